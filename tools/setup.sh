@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# One entry point for a fresh machine: installs what the build needs from Debian's packages,
+# builds, and then runs the game or the tests.
+#   tools/setup.sh run    build and start the game
+#   tools/setup.sh test   build with the sanitizers and run every test
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$here"
+
+packages=(
+  build-essential cmake ninja-build pkg-config ccache
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  nlohmann-json3-dev libspdlog-dev libcurl4-openssl-dev libpng-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev librsvg2-dev
+  fonts-noto-color-emoji espeak-ng sox xvfb xauth
+)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_packages() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "installing: ${missing[*]}"
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+jobs="$(nproc)"
+
+configure_and_build() {
+  local dir="$1"; shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
+  cmake --build "$dir" -j "$jobs"
+}
+
+case "${1:-}" in
+  run)
+    shift
+    install_packages
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DHALVANE_BUILD_TESTS=OFF
+    exec build/release/supermarket "$@"
+    ;;
+  test)
+    install_packages
+    configure_and_build build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_SANITIZE=ON
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ctest --test-dir build/ci --output-on-failure -j "$jobs"
+    build/ci/supermarket --check-content
+    ;;
+  *)
+    echo "usage: tools/setup.sh run|test" >&2
+    exit 2
+    ;;
+esac
