@@ -16,7 +16,7 @@ class TimerData {
 
 class Timer {
  public:
-  // Whole seconds convert to float, so one constructor serves both.
+  // Also takes whole seconds: an int converts. (No int overload, so Timer(0.5) is not ambiguous.)
   explicit Timer(float max) : m_data(max) {}
   // Works on a copy: the caller's record is never changed by the timer.
   explicit Timer(const TimerData& timerData) : m_data(timerData) {}
