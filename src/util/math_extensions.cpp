@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <unordered_set>
 
 #include "platform/random.h"
 
@@ -30,6 +31,29 @@ RandomGenerator MathExtensions::GetRandom() {
   // The seed is the hash of a fresh random identifier.
   const auto hash = std::hash<std::string>{}(Platform::NewUniqueId());
   return RandomGenerator(static_cast<std::uint32_t>(hash ^ (hash >> 32)));
+}
+
+std::vector<int> MathExtensions::GetUniqueRandomValue(int min, int max, int count,
+                                                      const std::vector<int>& exception) {
+  std::unordered_set<int> excluded;
+  for (const int value : exception) {
+    if (value >= min && value < max) excluded.insert(value);
+  }
+  const std::int64_t span = max > min ? std::int64_t{max} - min : 0;
+  const std::int64_t admissible = span - static_cast<std::int64_t>(excluded.size());
+  const auto wanted = static_cast<std::size_t>(Clamp<std::int64_t>(count, 0, admissible));
+
+  std::vector<int> drawn;
+  if (wanted == 0) return drawn;
+  drawn.reserve(wanted);
+  std::unordered_set<int> seen;
+  RandomGenerator random = GetRandom();
+  while (drawn.size() < wanted) {
+    const int value = random.Next(min, max);
+    if (excluded.contains(value) || !seen.insert(value).second) continue;
+    drawn.push_back(value);
+  }
+  return drawn;
 }
 
 }  // namespace Halvane

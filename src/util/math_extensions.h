@@ -27,6 +27,12 @@ class MathExtensions {
   // A new generator with a fresh unpredictable seed on every call.
   static RandomGenerator GetRandom();
 
+  // `count` distinct integers of [min, max) that are not in `exception`, drawn from one fresh
+  // generator, in the order they were first drawn. The count is cut to the number of admissible
+  // values, so an over-long request returns all of them in random order instead of never ending.
+  static std::vector<int> GetUniqueRandomValue(int min, int max, int count,
+                                               const std::vector<int>& exception = {});
+
   template <class T>
   static T Clamp(T val, T lower, T upper) {
     if (val < lower) return lower;
