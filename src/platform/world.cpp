@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/node_script.h"
@@ -249,6 +250,8 @@ void World::SetRootIndex(Node* node, std::size_t index) {
 void World::Frame(float dt) {
   lastDt_ = dt;
   ++frameCount_;
+  // Before any script runs, so that what ended during the frame time reads as ended.
+  if (services_.audio) services_.audio->Advance(dt);
   input_->Dispatch();
   StartPendingScripts();
   UpdateScripts(dt);
