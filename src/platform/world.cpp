@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio.h"
+#include "platform/http.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/node_script.h"
@@ -252,6 +253,7 @@ void World::Frame(float dt) {
   ++frameCount_;
   // Before any script runs, so that what ended during the frame time reads as ended.
   if (services_.audio) services_.audio->Advance(dt);
+  if (services_.http) services_.http->Poll();
   input_->Dispatch();
   StartPendingScripts();
   UpdateScripts(dt);
