@@ -25,7 +25,6 @@ namespace Platform {
 class NodeScript;
 class Input;
 class Resources;
-class Files;
 class AudioBackend;
 class UrlOpener;
 class HttpClient;
@@ -33,7 +32,6 @@ class HttpClient;
 // What a world may call on outside itself. Owned by the program or the test.
 struct Services {
   Resources* resources = nullptr;
-  Files* files = nullptr;
   AudioBackend* audio = nullptr;
   UrlOpener* links = nullptr;
   HttpClient* http = nullptr;
