@@ -1,5 +1,6 @@
 #include "platform/resources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,25 @@ void Report(std::string text, std::string* problem) {
 bool PositiveNumber(const Json& j) { return j.is_number() && j.get<double>() > 0.0; }
 
 }  // namespace
+
+std::string JsonPointer(const std::string& base, const std::string& member) {
+  std::string escaped;
+  for (const char c : member) {
+    if (c == '~') {
+      escaped += "~0";
+    } else if (c == '/') {
+      escaped += "~1";
+    } else {
+      escaped += c;
+    }
+  }
+  return base + "/" + escaped;
+}
+
+bool IsContentName(const std::string& name) {
+  return !name.empty() && name.find(':') == std::string::npos &&
+         std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 bool ReadContentJson(const std::string& path, const std::string& shownName, Json& out, std::string& problem) {
   if (!Files::FileExists(path)) {
@@ -93,7 +113,12 @@ bool Resources::LoadFrom(const std::string& contentDir, std::vector<std::string>
         problems.push_back("resources/" + entry.path().filename().string() + ": cannot be read");
         continue;
       }
-      AddText(entry.path().stem().string(), *text);
+      const std::string name = entry.path().stem().string();
+      if (!IsContentName(name)) {
+        problems.push_back("resources/" + entry.path().filename().string() + ": names are ASCII, not empty, without ':'");
+        continue;
+      }
+      AddText(name, *text);
     }
   }
 
@@ -112,7 +137,11 @@ bool Resources::LoadFrom(const std::string& contentDir, std::vector<std::string>
       return;
     }
     for (const auto& [name, entry] : manifest.items()) {
-      const std::string where = std::string(file) + ": /" + name + ": ";
+      const std::string where = std::string(file) + ": " + JsonPointer("", name) + ": ";
+      if (!IsContentName(name)) {
+        problems.push_back(where + "names are ASCII, not empty, without ':'");
+        continue;
+      }
       if (!entry.is_object() || !entry.contains("source") || !entry["source"].is_string()) {
         problems.push_back(where + "expected an object with a \"source\" string");
         continue;

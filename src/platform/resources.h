@@ -65,6 +65,13 @@ class Resources {
   SceneLibrary* templates_ = nullptr;
 };
 
+// `base` with one more member or index, escaped as JSON pointers do ('~' as ~0, '/' as ~1).
+std::string JsonPointer(const std::string& base, const std::string& member);
+
+// Names that content uses as ids (manifest entries, text resources, node names): ASCII, not
+// empty, without ':' (which separates a path from a type name in references).
+bool IsContentName(const std::string& name);
+
 // Reads a content file of JSON text; comments are allowed. False with a problem line (the
 // file named as `shownName`) when the file is missing, unreadable or not JSON.
 bool ReadContentJson(const std::string& path, const std::string& shownName, nlohmann::ordered_json& out,

@@ -40,11 +40,11 @@
 #include <vector>
 
 #include "platform/node.h"
+#include "platform/resources.h"
 #include "platform/world.h"
 
 namespace Platform {
 
-class Resources;
 class TypeRegistry;
 
 // A template kept as a live tree for the whole run: detached from every world, its scripts
@@ -78,6 +78,7 @@ class SceneLibrary final : public SceneSource {
   // Reads content/build.json; false (with the problems) when it is missing or damaged.
   bool ReadBuildList(std::vector<std::string>& problems);
 
+  const std::string& ContentDir() const { return contentDir_; }
   const std::vector<std::string>& BuildList() const override { return buildList_; }
   // Reads the scene's file afresh and builds its nodes, detached.
   bool BuildScene(const std::string& name, std::vector<std::unique_ptr<Node>>& roots,
@@ -112,6 +113,25 @@ class SceneLibrary final : public SceneSource {
   std::vector<std::string> buildList_;
   std::map<std::string, TemplateEntry> templates_;
   std::vector<std::string> loading_;  // templates being read, outermost first
+};
+
+// The resources and scenes of one content folder, wired together: what a program hands to
+// its world (Services::resources, World::SetSceneSource).
+class Content {
+ public:
+  Content(const std::string& contentDir, const TypeRegistry& registry);
+
+  // Reads the manifests, the text resources and the build list; false with the problems.
+  bool Load(std::vector<std::string>& problems);
+  // Load, then every scene of the build list and every template; true when nothing is wrong.
+  bool CheckAll(std::vector<std::string>& problems);
+
+  Resources& GetResources() { return resources_; }
+  SceneLibrary& Scenes() { return scenes_; }
+
+ private:
+  Resources resources_;  // before scenes_, which uses it
+  SceneLibrary scenes_;
 };
 
 }  // namespace Platform

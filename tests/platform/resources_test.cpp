@@ -88,16 +88,18 @@ TEST(ResourceManifests, DamagedEntriesAreProblemsAndTheRestLoads) {
     {"a/ok": {"source": "emoji:x", "size": [1, 2]},
      "a/nosize": {"source": "emoji:y"},
      "a/flat": {"source": "emoji:z", "size": [0, 2]},
-     "a/nosource": {"size": [1, 1]}})";
+     "a/nosource": {"size": [1, 1]},
+     "a/odd:name": {"source": "emoji:z", "size": [1, 1]}})";
   std::ofstream(folder.File("sounds.json")) << R"({"s/neg": {"source": "x", "length": -1}, "s/ok": {"source": "y", "length": 0}})";
   Resources resources;
   std::vector<std::string> problems;
   EXPECT_FALSE(resources.LoadFrom(folder.Path(), problems));
   EXPECT_EQ(problems, (std::vector<std::string>{
-                          "sprites.json: /a/nosize: expected \"size\" as two positive numbers [w, h]",
-                          "sprites.json: /a/flat: expected \"size\" as two positive numbers [w, h]",
-                          "sprites.json: /a/nosource: expected an object with a \"source\" string",
-                          "sounds.json: /s/neg: expected \"length\" in seconds, not negative",
+                          "sprites.json: /a~1nosize: expected \"size\" as two positive numbers [w, h]",
+                          "sprites.json: /a~1flat: expected \"size\" as two positive numbers [w, h]",
+                          "sprites.json: /a~1nosource: expected an object with a \"source\" string",
+                          "sprites.json: /a~1odd:name: names are ASCII, not empty, without ':'",
+                          "sounds.json: /s~1neg: expected \"length\" in seconds, not negative",
                       }));
   EXPECT_EQ(Names(resources.GetSprites("a")), std::vector<std::string>{"ok"});
   EXPECT_EQ(Names(resources.GetSounds("s")), std::vector<std::string>{"ok"});
@@ -106,7 +108,7 @@ TEST(ResourceManifests, DamagedEntriesAreProblemsAndTheRestLoads) {
   problems.clear();
   Resources again;
   EXPECT_FALSE(again.LoadFrom(folder.Path(), problems));
-  ASSERT_EQ(problems.size(), 4u);  // three sprites and the sound manifest
+  ASSERT_EQ(problems.size(), 5u);  // four sprites and the sound manifest
   EXPECT_EQ(problems.back().rfind("sounds.json: not valid JSON: parse error at line 1, column 6", 0), 0u)
       << problems.back();
 }

@@ -22,9 +22,7 @@ class ShopSceneTest : public ::testing::Test {
   void SetUp() override {
     RegisterTestTypes(registry);
     std::vector<std::string> problems;
-    ASSERT_TRUE(resources.LoadFrom(kFixture, problems)) << problems.front();
-    resources.SetTemplateLibrary(&library);
-    ASSERT_TRUE(library.ReadBuildList(problems)) << problems.front();
+    ASSERT_TRUE(content.Load(problems)) << problems.front();
     world.SetSceneSource(&library);
     std::string error;
     ASSERT_TRUE(world.LoadSceneNow("Shop", &error)) << error;
@@ -33,8 +31,9 @@ class ShopSceneTest : public ::testing::Test {
   }
 
   TypeRegistry registry;
-  Resources resources;
-  SceneLibrary library{kFixture, registry, resources};
+  Content content{kFixture, registry};
+  Resources& resources = content.GetResources();
+  SceneLibrary& library = content.Scenes();
   HeadlessAudio audio;
   World world{Services{&resources, &audio, nullptr, nullptr}};
   Node* canvas = nullptr;
@@ -263,7 +262,16 @@ TEST_F(BrokenContentTest, EachProblemNamesTheFileThePlaceAndWhatIsWrong) {
       {"relay binding", R"([{"name": "A", "components": [{"type": "Counter"},
           {"type": "InputRelay", "entries": [{"kind": 2, "bindings": [{"target": "A", "action": "Jump"}]}]}]}])",
        "scenes/S.json: /0/components/1/entries/0/bindings/0/action: Counter at \"A\" has no action \"Jump\""},
-      {"non-ASCII name", R"({"name": "Caf\u00e9"})", "scenes/S.json: /name: node names are ASCII"},
+      {"non-ASCII name", R"({"name": "Caf\u00e9"})",
+       "scenes/S.json: /name: node names are ASCII, not empty, without '/' or ':'"},
+      {"name that reads as a path and type", R"({"name": "A:B"})",
+       "scenes/S.json: /name: node names are ASCII, not empty, without '/' or ':'"},
+      {"path through two nodes of one name",
+       R"([{"name": "A", "children": [{"name": "B"}, {"name": "B"}], "components": [{"type": "Holder", "m_node": "A/B"}]}])",
+       "scenes/S.json: /0/components/0/m_node: more than one node at \"A/B\""},
+      {"ambiguous first name", R"([{"name": "A", "children": [{"name": "C"}]}, {"name": "A"},
+          {"components": [{"type": "Holder", "m_node": "A/C"}]}])",
+       "scenes/S.json: /2/components/0/m_node: more than one node at \"A\""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ProblemsOf(c.json), std::vector<std::string>{c.problem}) << c.what;
@@ -341,11 +349,17 @@ TEST_F(BrokenContentTest, CheckAllReportsEverySceneAndTemplate) {
   EXPECT_EQ(none, std::vector<std::string>{});
 
   std::vector<std::string> fixtureProblems;
-  Resources fixtureResources;
-  ASSERT_TRUE(fixtureResources.LoadFrom(kFixture, fixtureProblems));
-  SceneLibrary fixture(kFixture, registry, fixtureResources);
+  Content fixture(kFixture, registry);
   EXPECT_TRUE(fixture.CheckAll(fixtureProblems));
   EXPECT_EQ(fixtureProblems, std::vector<std::string>{});
+
+  // Content checks the manifests too.
+  Write("sounds.json", R"({"sfx/pop": {"source": "pop.ogg"}})");
+  Content damaged(folder.Path(), registry);
+  std::vector<std::string> manifestProblems;
+  EXPECT_FALSE(damaged.CheckAll(manifestProblems));
+  EXPECT_EQ(manifestProblems,
+            std::vector<std::string>{"sounds.json: /sfx~1pop: expected \"length\" in seconds, not negative"});
 }
 
 TEST_F(BrokenContentTest, ABuildListThatCannotBeReadIsAProblem) {
