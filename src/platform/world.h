@@ -3,6 +3,7 @@
 // loading and the services the platform offers to scripts.
 //
 // One frame, as Frame(dt) runs it:
+//   0. the services move on: the audio clock advances by dt, HTTP transfers are polled;
 //   1. input of this frame is delivered (pointer events, keys);
 //   2. Start of every script awoken since the last frame;
 //   3. Update of every started script, in tree order (survivors first), over a snapshot;
