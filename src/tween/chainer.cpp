@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/log.h"
 #include "platform/node.h"
 #include "util/string_ext.h"
 
@@ -24,6 +25,7 @@ CTweenChainer& CTweenChainer::Add(const std::vector<ITween*>& tweens) {
 
 CTweenChainer& CTweenChainer::Add(Platform::Node* sceneNode, bool includeChildren) {
   if (!sceneNode) return *this;
+  if (!m_owner) m_owner = sceneNode;
   if (includeChildren) return Add(sceneNode->GetComponentsInChildren<ITween>(true));
   return Add(sceneNode->GetComponents<ITween>());
 }
@@ -38,13 +40,25 @@ bool CTweenChainer::PlayExistingTween(const std::vector<std::string>& tweenIds,
   if (tweenIds.empty()) return false;
   std::vector<ITween*> matches;
   for (const std::string& id : tweenIds) {
+    bool known = false;
     for (ITween* tween : m_tweens) {
-      if (StringExt::IsEqual(tween->TweenId(), id) && !tween->IsPlaying()) matches.push_back(tween);
+      if (!StringExt::IsEqual(tween->TweenId(), id)) continue;
+      known = true;
+      if (!tween->IsPlaying()) matches.push_back(tween);
     }
+    if (!known) ReportUnknownId(id);
   }
   if (matches.empty()) return false;
   m_tweener.Add(std::make_unique<TweenChunk>(matches, std::move(callback)));
   return true;
+}
+
+void CTweenChainer::ReportUnknownId(const std::string& id) {
+  // Once per id as it was asked for: a content author sees each misspelling once.
+  if (std::find(m_reportedIds.begin(), m_reportedIds.end(), id) != m_reportedIds.end()) return;
+  m_reportedIds.push_back(id);
+  const std::string where = m_owner ? " on " + m_owner->Path() : std::string();
+  Platform::Log::Info("no tween \"" + id + "\"" + where + " to play; nothing is started");
 }
 
 bool CTweenChainer::PlayExistingTween(const std::string& tweenId, OnCompleteCallback callback) {

@@ -29,6 +29,7 @@ class CTweenChainer {
 
   // Plays, as one chunk, every registered tween that matches one of the ids and is not playing.
   // True when something started; only then is the callback called, once, from a later Update.
+  // An id that no registered tween has is logged once per chainer, with the owner's path.
   bool PlayExistingTween(const std::vector<std::string>& tweenIds, OnCompleteCallback callback);
   bool PlayExistingTween(const std::string& tweenId, OnCompleteCallback callback);
   // All registered tweens, playing ones included (they restart).
@@ -53,8 +54,12 @@ class CTweenChainer {
   std::vector<ITween*> GetExistingTweens(const std::string& id) const;
 
  private:
+  void ReportUnknownId(const std::string& id);
+
   TweenPlayer m_tweener;
   std::vector<ITween*> m_tweens;  // registration order; each tween once
+  Platform::Node* m_owner = nullptr;  // the first node whose tweens were added
+  std::vector<std::string> m_reportedIds;
 };
 
 }  // namespace Halvane::Tween

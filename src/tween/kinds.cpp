@@ -37,9 +37,12 @@ std::vector<float> Floats(Platform::Color c) { return {c.r, c.g, c.b, c.a}; }
 
 CTweenMove::CTweenMove(std::string id, std::unique_ptr<ITweenTarget<TweenMoveData>> target,
                        std::vector<MoveData> moveData, LoopData loop)
-    : CTweenBase(std::move(id), std::move(target), loop), m_data(std::move(moveData)) {}
+    : CTweenBase(std::move(id), std::move(target), loop), m_data(std::move(moveData)) {
+  CheckDefinition(nullptr, std::nullopt, !m_data.empty(), "move");
+}
 
 void CTweenMove::Play() {
+  if (!Playable()) return;
   m_tween->Play(ChainSegments(ReadCurrent(*m_tween, 2), m_data,
                               [](const MoveData& r) { return Floats(r.m_pos); }),
                 m_loop);
@@ -47,9 +50,12 @@ void CTweenMove::Play() {
 
 CTweenScale::CTweenScale(std::string id, std::unique_ptr<ITweenTarget<TweenScaleData>> target,
                          std::vector<ScaleData> data, LoopData loop)
-    : CTweenBase(std::move(id), std::move(target), loop), m_data(std::move(data)) {}
+    : CTweenBase(std::move(id), std::move(target), loop), m_data(std::move(data)) {
+  CheckDefinition(nullptr, std::nullopt, !m_data.empty(), "scale");
+}
 
 void CTweenScale::Play() {
+  if (!Playable()) return;
   m_tween->Play(ChainSegments(ReadCurrent(*m_tween, 2), m_data,
                               [](const ScaleData& r) { return Floats(r.m_scale); }),
                 m_loop);
@@ -58,9 +64,12 @@ void CTweenScale::Play() {
 CTweenRotation::CTweenRotation(std::string id,
                                std::unique_ptr<ITweenTarget<TweenRotationData>> target,
                                std::vector<RotationData> data, LoopData loop)
-    : CTweenBase(std::move(id), std::move(target), loop), m_data(std::move(data)) {}
+    : CTweenBase(std::move(id), std::move(target), loop), m_data(std::move(data)) {
+  CheckDefinition(nullptr, std::nullopt, !m_data.empty(), "rotation");
+}
 
 void CTweenRotation::Play() {
+  if (!Playable()) return;
   float current = ReadCurrent(*m_tween, 1)[0];
   std::vector<TweenLerpData> segments;
   segments.reserve(m_data.size());
@@ -79,9 +88,12 @@ CTweenFade::CTweenFade(std::string id, std::unique_ptr<ITweenTarget<TweenFadeDat
                        std::vector<FadeData> fadeData, LoopData loop, bool shouldFlipOnStart)
     : CTweenBase(std::move(id), std::move(target), loop),
       m_data(std::move(fadeData)),
-      m_shouldFlipOnStart(shouldFlipOnStart) {}
+      m_shouldFlipOnStart(shouldFlipOnStart) {
+  CheckDefinition(nullptr, std::nullopt, !m_data.empty(), "fade");
+}
 
 void CTweenFade::Play() {
+  if (!Playable()) return;
   if (m_shouldFlipOnStart && !m_data.empty())
     m_tween->Values(std::vector<float>{m_data.back().m_alpha >= 1.f ? 0.f : 1.f});
   m_tween->Play(ChainSegments(ReadCurrent(*m_tween, 1), m_data,
@@ -91,9 +103,12 @@ void CTweenFade::Play() {
 
 CTweenColor::CTweenColor(std::string id, std::unique_ptr<ITweenTarget<TweenColorData>> target,
                          std::vector<ColorData> data, LoopData loop)
-    : CTweenBase(std::move(id), std::move(target), loop), m_data(std::move(data)) {}
+    : CTweenBase(std::move(id), std::move(target), loop), m_data(std::move(data)) {
+  CheckDefinition(nullptr, std::nullopt, !m_data.empty(), "colour");
+}
 
 void CTweenColor::Play() {
+  if (!Playable()) return;
   m_tween->Play(ChainSegments(ReadCurrent(*m_tween, 4), m_data,
                               [](const ColorData& r) { return Floats(r.m_color); }),
                 m_loop);
@@ -101,9 +116,12 @@ void CTweenColor::Play() {
 
 CTweenNumber::CTweenNumber(std::string id, std::unique_ptr<ITweenTarget<TweenNumberData>> target,
                            NumberData data, LoopData loop)
-    : CTweenBase(std::move(id), std::move(target), loop), m_data(std::move(data)) {}
+    : CTweenBase(std::move(id), std::move(target), loop), m_data(std::move(data)) {
+  CheckDefinition(nullptr, std::nullopt, true, "number");
+}
 
 void CTweenNumber::Play() {
+  if (!Playable()) return;
   m_tween->Play(TweenLerpData(m_data.m_from, m_data.m_to,
                               TweenData(TweenType::To, m_data.m_easeType, m_data.m_timeData)),
                 m_loop);

@@ -31,7 +31,9 @@ class CTweenMove : public CTweenBase<TweenMoveData> {
 
   CTweenMove(std::string id, TargetType type, Platform::Node* go, std::vector<MoveData> moveData,
              LoopData loop = LoopData(0))
-      : CTweenBase(std::move(id), type, go, loop), m_data(std::move(moveData)) {}
+      : CTweenBase(std::move(id), type, go, loop), m_data(std::move(moveData)) {
+    CheckDefinition(go, type, !m_data.empty(), "move");
+  }
   CTweenMove(std::string id, Platform::Node* go, Platform::Vec2 pos, float duration, Easing ease,
              TargetType type)
       : CTweenMove(std::move(id), type, go, {MoveData(pos, duration, TweenType::To, ease, 0.f)}) {}
@@ -58,7 +60,9 @@ class CTweenScale : public CTweenBase<TweenScaleData> {
 
   CTweenScale(std::string id, TargetType type, Platform::Node* go, std::vector<ScaleData> data,
               LoopData loop = LoopData(0))
-      : CTweenBase(std::move(id), type, go, loop), m_data(std::move(data)) {}
+      : CTweenBase(std::move(id), type, go, loop), m_data(std::move(data)) {
+    CheckDefinition(go, type, !m_data.empty(), "scale");
+  }
   CTweenScale(std::string id, Platform::Node* go, Platform::Vec2 scale, float duration,
               float delay, Easing ease, TargetType type)
       : CTweenScale(std::move(id), type, go, {ScaleData(scale, duration, ease, delay)}) {}
@@ -87,7 +91,9 @@ class CTweenRotation : public CTweenBase<TweenRotationData> {
 
   CTweenRotation(std::string id, TargetType type, Platform::Node* go,
                  std::vector<RotationData> data, LoopData loop = LoopData(0))
-      : CTweenBase(std::move(id), type, go, loop), m_data(std::move(data)) {}
+      : CTweenBase(std::move(id), type, go, loop), m_data(std::move(data)) {
+    CheckDefinition(go, type, !m_data.empty(), "rotation");
+  }
   CTweenRotation(std::string id, TargetType type, Platform::Node* go, RotationData data)
       : CTweenRotation(std::move(id), type, go, std::vector<RotationData>{std::move(data)}) {}
   CTweenRotation(TargetType type, Platform::Node* go, RotationData data)
@@ -113,7 +119,9 @@ class CTweenFade : public CTweenBase<TweenFadeData> {
              LoopData loopData, bool shouldFlipOnStart)
       : CTweenBase(std::move(id), type, go, loopData),
         m_data(std::move(fadeData)),
-        m_shouldFlipOnStart(shouldFlipOnStart) {}
+        m_shouldFlipOnStart(shouldFlipOnStart) {
+    CheckDefinition(go, type, !m_data.empty(), "fade");
+  }
   CTweenFade(std::string id, TargetType type, Platform::Node* go, std::vector<FadeData> fadeData,
              bool shouldFlipOnStart)
       : CTweenFade(std::move(id), type, go, std::move(fadeData), LoopData(0), shouldFlipOnStart) {}
@@ -148,7 +156,9 @@ class CTweenColor : public CTweenBase<TweenColorData> {
 
   CTweenColor(std::string id, TargetType type, Platform::Node* go, std::vector<ColorData> data,
               LoopData loop = LoopData(0))
-      : CTweenBase(std::move(id), type, go, loop), m_data(std::move(data)) {}
+      : CTweenBase(std::move(id), type, go, loop), m_data(std::move(data)) {
+    CheckDefinition(go, type, !m_data.empty(), "colour");
+  }
   CTweenColor(Platform::Node* go, Platform::Color color, float duration, float delay, Easing ease,
               TargetType type)
       : CTweenColor(TweenNodeName(go), type, go,

@@ -20,8 +20,14 @@ class Node;
 
 namespace Halvane::Tween {
 
-// Logged once, when a tween is made without a target; the tween then behaves as finished.
-void LogTweenWithoutTarget(const std::string& id);
+// An error line about a tween definition that cannot work.
+void LogTweenProblem(const std::string& problem);
+// Why a tween definition cannot play, naming the tween and the node it is on; empty when it
+// can. `kind` names the property ("move", "fade", ...).
+// `type` is none for a tween given its target directly.
+std::string DescribeUnplayable(const std::string& id, Platform::Node* go,
+                               std::optional<TargetType> type, bool hasTarget, bool hasRecords,
+                               const char* kind);
 
 template <class T>
 class CTween {
@@ -31,13 +37,9 @@ class CTween {
       : CTween(TweenTargetFactory<T>().Create(type, go), std::move(id)) {}
   // Owns the target.
   CTween(std::unique_ptr<ITweenTarget<T>> target, std::string id)
-      : Id(std::move(id)), m_ownedTarget(std::move(target)), m_target(m_ownedTarget.get()) {
-    if (!m_target) LogTweenWithoutTarget(Id);
-  }
+      : Id(std::move(id)), m_ownedTarget(std::move(target)), m_target(m_ownedTarget.get()) {}
   // Uses a target that outlives the tween.
-  CTween(ITweenTarget<T>* target, std::string id) : Id(std::move(id)), m_target(target) {
-    if (!m_target) LogTweenWithoutTarget(Id);
-  }
+  CTween(ITweenTarget<T>* target, std::string id) : Id(std::move(id)), m_target(target) {}
   // These start playing at once.
   CTween(ITweenTarget<T>* target, std::vector<TweenLerpData> lerpData, LoopData loopData)
       : CTween(target, std::string()) {
@@ -162,10 +164,34 @@ class CTweenBase : public ITween {
   // For pausing and resuming, and for reading the property.
   CTween<T>& Tween() { return *m_tween; }
 
+  // Whether the reason this tween cannot play has been logged. A definition that rebuilds its
+  // tween carries this over, so its problem is logged once however often it is set up.
+  bool Reported() const { return m_reported; }
+  void MarkReported() { m_reported = true; }
+
  protected:
+  // The kinds call this once their records are in place.
+  void CheckDefinition(Platform::Node* go, std::optional<TargetType> type, bool hasRecords,
+                       const char* kind) {
+    m_problem = DescribeUnplayable(TweenId(), go, type, m_tween->HasTarget(), hasRecords, kind);
+  }
+  // False for a definition that cannot work: its problem is logged the first time, and the
+  // tween stays idle, so whoever waits on it sees it finished at the next update.
+  bool Playable() {
+    if (m_problem.empty()) return true;
+    if (!m_reported) LogTweenProblem(m_problem);
+    m_reported = true;
+    m_tween->Stop();
+    return false;
+  }
+
   std::unique_ptr<CTween<T>> m_tween;
   LoopData m_loop;
   OnCompleteCallback m_callback;
+
+ private:
+  std::string m_problem;
+  bool m_reported = false;
 };
 
 }  // namespace Halvane::Tween

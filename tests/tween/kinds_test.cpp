@@ -201,21 +201,28 @@ TEST(CTweenKinds, RecordsAreUntouchedAndTimeDataIsShared) {
   EXPECT_EQ(records[0].m_pos, Vec2(1.f, 1.f));
 }
 
-TEST(CTweenKinds, EmptyRecordsFinishOnTheFirstUpdateWithoutWriting) {
+// Neither flips, writes nor stalls whoever waits on it; the problem is logged at the first play.
+TEST(CTweenKinds, EmptyRecordsAreLoggedOnceAndFinishAtTheFirstUpdate) {
+  Platform::LogCapture log;
   auto [target, view] = MakeTarget<TweenFadeData>({0.4f});
   CTweenFade fade("f", std::move(target), {}, LoopData(-1), true);
   int completions = 0;
   fade.SetCompleteCallback([&completions] { ++completions; }).Start();
-  EXPECT_TRUE(fade.IsPlaying());
   EXPECT_FALSE(fade.UpdateTween(0.1f));
-  EXPECT_EQ(completions, 1);
+  fade.Start();
+  EXPECT_FALSE(fade.UpdateTween(0.1f));
+  EXPECT_EQ(completions, 2);
   EXPECT_TRUE(view->writes.empty());
   EXPECT_EQ(view->value, std::vector<float>{0.4f});
+  EXPECT_EQ(log.CountAt(Platform::LogLevel::Error), 1u);
+  EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
+                           "fade tween \"f\" on (no node) has no segments; the tween is ignored"));
 }
 
 TEST(CTweenKinds, WithoutATargetLogsOnceAndBehavesAsFinished) {
   Platform::LogCapture log;
   CTweenMove move("lost", nullptr, {MoveData(Vec2(1.f, 1.f), Timed(1.f))});
+  EXPECT_EQ(log.CountAt(Platform::LogLevel::Error), 0u) << "logged when played, not when built";
   int completions = 0;
   move.SetCompleteCallback([&completions] { ++completions; }).Start();
   EXPECT_FALSE(move.IsPlaying());
@@ -228,7 +235,7 @@ TEST(CTweenKinds, WithoutATargetLogsOnceAndBehavesAsFinished) {
 
   EXPECT_EQ(log.CountAt(Platform::LogLevel::Error), 1u);
   EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
-                           "Tween \"lost\" has no target that serves it; it will not play"));
+                           "move tween \"lost\" on (no node) has no target; the tween is ignored"));
 }
 
 }  // namespace
