@@ -178,7 +178,9 @@ class CTweenNumber : public CTweenBase<TweenNumberData> {
 
   CTweenNumber(std::string id, TargetType type, Platform::Node* go, NumberData data,
                LoopData loop = LoopData(0))
-      : CTweenBase(std::move(id), type, go, loop), m_data(std::move(data)) {}
+      : CTweenBase(std::move(id), type, go, loop), m_data(std::move(data)) {
+    CheckDefinition(go, type, true, "number");
+  }
 
   void Play() override;
 
