@@ -1,6 +1,7 @@
 #include "platform/resources.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,12 @@ std::string OwnName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Entries at the top level are in no folder and need no key.
+std::string FolderNameKey(const std::string& path) {
+  const auto slash = path.find('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash) + "/" + OwnName(path);
+}
+
 // Sends a lookup failure where the caller wants it.
 void Report(std::string text, std::string* problem) {
   if (problem) {
@@ -28,7 +35,10 @@ void Report(std::string text, std::string* problem) {
   }
 }
 
-bool PositiveNumber(const Json& j) { return j.is_number() && j.get<double>() > 0.0; }
+// Positive, and still finite as a float.
+bool PositiveNumber(const Json& j) {
+  return j.is_number() && j.get<double>() > 0.0 && std::isfinite(j.get<float>());
+}
 
 }  // namespace
 
@@ -79,6 +89,7 @@ T& Resources::Table<T>::Put(const std::string& path) {
   if (const auto found = index.find(path); found != index.end()) return items[found->second];
   index.emplace(path, items.size());
   paths.push_back(path);
+  if (const std::string key = FolderNameKey(path); !key.empty()) byFolderName.emplace(key, path);
   return items.emplace_back();
 }
 
@@ -86,6 +97,12 @@ template <class T>
 const T* Resources::Table<T>::Find(const std::string& path) const {
   const auto found = index.find(path);
   return found == index.end() ? nullptr : &items[found->second];
+}
+
+template <class T>
+const std::string* Resources::Table<T>::Clash(const std::string& path) const {
+  const auto found = byFolderName.find(FolderNameKey(path));
+  return found == byFolderName.end() || found->second == path ? nullptr : &found->second;
 }
 
 template <class T>
@@ -123,7 +140,7 @@ bool Resources::LoadFrom(const std::string& contentDir, std::vector<std::string>
   }
 
   // Each manifest maps a path to an object; a malformed entry is left out.
-  const auto readManifest = [&](const char* file, const auto& addEntry) {
+  const auto readManifest = [&](const char* file, const auto& clashOf, const auto& addEntry) {
     const std::string path = (fs::path(contentDir) / file).string();
     if (!Files::FileExists(path)) return;
     Json manifest;
@@ -138,8 +155,14 @@ bool Resources::LoadFrom(const std::string& contentDir, std::vector<std::string>
     }
     for (const auto& [name, entry] : manifest.items()) {
       const std::string where = std::string(file) + ": " + JsonPointer("", name) + ": ";
-      if (!IsContentName(name)) {
-        problems.push_back(where + "names are ASCII, not empty, without ':'");
+      if (!IsContentName(name) || name.front() == '/' || name.back() == '/' || name.find("//") != std::string::npos) {
+        problems.push_back(where + "names are ASCII folder paths without ':' or empty parts");
+        continue;
+      }
+      // Folder listings are keyed by own name: the first of two keeps it.
+      if (const std::string* first = clashOf(name)) {
+        problems.push_back(where + "the name \"" + OwnName(name) + "\" is taken in folder \"" +
+                           name.substr(0, name.find('/')) + "\" by \"" + *first + "\"");
         continue;
       }
       if (!entry.is_object() || !entry.contains("source") || !entry["source"].is_string()) {
@@ -149,7 +172,8 @@ bool Resources::LoadFrom(const std::string& contentDir, std::vector<std::string>
       if (const std::string wrong = addEntry(name, entry); !wrong.empty()) problems.push_back(where + wrong);
     }
   };
-  readManifest("sprites.json", [this](const std::string& name, const Json& entry) -> std::string {
+  readManifest("sprites.json", [this](const std::string& name) { return sprites_.Clash(name); },
+               [this](const std::string& name, const Json& entry) -> std::string {
     const Json* size = entry.contains("size") ? &entry["size"] : nullptr;
     if (!size || !size->is_array() || size->size() != 2 || !PositiveNumber((*size)[0]) ||
         !PositiveNumber((*size)[1]))
@@ -157,7 +181,8 @@ bool Resources::LoadFrom(const std::string& contentDir, std::vector<std::string>
     AddSprite(name, {(*size)[0].get<float>(), (*size)[1].get<float>()}, entry["source"].get<std::string>());
     return {};
   });
-  readManifest("sounds.json", [this](const std::string& name, const Json& entry) -> std::string {
+  readManifest("sounds.json", [this](const std::string& name) { return sounds_.Clash(name); },
+               [this](const std::string& name, const Json& entry) -> std::string {
     const Json* length = entry.contains("length") ? &entry["length"] : nullptr;
     if (!length || !length->is_number() || length->get<double>() < 0.0)
       return "expected \"length\" in seconds, not negative";

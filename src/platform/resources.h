@@ -57,6 +57,10 @@ class Resources {
     T& Put(const std::string& path);
     const T* Find(const std::string& path) const;
     std::vector<const T*> Folder(const std::string& folder) const;
+    // The entry that already has `path`'s own name in the same top folder, which a folder
+    // listing keyed by name could not tell apart; null when there is none.
+    const std::string* Clash(const std::string& path) const;
+    std::unordered_map<std::string, std::string> byFolderName;  // "<top folder>/<own name>" to path
   };
 
   std::unordered_map<std::string, std::string> texts_;

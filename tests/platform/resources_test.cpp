@@ -89,7 +89,11 @@ TEST(ResourceManifests, DamagedEntriesAreProblemsAndTheRestLoads) {
      "a/nosize": {"source": "emoji:y"},
      "a/flat": {"source": "emoji:z", "size": [0, 2]},
      "a/nosource": {"size": [1, 1]},
-     "a/odd:name": {"source": "emoji:z", "size": [1, 1]}})";
+     "a/odd:name": {"source": "emoji:z", "size": [1, 1]},
+     "a/b/": {"source": "emoji:z", "size": [1, 1]},
+     "a/huge": {"source": "emoji:z", "size": [1e300, 1]},
+     "a/sub/ok": {"source": "emoji:twice", "size": [1, 1]},
+     "b/ok": {"source": "emoji:other folder", "size": [1, 1]}})";
   std::ofstream(folder.File("sounds.json")) << R"({"s/neg": {"source": "x", "length": -1}, "s/ok": {"source": "y", "length": 0}})";
   Resources resources;
   std::vector<std::string> problems;
@@ -98,17 +102,22 @@ TEST(ResourceManifests, DamagedEntriesAreProblemsAndTheRestLoads) {
                           "sprites.json: /a~1nosize: expected \"size\" as two positive numbers [w, h]",
                           "sprites.json: /a~1flat: expected \"size\" as two positive numbers [w, h]",
                           "sprites.json: /a~1nosource: expected an object with a \"source\" string",
-                          "sprites.json: /a~1odd:name: names are ASCII, not empty, without ':'",
+                          "sprites.json: /a~1odd:name: names are ASCII folder paths without ':' or empty parts",
+                          "sprites.json: /a~1b~1: names are ASCII folder paths without ':' or empty parts",
+                          "sprites.json: /a~1huge: expected \"size\" as two positive numbers [w, h]",
+                          "sprites.json: /a~1sub~1ok: the name \"ok\" is taken in folder \"a\" by \"a/ok\"",
                           "sounds.json: /s~1neg: expected \"length\" in seconds, not negative",
                       }));
   EXPECT_EQ(Names(resources.GetSprites("a")), std::vector<std::string>{"ok"});
+  EXPECT_EQ(resources.GetSprite("a/ok")->source, "emoji:x");
+  EXPECT_EQ(resources.GetSprite("b/ok")->source, "emoji:other folder");
   EXPECT_EQ(Names(resources.GetSounds("s")), std::vector<std::string>{"ok"});
 
   std::ofstream(folder.File("sounds.json")) << "[1, 2";
   problems.clear();
   Resources again;
   EXPECT_FALSE(again.LoadFrom(folder.Path(), problems));
-  ASSERT_EQ(problems.size(), 5u);  // four sprites and the sound manifest
+  ASSERT_EQ(problems.size(), 8u);  // seven sprites and the sound manifest
   EXPECT_EQ(problems.back().rfind("sounds.json: not valid JSON: parse error at line 1, column 6", 0), 0u)
       << problems.back();
 }
