@@ -122,19 +122,22 @@ bool Resources::LoadFrom(const std::string& contentDir, std::vector<std::string>
 
   std::error_code ec;
   const fs::path textDir = fs::path(contentDir) / "resources";
+  std::vector<fs::directory_entry> textFiles;
   if (fs::is_directory(textDir, ec)) {
-    for (const auto& entry : fs::directory_iterator(textDir, ec)) {
-      if (!entry.is_regular_file(ec) || entry.path().extension() != ".txt") continue;
-      const auto text = Files::ReadText(entry.path().string());
-      if (!text) {
-        problems.push_back("resources/" + entry.path().filename().string() + ": cannot be read");
-        continue;
-      }
-      const std::string name = entry.path().stem().string();
-      if (!IsContentName(name)) {
-        problems.push_back("resources/" + entry.path().filename().string() + ": names are ASCII, not empty, without ':'");
-        continue;
-      }
+    for (const auto& entry : fs::directory_iterator(textDir, ec)) textFiles.push_back(entry);
+  }
+  // Problems come in the same order on every machine.
+  std::sort(textFiles.begin(), textFiles.end());
+  for (const auto& entry : textFiles) {
+    if (!entry.is_regular_file(ec) || entry.path().extension() != ".txt") continue;
+    const std::string shown = "resources/" + entry.path().filename().string();
+    const std::string name = entry.path().stem().string();
+    const auto text = Files::ReadText(entry.path().string());
+    if (!text) {
+      problems.push_back(shown + ": cannot be read");
+    } else if (!IsContentName(name)) {
+      problems.push_back(shown + ": names are ASCII, not empty, without ':'");
+    } else {
       AddText(name, *text);
     }
   }
@@ -196,9 +199,14 @@ void Resources::AddText(const std::string& name, std::string text) { texts_[name
 
 const Sprite* Resources::AddSprite(const std::string& path, Vec2 size, std::string source) {
   Sprite& sprite = sprites_.Put(path);
-  sprite.name = OwnName(path);
-  sprite.size = size;
-  sprite.source = std::move(source);
+  sprite = Sprite{OwnName(path), size, std::move(source), nullptr};
+  return &sprite;
+}
+
+const Sprite* Resources::AddSprite(const std::string& path, std::shared_ptr<const PixelImage> pixels) {
+  Sprite& sprite = sprites_.Put(path);
+  const Vec2 size = pixels ? Vec2(static_cast<float>(pixels->width), static_cast<float>(pixels->height)) : Vec2();
+  sprite = Sprite{OwnName(path), size, "pixels", std::move(pixels)};
   return &sprite;
 }
 

@@ -33,6 +33,8 @@ class Resources {
   // Adds or replaces an entry (sprites made at run time, tests). Pointers stay valid.
   void AddText(const std::string& name, std::string text);
   const Sprite* AddSprite(const std::string& path, Vec2 size, std::string source);
+  // A sprite of a whole decoded picture (a download), sized to it.
+  const Sprite* AddSprite(const std::string& path, std::shared_ptr<const PixelImage> pixels);
   const SoundClip* AddSound(const std::string& path, float length, std::string source);
 
   // Whether a text resource exists; asking this is no error.

@@ -78,8 +78,13 @@ TEST_F(ResourcesTest, EntriesAddedAtRunTimeReplaceInPlace) {
   const Sprite* added = resources.AddSprite("fruits/pear", {10.f, 20.f}, "download");
   EXPECT_EQ(added, before);
   EXPECT_EQ(before->size, Vec2(10.f, 20.f));
-  resources.AddSprite("fruits/plum", {1.f, 1.f}, "download");
+  auto pixels = std::make_shared<PixelImage>(PixelImage{3, 2, std::vector<std::uint8_t>(24, 255)});
+  const Sprite* plum = resources.AddSprite("fruits/plum", pixels);
+  EXPECT_EQ(plum->size, Vec2(3.f, 2.f));
+  EXPECT_EQ(plum->pixels, pixels);
   EXPECT_EQ(Names(resources.GetSprites("fruits")), (std::vector<std::string>{"apple", "pear", "kiwi", "plum"}));
+  resources.AddSprite("fruits/plum", {1.f, 1.f}, "emoji:plum");
+  EXPECT_EQ(plum->pixels, nullptr);
 }
 
 TEST(ResourceManifests, DamagedEntriesAreProblemsAndTheRestLoads) {
