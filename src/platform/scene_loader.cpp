@@ -1,6 +1,8 @@
 #include "platform/scene_loader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -255,7 +257,9 @@ class SceneFieldReader final : public JsonFieldReader {
     if (!peeked || peeked->is_object()) return objectForm();
     const Json* node = TakeNoted(name, expected);
     const bool fits = node->is_array() && node->size() >= min && node->size() <= N &&
-                      std::all_of(node->begin(), node->end(), [](const Json& e) { return e.is_number(); });
+                      std::all_of(node->begin(), node->end(), [](const Json& e) {
+                        return e.is_number() && std::fabs(e.get<double>()) <= std::numeric_limits<float>::max();
+                      });
     if (!fits) return WrongType(name);
     for (std::size_t i = 0; i < node->size(); ++i) *parts[i] = (*node)[i].get<float>();
   }
@@ -549,7 +553,7 @@ bool SceneLibrary::ReadBuildList(std::vector<std::string>& problems) {
     return false;
   }
   const auto scenes = json.is_object() ? json.find("scenes") : json.end();
-  if (!json.is_object() || scenes == json.end() || !scenes->is_array()) {
+  if (!json.is_object() || scenes == json.end() || !scenes->is_array() || scenes->empty()) {
     problems.push_back(file + ": /scenes: expected a list of scene names");
     return false;
   }

@@ -241,6 +241,8 @@ TEST_F(BrokenContentTest, EachProblemNamesTheFileThePlaceAndWhatIsWrong) {
        "scenes/S.json: /0/components/0/m_numbers/1: expected an integer"},
       {"vector of three numbers for two", R"([{"components": [{"type": "Holder", "m_offset": [1, 2, 3]}]}])",
        "scenes/S.json: /0/components/0/m_offset: expected [x, y] or {\"x\": , \"y\": }"},
+      {"number beyond a float", R"([{"components": [{"type": "Holder", "m_tint": [1, 1e39, 1]}]}])",
+       "scenes/S.json: /0/components/0/m_tint: expected [r, g, b], [r, g, b, a] or {\"r\": , \"g\": , \"b\": , \"a\": }"},
       {"dangling path", R"([{"name": "A", "components": [{"type": "Holder", "m_node": "A/Gone"}]}])",
        "scenes/S.json: /0/components/0/m_node: no node at \"A/Gone\""},
       {"node without the referenced kind", R"([{"name": "A", "components": [{"type": "Holder", "m_image": "A"}]}])",
@@ -370,6 +372,7 @@ TEST_F(BrokenContentTest, ABuildListThatCannotBeReadIsAProblem) {
   const std::vector<Case> cases{
       {nullptr, "build.json: no such file"},
       {R"({"scenes": "Menu"})", "build.json: /scenes: expected a list of scene names"},
+      {R"({"scenes": []})", "build.json: /scenes: expected a list of scene names"},
       {R"({"scenes": ["../etc"]})", "build.json: /scenes/0: expected a scene name"},
   };
   for (const auto& c : cases) {
