@@ -168,6 +168,24 @@ TEST_F(ShopSceneTest, InstantiatedCopiesAwakeUnderTheirParentAndPointIntoThemsel
   EXPECT_TRUE(log.Contains(LogLevel::Error, "template \"shop/bag\" needs a parent to be instantiated under"));
 }
 
+TEST_F(ShopSceneTest, ReferencesIntoANestedInstanceFollowEveryCopy) {
+  const NodeTemplate* shelfTemplate = library.GetTemplate("shop/shelf");
+  ASSERT_NE(shelfTemplate, nullptr);
+  Node* shelf = Instantiate(*shelfTemplate, canvas);
+  ASSERT_NE(shelf, nullptr);
+  Node* top = shelf->Find("Top");
+  ASSERT_NE(top, nullptr);
+  auto* outer = shelf->GetComponent<Holder>();
+  auto* inner = top->GetComponent<Holder>();
+  EXPECT_EQ(outer->m_node, top->Find("Stamp"));
+  EXPECT_EQ(outer->m_script, inner);
+  ASSERT_EQ(outer->m_labels.size(), 1u);
+  EXPECT_EQ(outer->m_labels[0], top->Find("Price")->GetComponent<Text>());
+  EXPECT_EQ(outer->m_labels[0]->GetText(), "9.99");
+  EXPECT_EQ(inner->m_node, top->Find("Stamp"));
+  EXPECT_EQ(inner->m_rect, &top->Rect());
+}
+
 TEST_F(ShopSceneTest, AButtonCallsTheNamedActionsOfItsTargetScripts) {
   auto* counter = canvas->Find("Till")->GetComponent<Counter>();
   auto* pay = canvas->Find("Pay")->GetComponent<Button>();
