@@ -31,8 +31,9 @@
 // InputRelay entry's "bindings" are lists of calls:
 //   {"target": "Canvas/Shop:ShopScript", "action": "Open", "text": "", "number": 0, "object": null}
 // and the target script must offer the action (NodeScript::Actions).
-// References are resolved once every node of the file exists; references inside a template
-// instance point into the instance. Each problem is reported as
+// Node names are ASCII without '/' or ':'; each name on a reference path must name exactly
+// one node among its siblings. References are resolved once every node of the file exists;
+// references inside a template instance point into the instance. Each problem is reported as
 // "<file>: <JSON pointer>: <what is wrong>"; a file with any problem does not load.
 #include <map>
 #include <memory>
