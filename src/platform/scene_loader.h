@@ -17,6 +17,7 @@
 // and fields of components inside it by "<path from the instance root>:<Type>" ("." is the root):
 //   {"template": "aisledata/fruit", "name": "Fruit", "rect": {"anchoredPosition": [0, 200]},
 //    "overrides": {"Label:Text": {"text": "2.50"}, ".:Holder": {"enabled": false, "m_count": 3}}}
+// (reference values inside overrides are paths of the file like any other).
 //
 // A component's members besides "type" (its registered type name) and "enabled" are its fields
 // by their Reflect names:
