@@ -29,6 +29,17 @@ std::optional<Key> MapKey(SDL_Keycode code) {
 void EventTranslator::SetMetrics(Vec2 windowPoints, Vec2 drawablePixels) {
   window_ = {std::max(windowPoints.x, 1.f), std::max(windowPoints.y, 1.f)};
   drawable_ = {std::max(drawablePixels.x, 1.f), std::max(drawablePixels.y, 1.f)};
+  if (wholeDrawable_) pictureSize_ = drawable_;
+}
+
+void EventTranslator::SetPictureArea(Vec2 lowerLeft, Vec2 size) {
+  pictureOrigin_ = lowerLeft;
+  pictureSize_ = {std::max(size.x, 1.f), std::max(size.y, 1.f)};
+  wholeDrawable_ = false;
+}
+
+bool EventTranslator::InPicture(Vec2 p) const {
+  return p.x >= 0.f && p.y >= 0.f && p.x <= pictureSize_.x && p.y <= pictureSize_.y;
 }
 
 float EventTranslator::PixelRatio() const {
@@ -40,11 +51,12 @@ float EventTranslator::DragThreshold() const { return baseDragThreshold_ * std::
 Vec2 EventTranslator::FromWindowPoint(float x, float y) const {
   // Points to pixels, at the centre of the point; y turns upward here and nowhere else.
   const float rx = drawable_.x / window_.x, ry = drawable_.y / window_.y;
-  return {(x + 0.5f) * rx, drawable_.y - (y + 0.5f) * ry};
+  return Vec2{(x + 0.5f) * rx, drawable_.y - (y + 0.5f) * ry} - pictureOrigin_;
 }
 
 Vec2 EventTranslator::FromNormalized(float x, float y) const {
-  return {std::clamp(x, 0.f, 1.f) * drawable_.x, (1.f - std::clamp(y, 0.f, 1.f)) * drawable_.y};
+  return Vec2{std::clamp(x, 0.f, 1.f) * drawable_.x, (1.f - std::clamp(y, 0.f, 1.f)) * drawable_.y} -
+         pictureOrigin_;
 }
 
 int EventTranslator::PointerForNewFinger() {
@@ -98,12 +110,15 @@ void EventTranslator::Handle(const SDL_Event& e, Input& input) {
       break;
     // Mouse events that SDL makes from touches are switched off by hint; these checks keep a
     // finger from becoming two pointers should a driver send them anyway.
-    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONDOWN: {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
+      const Vec2 at = FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      if (!InPicture(at)) break;  // a letterbox bar
       mouseDown_ = true;
-      mouseLast_ = FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      mouseLast_ = at;
       input.QueuePointerDown(kMousePointer, mouseLast_);
       break;
+    }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
       mouseLast_ = FromWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
@@ -117,8 +132,10 @@ void EventTranslator::Handle(const SDL_Event& e, Input& input) {
       break;
     case SDL_FINGERDOWN: {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || fingers_.count(e.tfinger.fingerId)) break;
-      const int pointer = PointerForNewFinger();
       const Vec2 at = FromNormalized(e.tfinger.x, e.tfinger.y);
+      // SDL pins a touch beyond the window to its edge; in a bar it reaches nothing either way.
+      if (!InPicture(at)) break;
+      const int pointer = PointerForNewFinger();
       fingers_[e.tfinger.fingerId] = pointer;
       fingerLast_[pointer] = at;
       input.QueuePointerDown(pointer, at);

@@ -20,8 +20,14 @@ class EventTranslator {
   explicit EventTranslator(float baseDragThreshold = 10.f) : baseDragThreshold_(baseDragThreshold) {}
 
   // Window size in points and drawable size in pixels; they differ on high-density screens.
+  // The picture covers the whole drawable until SetPictureArea says otherwise.
   void SetMetrics(Vec2 windowPoints, Vec2 drawablePixels);
   Vec2 DrawableSize() const { return drawable_; }
+  // The part of the drawable the world is shown in (lower-left corner and size, pixels, y up);
+  // the rest are letterbox bars, where a press reaches nothing. Pointer positions are
+  // relative to the picture's lower-left corner.
+  void SetPictureArea(Vec2 lowerLeft, Vec2 size);
+  Vec2 PictureSize() const { return pictureSize_; }
   // Drawable pixels per window point (1 on ordinary screens).
   float PixelRatio() const;
   // The drag threshold for the current density.
@@ -41,11 +47,15 @@ class EventTranslator {
  private:
   Vec2 FromWindowPoint(float x, float y) const;
   Vec2 FromNormalized(float x, float y) const;
+  bool InPicture(Vec2 p) const;
   int PointerForNewFinger();
 
   float baseDragThreshold_;
   Vec2 window_{1.f, 1.f};
   Vec2 drawable_{1.f, 1.f};
+  Vec2 pictureOrigin_{0.f, 0.f};
+  Vec2 pictureSize_{1.f, 1.f};
+  bool wholeDrawable_ = true;
   bool mouseDown_ = false;
   Vec2 mouseLast_;
   std::map<long long, int> fingers_;  // SDL finger id -> pointer id
