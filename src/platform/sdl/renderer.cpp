@@ -187,23 +187,37 @@ Renderer::Stats Renderer::LastFrame() const {
   return st;
 }
 
-void Renderer::Draw(const World& world) {
+void Renderer::Draw(const World& world, const PixelRect* picture) {
   State& s = *s_;
   ++s.frame;
   s.stats = {};
   s.clips.clear();
+  SDL_RenderSetViewport(s.target, nullptr);
+  SDL_RenderSetClipRect(s.target, nullptr);
+  s.current = Clip{};
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(s.target, &outW, &outH);
+  const Color bg = s.options.clearColor;
+  if (picture) {
+    // Letterbox bars around the picture; drawing below is relative to the picture.
+    const Color bar = s.options.barColor;
+    SDL_SetRenderDrawColor(s.target, ToByte(bar.r), ToByte(bar.g), ToByte(bar.b), 255);
+    SDL_RenderClear(s.target);
+    const SDL_Rect area{picture->x, picture->y, picture->width, picture->height};
+    SDL_RenderSetViewport(s.target, &area);
+    outW = picture->width;
+    outH = picture->height;
+    SDL_SetRenderDrawColor(s.target, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    const SDL_Rect whole{0, 0, outW, outH};
+    SDL_RenderFillRect(s.target, &whole);
+  } else {
+    SDL_SetRenderDrawColor(s.target, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    SDL_RenderClear(s.target);
+  }
   const Vec2 screen = world.ScreenSize();
   s.sx = screen.x > 0.f ? outW / screen.x : 1.f;
   s.sy = screen.y > 0.f ? outH / screen.y : 1.f;
   s.outH = static_cast<float>(outH);
-
-  SDL_RenderSetClipRect(s.target, nullptr);
-  s.current = Clip{};
-  const Color bg = s.options.clearColor;
-  SDL_SetRenderDrawColor(s.target, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-  SDL_RenderClear(s.target);
 
   ForEachInDrawOrder(world, [&s](Node& node) {
     bool prepared = false, visible = true;
@@ -222,6 +236,7 @@ void Renderer::Draw(const World& world) {
     }
   });
   SDL_RenderSetClipRect(s.target, nullptr);
+  SDL_RenderSetViewport(s.target, nullptr);
   s.Evict();
 }
 

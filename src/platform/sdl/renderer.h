@@ -22,6 +22,15 @@ struct RenderOptions {
   std::string boldFontPath;   // empty: the first of DefaultFontPaths(true), else the regular font
   std::string emojiFontPath;  // empty: the system's colour emoji font
   Color clearColor{1.f, 0.97f, 0.9f, 1.f};
+  Color barColor{0.12f, 0.1f, 0.1f, 1.f};  // letterbox bars
+};
+
+// A rectangle of target pixels, from the top-left corner as SDL counts them.
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
 };
 
 // Font files tried for labels, friendliest first, then the fallback.
@@ -38,8 +47,8 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   // Clears the target and draws the world; the caller presents. The world's screen size
-  // maps onto the whole target.
-  void Draw(const World& world);
+  // maps onto `picture` (the whole target when null); the rest is letterbox bars.
+  void Draw(const World& world, const PixelRect* picture = nullptr);
 
   const std::string& FontPath() const;
 

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/input.h"
 #include "platform/world.h"
 
@@ -34,6 +37,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     return nullptr;
   }
   w->fullscreen_ = options.fullscreen;
+  w->minAspect_ = options.minAspect;
+  w->maxAspect_ = options.maxAspect;
   Uint32 rflags = SDL_RENDERER_ACCELERATED;
   if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
   w->sdl_ = SDL_CreateRenderer(w->window_, -1, rflags);
@@ -61,6 +66,9 @@ void Window::UpdateMetrics() {
   SDL_GetRendererOutputSize(sdl_, &dw, &dh);
   events_.SetMetrics({static_cast<float>(ww), static_cast<float>(wh)},
                      {static_cast<float>(dw), static_cast<float>(dh)});
+  picture_ = PictureArea(dw, dh, minAspect_, maxAspect_);
+  events_.SetPictureArea({static_cast<float>(picture_.x), static_cast<float>(dh - picture_.y - picture_.height)},
+                         {static_cast<float>(picture_.width), static_cast<float>(picture_.height)});
 }
 
 void Window::SetFullscreen(bool on) {
@@ -80,8 +88,8 @@ bool Window::PollEvents(World& world) {
   }
   UpdateMetrics();
   input.SetDragThreshold(events_.DragThreshold());
-  const Vec2 drawable = events_.DrawableSize();
-  if (!(world.ScreenSize() == drawable)) world.SetScreenSize(drawable);
+  const Vec2 picture = events_.PictureSize();
+  if (!(world.ScreenSize() == picture)) world.SetScreenSize(picture);
 
   const bool suspended = events_.Suspended();
   if (suspended != wasSuspended_) {
@@ -92,9 +100,21 @@ bool Window::PollEvents(World& world) {
   return !events_.QuitRequested();
 }
 
-void Window::Present(const World& world) {
-  renderer_->Draw(world);
-  SDL_RenderPresent(sdl_);
+void Window::Draw(const World& world) { renderer_->Draw(world, &picture_); }
+
+void Window::Show() { SDL_RenderPresent(sdl_); }
+
+PixelRect PictureArea(int width, int height, float minAspect, float maxAspect) {
+  PixelRect r{0, 0, std::max(width, 1), std::max(height, 1)};
+  const float aspect = static_cast<float>(r.width) / static_cast<float>(r.height);
+  if (maxAspect > 0.f && aspect > maxAspect) {
+    r.width = std::max(1, static_cast<int>(std::lround(r.height * maxAspect)));
+    r.x = (width - r.width) / 2;
+  } else if (minAspect > 0.f && aspect < minAspect) {
+    r.height = std::max(1, static_cast<int>(std::lround(r.width / minAspect)));
+    r.y = (height - r.height) / 2;
+  }
+  return r;
 }
 
 }  // namespace Platform::Sdl

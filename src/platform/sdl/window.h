@@ -24,8 +24,16 @@ struct WindowOptions {
   int height = 720;
   bool fullscreen = false;
   bool vsync = true;
+  // Window shapes beyond these width-to-height ratios show the picture with bars beside or
+  // above it; 0 allows any shape.
+  float minAspect = 1.25f;
+  float maxAspect = 2.4f;
   RenderOptions render;
 };
+
+// The largest part of a drawable of `width` × `height` pixels whose shape lies within the
+// aspect limits, centred.
+PixelRect PictureArea(int width, int height, float minAspect, float maxAspect);
 
 class Window {
  public:
@@ -39,8 +47,9 @@ class Window {
   // Takes every pending event: pointers and keys go to the world's input queue, and the
   // world's screen size follows the drawable size. False once the window is to close.
   bool PollEvents(World& world);
-  // Draws the world and shows it.
-  void Present(const World& world);
+  // Draws the world into the back buffer; Show() puts it on screen.
+  void Draw(const World& world);
+  void Show();
 
   // Focus lost or minimised: the program should pause its sound and not count the time away.
   bool Suspended() const { return events_.Suspended(); }
@@ -51,6 +60,8 @@ class Window {
   void SetFullscreen(bool on);
 
   Vec2 DrawableSize() const { return events_.DrawableSize(); }
+  // The world's screen: the drawable less any letterbox bars.
+  Vec2 PictureSize() const { return events_.PictureSize(); }
   float PixelRatio() const { return events_.PixelRatio(); }
   Renderer& GetRenderer() { return *renderer_; }
 
@@ -62,6 +73,9 @@ class Window {
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
   EventTranslator events_;
+  float minAspect_ = 0.f;
+  float maxAspect_ = 0.f;
+  PixelRect picture_;
   bool fullscreen_ = false;
   bool wasSuspended_ = false;
   bool videoStarted_ = false;
