@@ -13,7 +13,7 @@ void BgmManager::SetVolume(float volume) {
 }
 
 void BgmManager::InitAudioManager() {
-  m_audioClips = LoadAudioClips(m_clipLookup, GetWorld(), m_path);
+  m_audioClips = LoadAudioClips(GetWorld(), m_path);
 }
 
 const std::vector<BgmLevelData>* BgmManager::LevelList(int level) const {

@@ -30,7 +30,6 @@ class BgmManager : public Platform::NodeScript, public IAudioManager {
   int BgmCount() const { return m_bgmCount; }
   bool IsMute() const { return m_isMute; }
 
-  void SetClipLookup(ClipFolderLookup lookup) { m_clipLookup = std::move(lookup); }
   const AudioClipMap& AudioClips() const { return m_audioClips; }
 
   void Reflect(Platform::FieldVisitor& v) override;
@@ -45,7 +44,6 @@ class BgmManager : public Platform::NodeScript, public IAudioManager {
   const std::vector<BgmLevelData>* LevelList(int level) const;
   void StartTrack(const BgmLevelData& bgmData);
 
-  ClipFolderLookup m_clipLookup;
   AudioClipMap m_audioClips;
   std::int32_t m_bgmIndex = -1;
   std::int32_t m_bgmCount = 0;

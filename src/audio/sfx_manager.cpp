@@ -13,7 +13,7 @@ void SfxManager::SetVolume(float volume) {
 }
 
 void SfxManager::InitAudioManager() {
-  m_audioClips = LoadAudioClips(m_clipLookup, GetWorld(), m_path);
+  m_audioClips = LoadAudioClips(GetWorld(), m_path);
   for (CSound* source : m_sources)
     if (source) source->GetNode()->SetActive(false);
 }

@@ -35,8 +35,6 @@ class SfxManager : public Platform::NodeScript, public IAudioManager {
   // The first free source, made busy; null when every one is.
   CSound* GetAvailableSound();
 
-  // Where clips come from, instead of the world's resources.
-  void SetClipLookup(ClipFolderLookup lookup) { m_clipLookup = std::move(lookup); }
   const AudioClipMap& AudioClips() const { return m_audioClips; }
 
   void Reflect(Platform::FieldVisitor& v) override;
@@ -46,7 +44,6 @@ class SfxManager : public Platform::NodeScript, public IAudioManager {
   std::string m_path;
 
  private:
-  ClipFolderLookup m_clipLookup;
   AudioClipMap m_audioClips;
   float m_volume = 1.f;
 };

@@ -1,7 +1,6 @@
 #pragma once
 // A headless world with an audio system: a pool of sound-effect sources and one music
 // source, clips of known lengths, and frames of an exactly representable step.
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -10,7 +9,7 @@
 #include "audio/sfx_manager.h"
 #include "audio/sound.h"
 #include "platform/audio.h"
-#include "platform/sound_clip.h"
+#include "platform/resources.h"
 #include "platform/world.h"
 
 namespace Halvane::Audio::Testing {
@@ -25,18 +24,16 @@ class AudioFixture {
     Platform::Node* sfxNode = root->CreateChild("Sfx");
     sfx = sfxNode->AddComponent<SfxManager>();
     sfx->m_path = "sfx";
-    sfx->SetClipLookup([this](const std::string& folder) { return ClipsOf(folder); });
     for (int i = 0; i < sfxSources; ++i)
       sfx->m_sources.push_back(MakeSource(sfxNode, "Source" + std::to_string(i)));
     Platform::Node* bgmNode = root->CreateChild("Bgm");
     bgm = bgmNode->AddComponent<BgmManager>();
     bgm->m_path = "music";
-    bgm->SetClipLookup([this](const std::string& folder) { return ClipsOf(folder); });
     bgm->m_sourceSound = MakeSource(bgmNode, "Music");
   }
 
   void AddClip(const std::string& folder, const std::string& name, float length) {
-    clips.push_back({folder, {name, length, ""}});
+    resources.AddSound(folder + "/" + name, length, "");
   }
   // Adds the clips the tests use, then initialises the system.
   void Init() {
@@ -84,30 +81,20 @@ class AudioFixture {
     return busy;
   }
 
+  Platform::Resources resources;
   Platform::HeadlessAudio audio;
-  Platform::World world{Platform::Services{nullptr, &audio, nullptr, nullptr}};
+  Platform::World world{Platform::Services{&resources, &audio, nullptr, nullptr}};
   AudioSystem* system = nullptr;
   SfxManager* sfx = nullptr;
   BgmManager* bgm = nullptr;
 
  private:
-  struct FolderClip {
-    std::string folder;
-    Platform::SoundClip clip;
-  };
   static CSound* MakeSource(Platform::Node* parent, const std::string& name) {
     Platform::Node* node = parent->CreateChild(name);
     auto* sound = node->AddComponent<CSound>();
     sound->m_audioSource = node->AddComponent<Platform::SoundSource>();
     return sound;
   }
-  std::vector<const Platform::SoundClip*> ClipsOf(const std::string& folder) const {
-    std::vector<const Platform::SoundClip*> out;
-    for (const auto& c : clips)
-      if (c.folder == folder) out.push_back(&c.clip);
-    return out;
-  }
-  std::deque<FolderClip> clips;  // a deque keeps the clips in place
 };
 
 }  // namespace Halvane::Audio::Testing

@@ -182,7 +182,7 @@ TEST(SfxManager, FadingStopLowersAtTheGivenSpeedThenFreesTheSource) {
 
 TEST(SfxManager, TwoClipsOfOneNameKeepTheFirstWithAnError) {
   AudioFixture f;
-  f.AddClip("sfx", "ding", 3.f);
+  f.AddClip("sfx/old", "ding", 3.f);
   Platform::LogCapture log;
   f.Init();  // adds a second "ding" of 0.5 s
   EXPECT_EQ(log.CountAt(Platform::LogLevel::Error), 1u);
