@@ -1,5 +1,6 @@
 #include "app/type_catalogue.h"
 
+#include "audio/audio_types.h"
 #include "core/core_types.h"
 #include "platform/type_registry.h"
 
@@ -8,6 +9,7 @@ namespace Quillfern::App {
 void RegisterAllTypes(Platform::TypeRegistry& registry) {
   Platform::RegisterPlatformTypes(registry);
   Halvane::Core::RegisterCoreTypes(registry);
+  Halvane::Audio::RegisterAudioTypes(registry);
 }
 
 }  // namespace Quillfern::App

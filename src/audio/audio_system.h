@@ -3,21 +3,18 @@
 #include <vector>
 
 #include "audio/audio_manager.h"
+#include "core/engine.h"
 #include "platform/node_script.h"
-
-namespace Halvane::Core {
-class HalvaneEngine;
-}
 
 namespace Halvane::Audio {
 
-class AudioSystem : public Platform::NodeScript {
+class AudioSystem : public Platform::NodeScript, public Core::ISystem {
  public:
   // Collects the managers on this node and below (inactive ones too) and initialises them.
-  void InitSystem();
-  void StartSystem(Core::HalvaneEngine* /*gameEngine*/) {}
-  void UpdateSystem(float dt);
-  void OnChangeScene(int index);
+  void InitSystem() override;
+  void StartSystem(Core::HalvaneEngine* /*gameEngine*/) override {}
+  void UpdateSystem(float dt) override;
+  void OnChangeScene(int index) override;
 
   template <class T>
   T* GetManager() const {
