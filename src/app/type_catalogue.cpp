@@ -3,6 +3,7 @@
 #include "audio/audio_types.h"
 #include "core/core_types.h"
 #include "platform/type_registry.h"
+#include "ui/ui_types.h"
 
 namespace Quillfern::App {
 
@@ -10,6 +11,7 @@ void RegisterAllTypes(Platform::TypeRegistry& registry) {
   Platform::RegisterPlatformTypes(registry);
   Halvane::Core::RegisterCoreTypes(registry);
   Halvane::Audio::RegisterAudioTypes(registry);
+  Halvane::UI::RegisterUiTypes(registry);
 }
 
 }  // namespace Quillfern::App

@@ -1,0 +1,16 @@
+#include "ui/root_scale.h"
+
+#include "platform/node.h"
+
+namespace Halvane::UI {
+
+Platform::RectTransform& RootOf(const Platform::RectTransform& rt) {
+  return rt.GetNode()->Top()->Rect();
+}
+
+Platform::Vec2 ScaledByRoot(const Platform::RectTransform& rt, Platform::Vec2 delta) {
+  const Platform::Vec3 scale = RootOf(rt).LocalScale();
+  return {delta.x / scale.x, delta.y / scale.y};
+}
+
+}  // namespace Halvane::UI

@@ -1,0 +1,14 @@
+#include "ui/ui_types.h"
+
+#include "platform/type_registry.h"
+#include "ui/alert.h"
+#include "ui/mask.h"
+
+namespace Halvane::UI {
+
+void RegisterUiTypes(Platform::TypeRegistry& registry) {
+  registry.Register<UIAlert>("UIAlert");
+  registry.Register<UIMask>("UIMask");
+}
+
+}  // namespace Halvane::UI
