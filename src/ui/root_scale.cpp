@@ -1,11 +1,12 @@
 #include "ui/root_scale.h"
 
 #include "platform/node.h"
+#include "platform/ui_components.h"
 
 namespace Halvane::UI {
 
 Platform::RectTransform& RootOf(const Platform::RectTransform& rt) {
-  return rt.GetNode()->Top()->Rect();
+  return Platform::CanvasRootOf(*rt.GetNode())->Rect();
 }
 
 Platform::Vec2 ScaledByRoot(const Platform::RectTransform& rt, Platform::Vec2 delta) {

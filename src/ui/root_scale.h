@@ -9,7 +9,7 @@ class RectTransform;
 
 namespace Halvane::UI {
 
-// The root layout rectangle of `rt`'s hierarchy: its outermost ancestor.
+// The root layout rectangle of `rt`'s hierarchy: its outermost canvas (or outermost ancestor).
 Platform::RectTransform& RootOf(const Platform::RectTransform& rt);
 // `delta` divided, per axis, by the local scale of `rt`'s root.
 Platform::Vec2 ScaledByRoot(const Platform::RectTransform& rt, Platform::Vec2 delta);

@@ -5,7 +5,7 @@ class TypeRegistry;
 
 namespace Halvane::UI {
 
-// "UIAlert", "UIMask".
+// "UIAlert", "UIMask", "UIScrollable", "UIDraggable".
 void RegisterUiTypes(Platform::TypeRegistry& registry);
 
 }  // namespace Halvane::UI
