@@ -71,6 +71,13 @@ TEST_F(ShopSceneTest, BuildsNodesComponentsAndFieldsOfEveryKind) {
   EXPECT_EQ(hello->GetText(), "Hello");
   EXPECT_EQ(hello->FontSize(), 32.f);
   EXPECT_EQ(hello->Alignment(), TextAlignment::Right);
+  const auto* group = panel->GetComponent<CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->Alpha(), 0.5f);
+  EXPECT_FALSE(group->Interactable());
+  EXPECT_FALSE(group->BlocksRaycasts());
+  ASSERT_NE(panel->GetComponent<RectMask>(), nullptr);
+  EXPECT_FALSE(panel->GetComponent<RectMask>()->Enabled());
 
   Node* till = canvas->Find("Till");
   auto* h = till->GetComponent<Holder>();
