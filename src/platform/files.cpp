@@ -1,0 +1,208 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "platform/log.h"
+#include "platform/random.h"
+
+namespace Platform::Files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string g_persistentDataPath;
+std::function<bool(WriteStep)> g_writeFaultHook;
+
+std::string ErrorText(int error) {
+  return std::error_code(error, std::generic_category()).message();
+}
+
+// Whether the write may go ahead with this step; sets errno when the test seam refuses it.
+bool StepAllowed(WriteStep step) {
+  if (!g_writeFaultHook || g_writeFaultHook(step)) return true;
+  errno = EIO;
+  return false;
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::string parent = fs::path(path).parent_path().string();
+  return parent.empty() ? std::string(".") : parent;
+}
+
+// Makes the rename itself durable. Best effort: the new content is already in place.
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool WriteAtomically(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  const std::string folder = FolderOf(path);
+  std::string temp;
+  int fd = -1;
+  const auto fail = [&](const char* what) {
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    if (!temp.empty()) ::unlink(temp.c_str());
+    Log::Error("could not write " + path + " (" + what + "): " + ErrorText(error));
+    return false;
+  };
+
+  if (!StepAllowed(WriteStep::CreateTemp)) return fail("create temporary file");
+  // A fresh name each time, so that a temporary file left by a crash is never reused.
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    temp = path + ".tmp-" + NewUniqueId().substr(0, 8);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    temp.clear();  // nothing of ours to remove
+    return fail("create temporary file");
+  }
+
+  if (!StepAllowed(WriteStep::WriteData)) {
+    const int error = errno;
+    WriteAll(fd, data, size / 2);
+    errno = error;
+    return fail("write");
+  }
+  if (!WriteAll(fd, data, size)) return fail("write");
+  if (!StepAllowed(WriteStep::Sync) || ::fsync(fd) != 0) return fail("sync");
+  const int closing = fd;
+  fd = -1;
+  if (::close(closing) != 0) return fail("close");
+  if (!StepAllowed(WriteStep::Replace) || std::rename(temp.c_str(), path.c_str()) != 0) {
+    return fail("replace");
+  }
+  SyncFolder(folder);
+  return true;
+}
+
+template <class Container>
+std::optional<Container> ReadWhole(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  Container content;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Log::Error("could not read " + path + ": " + ErrorText(errno));
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    content.insert(content.end(), buffer, buffer + got);
+  }
+  ::close(fd);
+  return content;
+}
+
+}  // namespace
+
+std::string DefaultPersistentDataPath() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  std::string base;
+  if (dataHome != nullptr && dataHome[0] == '/') {
+    base = dataHome;
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+    base = Join(Join(home, ".local"), "share");
+  }
+  return Join(base, "quillfern-supermarket");
+}
+
+const std::string& PersistentDataPath() {
+  if (g_persistentDataPath.empty()) SetPersistentDataPath(DefaultPersistentDataPath());
+  return g_persistentDataPath;
+}
+
+void SetPersistentDataPath(const std::string& folder) {
+  g_persistentDataPath = folder;
+  if (!CreateDirectory(folder)) {
+    Log::Error("could not create the persistent data folder " + folder);
+  }
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return (fs::path(folder) / name).string();
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool DirectoryExists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+bool CreateDirectory(const std::string& path) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  return DirectoryExists(path);
+}
+
+std::optional<std::string> ReadText(const std::string& path) {
+  return ReadWhole<std::string>(path);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
+  return ReadWhole<std::vector<std::uint8_t>>(path);
+}
+
+bool WriteText(const std::string& path, std::string_view text) {
+  return WriteAtomically(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+  return WriteAtomically(path, bytes.data(), bytes.size());
+}
+
+bool Delete(const std::string& path) {
+  if (DirectoryExists(path)) return false;
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  Log::Error("could not delete " + path + ": " + ErrorText(errno));
+  return false;
+}
+
+bool Move(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  Log::Error("could not move " + from + " to " + to + ": " + ErrorText(errno));
+  return false;
+}
+
+void SetWriteFaultHook(std::function<bool(WriteStep)> hook) { g_writeFaultHook = std::move(hook); }
+
+}  // namespace Platform::Files

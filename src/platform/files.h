@@ -1,0 +1,48 @@
+#pragma once
+// Files of the persistent data folder. Nothing here throws: failures come back as false or
+// as an empty optional, and the reason is logged.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform::Files {
+
+// The folder where the application keeps what it remembers between runs. Unless set, it is
+// the per-user folder below $XDG_DATA_HOME (or ~/.local/share). Either way it is created when
+// missing.
+const std::string& PersistentDataPath();
+void SetPersistentDataPath(const std::string& folder);
+std::string DefaultPersistentDataPath();
+
+// `folder` and `name` joined by the path separator; just `name` when `folder` is empty.
+std::string Join(const std::string& folder, const std::string& name);
+
+bool FileExists(const std::string& path);  // a regular file (or a link to one)
+bool DirectoryExists(const std::string& path);
+// Creates the folder and any missing parents; true when it exists afterwards.
+bool CreateDirectory(const std::string& path);
+
+std::optional<std::string> ReadText(const std::string& path);
+std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path);
+
+// Writes are atomic: the content goes to a temporary file beside the target, is synced to
+// disk and then renamed over the target. On failure the old file is left as it was.
+bool WriteText(const std::string& path, std::string_view text);  // UTF-8 as given, no BOM
+bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Deletes a file; a missing file is not an error. True when no file is left at `path`.
+bool Delete(const std::string& path);
+// Renames a file, replacing any file at `to`.
+bool Move(const std::string& from, const std::string& to);
+
+// Test seam: when set, the hook is asked before each step of an atomic write and a false
+// answer makes that step fail as the system call would. A failing WriteData step stops after
+// half of the content has reached the temporary file.
+enum class WriteStep { CreateTemp, WriteData, Sync, Replace };
+void SetWriteFaultHook(std::function<bool(WriteStep)> hook);
+
+}  // namespace Platform::Files
