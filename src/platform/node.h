@@ -217,6 +217,26 @@ class ReferenceFieldOf final : public ReferenceField {
     return target_ != nullptr;
   }
   const char* TargetTypeName() const override { return typeid(T).name(); }
+  Component* CurrentComponent() const override {
+    if constexpr (std::is_same_v<T, Node> || std::is_same_v<T, RectTransform>) {
+      return nullptr;
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+      return target_;
+    } else {
+      return dynamic_cast<Component*>(target_);
+    }
+  }
+  bool AssignComponent(Component* component) override {
+    if constexpr (std::is_same_v<T, Node> || std::is_same_v<T, RectTransform>) {
+      (void)component;
+      return false;
+    } else {
+      T* typed = dynamic_cast<T*>(component);
+      if (!typed) return false;
+      target_ = typed;
+      return true;
+    }
+  }
 
  private:
   T*& target_;

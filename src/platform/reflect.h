@@ -14,6 +14,7 @@
 namespace Platform {
 
 class Node;
+class Component;
 class NodeTemplate;
 struct Sprite;
 class FieldVisitor;
@@ -29,6 +30,11 @@ class ReferenceField {
   // has no target of the field's type.
   virtual bool AssignFromNode(Node* node) = 0;
   virtual const char* TargetTypeName() const = 0;
+  // The component the value is, for fields that hold one (null for nodes and rectangles).
+  // Cloning and "path:Type" references need the exact component, not the first of its kind.
+  virtual Component* CurrentComponent() const { return nullptr; }
+  // Points the field at `component`; false when it is not of the field's type.
+  virtual bool AssignComponent(Component* /*component*/) { return false; }
 };
 
 template <class T>

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/audio.h"
+#include "platform/http.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/node_script.h"
@@ -249,6 +251,9 @@ void World::SetRootIndex(Node* node, std::size_t index) {
 void World::Frame(float dt) {
   lastDt_ = dt;
   ++frameCount_;
+  // Before any script runs, so that what ended during the frame time reads as ended.
+  if (services_.audio) services_.audio->Advance(dt);
+  if (services_.http) services_.http->Poll();
   input_->Dispatch();
   StartPendingScripts();
   UpdateScripts(dt);

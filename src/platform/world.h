@@ -3,6 +3,7 @@
 // loading and the services the platform offers to scripts.
 //
 // One frame, as Frame(dt) runs it:
+//   0. the services move on: the audio clock advances by dt, HTTP transfers are polled;
 //   1. input of this frame is delivered (pointer events, keys);
 //   2. Start of every script awoken since the last frame;
 //   3. Update of every started script, in tree order (survivors first), over a snapshot;
@@ -25,7 +26,6 @@ namespace Platform {
 class NodeScript;
 class Input;
 class Resources;
-class Files;
 class AudioBackend;
 class UrlOpener;
 class HttpClient;
@@ -33,7 +33,6 @@ class HttpClient;
 // What a world may call on outside itself. Owned by the program or the test.
 struct Services {
   Resources* resources = nullptr;
-  Files* files = nullptr;
   AudioBackend* audio = nullptr;
   UrlOpener* links = nullptr;
   HttpClient* http = nullptr;

@@ -1,0 +1,109 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace Quillfern::App {
+
+namespace {
+bool ToNumber(const std::string& text, long& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+std::string UsageText() {
+  return "Usage: supermarket [OPTION]...\n"
+         "A pretend-play supermarket for young children.\n"
+         "\n"
+         "  --headless             run without a window or sound, in fixed 1/60 s frames\n"
+         "  --frames N             with --headless: stop after N frames\n"
+         "  --data-dir DIR         keep saved files in DIR\n"
+         "  --content-dir DIR      read scenes and manifests from DIR\n"
+         "  --scene NAME           start in scene NAME (the first scene still loads first)\n"
+         "  --script FILE          play the scripted input of FILE\n"
+         "  --screenshot FILE      write the last frame to FILE (PNG)\n"
+         "  --screenshot-every N DIR  write every Nth frame into DIR\n"
+         "  --size WxH             screen size in pixels (default 1920x1080)\n"
+         "  --fullscreen, --windowed  how the window opens\n"
+         "  --check-content        load every scene and template, report problems\n"
+         "  --help                 show this help and exit\n"
+         "  --version              show the version and exit\n";
+}
+
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = "option " + a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    auto number = [&](long& out) {
+      std::string text;
+      if (!value(text)) return false;
+      if (!ToNumber(text, out) || out < 0) {
+        error = "option " + a + " needs a whole number, not \"" + text + "\"";
+        return false;
+      }
+      return true;
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--check-content") {
+      o.checkContent = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--windowed") {
+      o.fullscreen = false;
+    } else if (a == "--frames") {
+      if (!number(o.frames)) return std::nullopt;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return std::nullopt;
+    } else if (a == "--content-dir") {
+      if (!value(o.contentDir)) return std::nullopt;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return std::nullopt;
+    } else if (a == "--script") {
+      if (!value(o.script)) return std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return std::nullopt;
+    } else if (a == "--screenshot-every") {
+      if (!number(o.screenshotEvery) || !value(o.screenshotDir)) return std::nullopt;
+      if (o.screenshotEvery == 0) {
+        error = "option --screenshot-every needs a number above 0";
+        return std::nullopt;
+      }
+    } else if (a == "--size") {
+      std::string text;
+      if (!value(text)) return std::nullopt;
+      const auto x = text.find('x');
+      long w = 0, h = 0;
+      if (x == std::string::npos || !ToNumber(text.substr(0, x), w) ||
+          !ToNumber(text.substr(x + 1), h) || w < 16 || h < 16 || w > 16384 || h > 16384) {
+        error = "option --size needs a size like 1280x720, not \"" + text + "\"";
+        return std::nullopt;
+      }
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
+    } else {
+      error = "unknown option \"" + a + "\" (see --help)";
+      return std::nullopt;
+    }
+  }
+  if (o.frames >= 0 && !o.headless) {
+    error = "option --frames works only with --headless";
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace Quillfern::App

@@ -1,0 +1,32 @@
+#pragma once
+// The program's command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Quillfern::App {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  bool version = false;
+  bool checkContent = false;
+  std::optional<bool> fullscreen;  // unset: the window's default
+  long frames = -1;                // headless: frames to run; -1 until the script ends
+  std::string dataDir;             // empty: the per-user folder
+  std::string contentDir;          // empty: the built-in content folder
+  std::string scene;               // empty: the first scene of the build list
+  std::string script;
+  std::string screenshot;
+  long screenshotEvery = 0;
+  std::string screenshotDir;
+  int width = 1920;
+  int height = 1080;
+};
+
+// Parses argv. On a mistake returns nothing and sets `error` to one sentence.
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+std::string UsageText();
+
+}  // namespace Quillfern::App

@@ -1,0 +1,45 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+using Quillfern::App::ParseCommandLine;
+
+TEST(CommandLine, ReadsEveryOption) {
+  std::string error;
+  const auto o = ParseCommandLine({"--headless", "--frames", "120", "--data-dir", "/tmp/d",
+                                   "--scene", "Map", "--script", "s.txt", "--screenshot", "a.png",
+                                   "--screenshot-every", "10", "shots", "--size", "1280x720"},
+                                  error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->frames, 120);
+  EXPECT_EQ(o->dataDir, "/tmp/d");
+  EXPECT_EQ(o->scene, "Map");
+  EXPECT_EQ(o->script, "s.txt");
+  EXPECT_EQ(o->screenshot, "a.png");
+  EXPECT_EQ(o->screenshotEvery, 10);
+  EXPECT_EQ(o->screenshotDir, "shots");
+  EXPECT_EQ(o->width, 1280);
+  EXPECT_EQ(o->height, 720);
+}
+
+TEST(CommandLine, RefusesBadInputWithOneSentence) {
+  const struct {
+    std::vector<std::string> args;
+    const char* expected;
+  } cases[] = {
+      {{"--frames"}, "option --frames needs a value"},
+      {{"--headless", "--frames", "ten"}, "option --frames needs a whole number, not \"ten\""},
+      {{"--headless", "--frames", "-3"}, "option --frames needs a whole number, not \"-3\""},
+      {{"--frames", "3"}, "option --frames works only with --headless"},
+      {{"--size", "big"}, "option --size needs a size like 1280x720, not \"big\""},
+      {{"--size", "0x0"}, "option --size needs a size like 1280x720, not \"0x0\""},
+      {{"--screenshot-every", "0", "d"}, "option --screenshot-every needs a number above 0"},
+      {{"--bogus"}, "unknown option \"--bogus\" (see --help)"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseCommandLine(c.args, error));
+    EXPECT_EQ(error, c.expected);
+  }
+}
