@@ -75,6 +75,13 @@ class IDataProvider : public IDataProvider<void> {
   virtual std::optional<T> ProvideData(const SaveObjectData& data) = 0;
 };
 
+// The owner of the behaviour behind a capability interface; null when it is no behaviour.
+template <class T>
+PtdObject* OwnerOf(T* capability) {
+  const auto* comp = dynamic_cast<const IComponent*>(capability);
+  return comp ? comp->Owner() : nullptr;
+}
+
 // Identity and an empty lifecycle.
 class PtdComponentBase : public Platform::NodeScript, public IComponent {
  public:

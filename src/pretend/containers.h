@@ -10,6 +10,12 @@
 
 namespace Halvane::Generic {
 
+// Appends `item` unless it is null or in the list already: a set that keeps insertion order.
+template <class T>
+void AddUnique(std::vector<T*>& list, T* item) {
+  if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
 // An ordered list of T (held, not owned). Lookup by type goes in list order by "is a".
 template <class T>
 class CComponentable {
