@@ -37,6 +37,7 @@ void PtdObject::Setup() {
   ObjectData = std::make_shared<SaveObjectData>(ObjectId);
   RootTransform = &GetNode()->Rect();
   ComponentSystem = std::make_unique<Generic::CComponentable<IComponent>>(false);
+  Tweener = std::make_unique<Tween::CTweenChainer>(Tween::TweenerType::Simultaneous);
   m_updateableComps.clear();
   m_activeComps.clear();
   SetupTweens(*GetNode());
@@ -44,7 +45,7 @@ void PtdObject::Setup() {
 }
 
 void PtdObject::SetupTweens(Platform::Node& node) {
-  if (Tweener) Tweener->AddTweensOf(node);
+  Tweener->Add(&node, false);
 }
 
 void PtdObject::SetupComponents(Platform::Node& node) {
@@ -102,7 +103,7 @@ void PtdObject::OnStartGame() {
 
 void PtdObject::UpdateObject(float dt) {
   for (IUpdateableComponent* comp : m_updateableComps) comp->UpdateComponent(dt);
-  if (Tweener) Tweener->Update(dt);
+  Tweener->Update(dt);
   if (Gestures) Gestures->UpdateHandler(dt);
 }
 

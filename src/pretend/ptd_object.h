@@ -15,6 +15,7 @@
 #include "pretend/containers.h"
 #include "pretend/events.h"
 #include "pretend/save_data.h"
+#include "tween/chainer.h"
 #include "ui/gesture_handler.h"
 
 namespace Platform {
@@ -28,15 +29,6 @@ class ISceneStarter;
 namespace Halvane::Pretend {
 
 class IGameController;
-
-// Tweens found on an object's nodes. The object hands every node it owns to its tweener at
-// setup and ticks it each frame.
-class IObjectTweener {
- public:
-  virtual ~IObjectTweener() = default;
-  virtual void AddTweensOf(Platform::Node& node) = 0;
-  virtual void Update(float dt) = 0;
-};
 
 class PtdObject : public Platform::NodeScript {
  public:
@@ -86,7 +78,8 @@ class PtdObject : public Platform::NodeScript {
   Platform::RectTransform* RootTransform = nullptr;
   // Every owned behaviour, in discovery order, each once.
   std::unique_ptr<Generic::CComponentable<IComponent>> ComponentSystem;
-  std::unique_ptr<IObjectTweener> Tweener;
+  // The tweens of the owned nodes, by tween id, played side by side.
+  std::unique_ptr<Tween::CTweenChainer> Tweener;
   std::unique_ptr<UI::CGestureHandler> Gestures;
   // Shared with the scene's save data once loaded; never null.
   std::shared_ptr<SaveObjectData> ObjectData = std::make_shared<SaveObjectData>();

@@ -25,9 +25,11 @@ const char* kAisle = R"(
   {"name": "Cart", "rect": {"anchoredPosition": [-300, 0], "sizeDelta": [400, 300]},
    "components": [{"type": "PtdObject", "m_isSaveable": true}, {"type": "Rec", "m_label": "cart.a"}],
    "children": [
-     {"name": "Basket", "components": [{"type": "Rec", "m_label": "cart.b"}], "children": [
+     {"name": "Basket", "components": [{"type": "Rec", "m_label": "cart.b"},
+        {"type": "TweenScale", "m_tweenData": {"m_id": "wobble"}, "m_type": 2}], "children": [
        {"name": "Apple", "rect": {"anchoredPosition": [10, 20]},
         "components": [{"type": "PtdObject", "m_isSaveable": true},
+                       {"type": "TweenScale", "m_tweenData": {"m_id": "bite"}, "m_type": 2},
                        {"type": "Rec", "m_label": "apple", "m_activateEvs": [
                           {"m_type": 1, "m_eventId": "off", "m_senderId": "", "m_compareSenderType": 1, "m_flag": false},
                           {"m_type": 1, "m_eventId": "off", "m_senderId": "", "m_compareSenderType": 1, "m_flag": true},
@@ -72,6 +74,10 @@ TEST_F(GameControllerTest, ObjectsAreSetUpInTheFixedOrder) {
   EXPECT_EQ(scenes.Object("Pear")->Parent, cart);
   EXPECT_EQ(cart->Parent, nullptr);
   EXPECT_EQ(cart->ComponentSystem->Components.size(), 2u);
+  // Tweens belong to the object whose nodes carry them, like behaviours.
+  EXPECT_NE(cart->Tweener->GetExistingTween("wobble"), nullptr);
+  EXPECT_EQ(cart->Tweener->GetExistingTween("bite"), nullptr);
+  EXPECT_NE(scenes.Object("Apple")->Tweener->GetExistingTween("bite"), nullptr);
   EXPECT_EQ(scenes.Object("cart"), nullptr);  // ids compare exactly
   // The first Shelf keeps the id; the copy stays out of the registry.
   EXPECT_EQ(scenes.Object("Shelf")->ComponentSystem->GetComponent<PretendTest::Rec>()->m_label, "shelf");

@@ -15,6 +15,7 @@
 #include "pretend/ptd_object.h"
 #include "pretend/pretend_types.h"
 #include "support/framework/scene_world.h"
+#include "tween/tween_scripts.h"
 
 namespace PretendTest {
 
@@ -88,6 +89,7 @@ class PretendScenes {
     Log().clear();
     Halvane::Pretend::RegisterPretendTypes(world.Registry());
     world.Registry().Register<Rec>("Rec");
+    Halvane::Tween::RegisterTweenTypes(world.Registry());
     std::string build = R"({"scenes": ["Boot")";
     for (const auto& s : scenes) build += ", \"" + s + "\"";
     world.WriteContent("build.json", build + "]}");
@@ -101,8 +103,10 @@ class PretendScenes {
 
   // A pretend scene: a canvas with a starter, a game controller for `screenId`, a screen-fit
   // controller and the main screen holding `objects` (JSON nodes, comma separated).
-  void WriteScene(const std::string& name, const std::string& screenId, const std::string& objects) {
-    world.WriteContent("scenes/" + name + ".json", R"([{"name": "Canvas", "components": [{"type": "CanvasScaler"}, {"type": "RectMask", "enabled": false}],
+  void WriteScene(const std::string& name, const std::string& screenId, const std::string& objects,
+                  int scalerMode = 1) {
+    world.WriteContent("scenes/" + name + ".json", R"([{"name": "Canvas", "components": [
+        {"type": "CanvasScaler", "mode": )" + std::to_string(scalerMode) + R"(}, {"type": "RectMask", "enabled": false}],
       "children": [
         {"name": "Starter", "components": [{"type": "SceneStarter", "m_sceneControllerObjs": ["Canvas/Game", "Canvas/Fit"]}]},
         {"name": "Game", "components": [{"type": "PtdGameController", "m_screenId": ")" + screenId + R"(",
@@ -113,8 +117,11 @@ class PretendScenes {
 
   // Starts the program and loads `scene`, running its first frame.
   bool Open(const std::string& scene) {
-    if (!started_ && !world.Start()) return false;
-    started_ = true;
+    if (!started_) {
+      if (!world.Start()) return false;
+      world.World().SetScreenSize(screen);
+      started_ = true;
+    }
     world.World().LoadScene(scene);
     world.Frames(1);  // the load happens at the end of this frame
     world.Frames(1);  // the scene starts and runs its first frame
@@ -137,6 +144,7 @@ class PretendScenes {
   Platform::Node* Find(const std::string& path) const { return world.World().Find(path); }
 
   mutable TestSupport::SceneWorld world;
+  Platform::Vec2 screen{1920.f, 1080.f};  // set before the first Open
 
  private:
   bool started_ = false;
