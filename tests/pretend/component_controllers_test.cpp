@@ -352,3 +352,50 @@ TEST_F(ControllersTest, LoadedItemsGoBackIntoTheAreaTheyStuckTo) {
   EXPECT_EQ(banana->RootTransform->AnchoredPosition(), (Vec2{-20.f, 5.f}));
   EXPECT_EQ(banana->RootTransform->WorldPosition(), world);
 }
+
+TEST_F(ControllersTest, NearCandidatesComeFirstAndTheDroppedObjectsRulesWin) {
+  // Far's root is 150 below the item but its area sits over it; both near ones overlap too.
+  scenes.WriteScene("Yard", "yard", R"(
+    {"name": "Item", "rect": {"sizeDelta": [100, 100]},
+     "components": [{"type": "PtdObject"}, {"type": "Rec", "m_label": "item", "m_receivers": [{"m_type": 0, "m_eventId": "", "m_compareEvType": 1}]},
+                    {"type": "PtdCollider", "m_colliders": [{"m_id": "item", "m_area": "Canvas/Main/Item"}],
+                     "m_collisionTriggers": [{"m_colliderId": "item", "m_otherColliderId": "", "m_comparisonOther": 1,
+                                              "m_senderEv": {"m_eventId": "mine"}}]}]},
+    {"name": "Far", "rect": {"anchoredPosition": [0, -150], "sizeDelta": [100, 100]},
+     "components": [{"type": "PtdObject"}, {"type": "PtdCollider", "m_colliders": [{"m_id": "far", "m_area": "Canvas/Main/Far/Area"}]}],
+     "children": [{"name": "Area", "rect": {"anchoredPosition": [0, 150], "sizeDelta": [100, 100]}}]},
+    {"name": "NearA", "rect": {"anchoredPosition": [50, 0], "sizeDelta": [100, 100]},
+     "components": [{"type": "PtdObject"}, {"type": "PtdCollider", "m_colliders": [{"m_id": "a", "m_area": "Canvas/Main/NearA"}]}]},
+    {"name": "NearB", "rect": {"anchoredPosition": [-50, 0], "sizeDelta": [100, 100]},
+     "components": [{"type": "PtdObject"}, {"type": "PtdCollider", "m_colliders": [{"m_id": "b", "m_area": "Canvas/Main/NearB"}],
+                    "m_collisionTriggers": [{"m_colliderId": "item", "m_otherColliderId": "b",
+                                             "m_senderEv": {"m_eventId": "theirs"}}]}]},
+    {"name": "Ghost", "rect": {"sizeDelta": [100, 100]},
+     "components": [{"type": "PtdObject"}, {"type": "PtdCollider", "m_isInactive": true,
+                    "m_colliders": [{"m_id": "ghost", "m_area": "Canvas/Main/Ghost"}],
+                    "m_collisionTriggers": [{"m_colliderId": "", "m_comparisonCollider": 1, "m_otherColliderId": "",
+                                             "m_comparisonOther": 1, "m_senderEv": {"m_eventId": "boo"}}]}]}
+  )");
+  ASSERT_TRUE(scenes.Open("Yard"));
+  std::vector<std::string> met;
+  scenes.Behaviour("item")->onHear = [&](const BaseSenderEv& ev) {
+    if (const auto* hit = dynamic_cast<const CollisionSenderEv*>(&ev)) met.push_back(ev.m_eventId + " " + hit->m_data.m_otherColliderData.m_id);
+  };
+  // An object whose only collider is inactive searches with no targets and never hits.
+  Drop("Ghost");
+  scenes.world.Frames(2);
+  EXPECT_TRUE(met.empty());
+  auto* collision = Game().GetComponentController<PtdCollisionController>();
+  EXPECT_EQ(collision->TaskCount(), 1u);
+
+  Drop("Item");
+  scenes.world.Frames(1);
+  EXPECT_EQ(met, (std::vector<std::string>{"mine b"}));
+  // Without the near ones, the far candidate is next.
+  Obj("NearA")->ComponentSystem->GetComponent<PtdCollider>()->SetIsActive(false);
+  Obj("NearB")->ComponentSystem->GetComponent<PtdCollider>()->SetIsActive(false);
+  met.clear();
+  Drop("Item");
+  scenes.world.Frames(1);
+  EXPECT_EQ(met, (std::vector<std::string>{"mine far"}));
+}
