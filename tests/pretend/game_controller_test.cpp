@@ -148,6 +148,27 @@ TEST_F(GameControllerTest, ActivationIsSavedAndRestoredThroughToScene) {
   ASSERT_TRUE(scenes.Open("Aisle"));
   EXPECT_FALSE(scenes.Behaviour("apple")->IsActive());
   EXPECT_EQ(scenes.Object("Apple")->RootTransform->AnchoredPosition(), (Platform::Vec2{12.f, -3.f}));
+  // Activation works while inactive.
+  scenes.Behaviour("shelf")->BroadcastEvent(BaseSenderEv("shelf", "on"));
+  EXPECT_TRUE(scenes.Behaviour("apple")->IsActive());
+  EXPECT_TRUE(scenes.Object("Apple")->ObjectData->TryGetString("active0", saved));
+  EXPECT_EQ(saved, "1");
+}
+
+TEST_F(GameControllerTest, ASceneWithoutAnEngineRootRunsWithoutSaving) {
+  LogCapture log;
+  ASSERT_TRUE(scenes.world.Start("Aisle"));  // straight into the scene, no boot scene
+  scenes.world.Frames(2);
+  ASSERT_NE(scenes.Controller(), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "ptd game controller Game runs without an engine root"));
+  EXPECT_EQ(scenes.Controller()->Objects().size(), 4u);
+  scenes.Behaviour("shelf")->BroadcastEvent(BaseSenderEv("shelf", "off"));
+  EXPECT_FALSE(scenes.Behaviour("apple")->IsActive());
+  scenes.Controller()->Save();
+  scenes.Controller()->ToScene("Other");
+  scenes.world.Frames(1);
+  EXPECT_NE(scenes.Find("Elsewhere"), nullptr);
+  EXPECT_FALSE(Platform::Files::FileExists(scenes.world.DataFolder() + "/ptddata.txt"));
 }
 
 TEST_F(GameControllerTest, AnotherSceneLoadSavesNothing) {
