@@ -211,7 +211,10 @@ void Node::SetWorldRecursive(World* world) {
 
 void Node::AttachToWorld(World* world) {
   SetWorldRecursive(world);
-  if (world && ActiveInHierarchy()) world->AwakeTree(*this);
+  if (!world) return;
+  // Laid out before anything awakes, so that Awake reads the canvas size.
+  world->LayoutCanvasesIn(*this);
+  if (ActiveInHierarchy()) world->AwakeTree(*this);
 }
 
 template <class N, class F>

@@ -26,19 +26,20 @@ void World::SetScreenSize(Vec2 pixels) {
 }
 
 void World::LayoutCanvases() {
-  for (const auto& root : roots_) {
-    root->VisitDepthFirst(true, [this](Node& n) {
-      if (auto* scaler = n.GetComponent<CanvasScaler>(); scaler && CanvasRootOf(n) == &n)
-        scaler->Apply(screenSize_);
-    });
-  }
+  for (const auto& root : roots_) LayoutCanvasesIn(*root);
+}
+
+void World::LayoutCanvasesIn(Node& node) {
+  node.VisitDepthFirst(true, [this](Node& n) {
+    if (auto* scaler = n.GetComponent<CanvasScaler>(); scaler && CanvasRootOf(n) == &n)
+      scaler->Apply(screenSize_);
+  });
 }
 
 Node* World::AddRoot(std::unique_ptr<Node> node) {
   Node* raw = node.get();
   raw->parent_ = nullptr;
   roots_.push_back(std::move(node));
-  if (auto* scaler = raw->GetComponent<CanvasScaler>()) scaler->Apply(screenSize_);
   raw->AttachToWorld(this);
   return raw;
 }

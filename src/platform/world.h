@@ -115,6 +115,8 @@ class World {
 
   // Called by nodes.
   void AwakeTree(Node& node);
+  // Lays out the canvas roots of a subtree that has just come into the world.
+  void LayoutCanvasesIn(Node& node);
   void QueueDestroy(Node* node);
   std::unique_ptr<Node> ReleaseRoot(Node* node);
   std::size_t RootIndex(const Node* node) const;
