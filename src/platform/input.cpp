@@ -56,6 +56,7 @@ Node* Input::ReceiverAt(Vec2 screen) const {
 void Input::Deliver(Gesture& g, PointerEventKind kind, Vec2 position, Vec2 delta) {
   if (!g.receiver || !g.receiverNode.Alive()) return;
   PointerEventData data;
+  data.pointerId = g.pointerId;
   data.position = position;
   data.delta = delta;
   data.pressPosition = g.pressPosition;
@@ -74,6 +75,7 @@ void Input::Dispatch() {
         break;
       case RawKind::Down: {
         Gesture g;
+        g.pointerId = e.pointerId;
         Node* receiverNode = ReceiverAt(e.position);
         if (receiverNode) {
           g.receiverNode = NodeHandle(receiverNode);

@@ -68,6 +68,7 @@ class Input {
     Key key;
   };
   struct Gesture {
+    int pointerId = 0;
     NodeHandle receiverNode;
     PointerReceiver* receiver = nullptr;
     NodeHandle pressedHit;

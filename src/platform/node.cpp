@@ -85,6 +85,7 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
   }
   for (Node* n = newParent; n; n = n->parent_)
     if (n == this) return;  // a node cannot go under itself
+  if (!newParent && !world_) return;  // a top node of no world would have no owner
   const Vec2 worldPosition = rect_.WorldPosition();
   const float worldRotation = rect_.WorldRotation();
   const Vec2 lossy = rect_.LossyScale();

@@ -126,6 +126,7 @@ class World {
   struct RunningRoutine {
     NodeHandle owner;
     Routine routine;
+    std::uint64_t suspendedIn = 0;  // the frame it last waited in: "next frame" is a later one
   };
   struct SceneLoadedListener {
     NodeHandle owner;
@@ -136,6 +137,9 @@ class World {
   void UpdateScripts(float dt);
   void StepRoutines(RoutineWait moment);
   void DestroyQueued();
+  // Marks a subtree on its way out, so that handles to any of its nodes (and the routines
+  // they own) are dead before the nodes are freed.
+  static void MarkGone(Node& node);
   void ReplaceScene(std::vector<std::unique_ptr<Node>> roots, const std::string& name);
 
   Services services_;
