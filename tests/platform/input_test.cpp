@@ -301,3 +301,53 @@ TEST(InputButtons, AClickReachesTheButtonWhileItAndItsGroupsAreInteractable) {
     EXPECT_EQ(clicks, c.clicks) << c.buttonInteractable << c.groupInteractable;
   }
 }
+
+namespace {
+class FrameLogger : public Platform::NodeScript {
+ public:
+  explicit FrameLogger(Log& log) : log_(log) {}
+  void Update(float) override { log_.push_back("update"); }
+
+ private:
+  Log& log_;
+};
+
+void Listen(Platform::InputRelay& relay, PointerEventKind kind, Log& log, const std::string& tag) {
+  Platform::RelayEntry entry;
+  entry.kind = kind;
+  entry.listeners.push_back({&relay, static_cast<int>(kind), [&log, tag](const PointerEventData&) {
+                               log.push_back(tag);
+                             }});
+  relay.Entries().push_back(std::move(entry));
+}
+}  // namespace
+
+// A scroll strip (drag listeners) holds an item whose own relay listens to clicks only.
+// A drag that starts on the item stays with the item and does not scroll the strip.
+TEST(InputRouting, TheNearestRelayTakesTheWholeGestureEvenWithoutListenersForIt) {
+  Log log;
+  CanvasWorld scene;
+  Node* strip = scene.ImageBox(scene.canvas, "Strip", {1000, 300});
+  Node* item = scene.ImageBox(strip, "Item", {200, 200}, {-300, 0});
+  auto* stripRelay = strip->AddComponent<Platform::InputRelay>();
+  auto* itemRelay = item->AddComponent<Platform::InputRelay>();
+  for (auto kind : {PointerEventKind::BeginDrag, PointerEventKind::Drag, PointerEventKind::EndDrag})
+    Listen(*stripRelay, kind, log, std::string("strip:") + KindName(kind));
+  Listen(*itemRelay, PointerEventKind::Click, log, "item:Click");
+  scene.canvas->AddComponent<FrameLogger>(log);
+  scene.Frames();
+  log.clear();
+
+  auto drag = [&](Vec2 from) {
+    log.clear();
+    auto& input = scene.world.GetInput();
+    input.QueuePointerDown(0, from);
+    input.QueuePointerMove(0, from + Vec2{50, 0});
+    input.QueuePointerUp(0, from + Vec2{50, 0});
+    scene.Frames();
+    return Joined(log);
+  };
+  // The pointer events of a frame come before its updates.
+  EXPECT_EQ(drag({660, 540}), "item:Click update");  // released still over the item
+  EXPECT_EQ(drag({1160, 540}), "strip:BeginDrag strip:Drag strip:EndDrag update");
+}
