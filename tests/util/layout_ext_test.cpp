@@ -367,5 +367,22 @@ TEST(RectExt, IntersectsWhenEdgesOverlapOrTouch) {
   }
 }
 
+// A drop check on 1280 x 720: the item (100 x 100 at (50, 0) in a parent at (100, 0)) and the
+// target (100 x 100 at (250, 0)) meet at x = 200 against the root; a drag of 2/3 of a pixel
+// to the left is one unit and parts them. The parent's turn and scale do not enter the boxes.
+TEST(RectExt, ADropCheckOnBoxesAgainstTheRoot) {
+  CanvasWorld scene{{1280, 720}};
+  Node* parent = scene.Box(scene.canvas, "Parent", {10, 10}, {100, 0});
+  parent->Rect().SetLocalRotation(45);
+  parent->Rect().SetLocalScale({3, 3, 1});
+  Node* item = scene.Box(parent, "Item", {100, 100}, {50, 0});
+  Node* target = scene.Box(scene.canvas, "Target", {100, 100}, {250, 0});
+  EXPECT_TRUE(RectExt::Intersects(L::RectAgainstRoot(item->Rect()), L::RectAgainstRoot(target->Rect())));
+  L::SetScaledPos(item->Rect(), {-2.f / 3, 0});
+  EXPECT_FALSE(RectExt::Intersects(L::RectAgainstRoot(item->Rect()), L::RectAgainstRoot(target->Rect())));
+  L::SetScaledPos(item->Rect(), {2.f / 3, 100 * 2.f / 3});  // back, and up until the corners meet
+  EXPECT_TRUE(RectExt::Intersects(L::RectAgainstRoot(item->Rect()), L::RectAgainstRoot(target->Rect())));
+}
+
 }  // namespace
 }  // namespace Halvane
