@@ -75,12 +75,12 @@ void Input::Dispatch() {
         break;
       case RawKind::Down: {
         Gesture g;
-        g.pointerId = e.pointerId;
         Node* receiverNode = ReceiverAt(e.position);
         if (receiverNode) {
           g.receiverNode = NodeHandle(receiverNode);
           g.receiver = ReceiverOn(*receiverNode);
         }
+        g.pointerId = e.pointerId;
         g.pressPosition = g.lastPosition = e.position;
         gestures_[e.pointerId] = g;
         Deliver(gestures_[e.pointerId], PointerEventKind::PointerDown, e.position, {});

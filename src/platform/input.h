@@ -68,9 +68,9 @@ class Input {
     Key key;
   };
   struct Gesture {
-    int pointerId = 0;
     NodeHandle receiverNode;
     PointerReceiver* receiver = nullptr;
+    int pointerId = 0;
     NodeHandle pressedHit;
     Vec2 pressPosition;
     Vec2 lastPosition;

@@ -44,7 +44,11 @@ bool ReadContentJson(const std::string& path, const std::string& shownName, Json
   try {
     out = Json::parse(*text, nullptr, true, /*ignore_comments=*/true);
   } catch (const Json::parse_error& e) {
-    problem = shownName + ": not valid JSON: " + e.what();
+    // The parser's own tag ("[json.exception.parse_error.101] ") means nothing to an author.
+    std::string what = e.what();
+    if (const auto tag = what.find("] "); what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos)
+      what.erase(0, tag + 2);
+    problem = shownName + ": not valid JSON: " + what;
     return false;
   }
   return true;

@@ -6,11 +6,14 @@
 #include <set>
 #include <utility>
 
+#include "platform/audio.h"
 #include "platform/clone.h"
 #include "platform/json_visitors.h"
 #include "platform/log.h"
+#include "platform/node_script.h"
 #include "platform/resources.h"
 #include "platform/type_registry.h"
+#include "platform/ui_components.h"
 
 namespace Platform {
 
@@ -264,7 +267,7 @@ class SceneFieldReader final : public JsonFieldReader {
     for (const auto& component : node->Components()) {
       if (!context_.registry.IsOfType(*component, typeName)) continue;
       if (!field.AssignComponent(component.get()))
-        context_.Problem(current_, typeName + " at \"" + path + "\" is not a " + wanted);
+        context_.Problem(current_, typeName + " at \"" + path + "\" does not fit a field of " + wanted);
       return;
     }
     context_.Problem(current_, "node \"" + path + "\" has no " + typeName);
@@ -322,6 +325,19 @@ class TreeBuilder {
       SceneFieldReader reader(*p.json, p.pointer, context_, {"type", "enabled"});
       p.component->Reflect(reader);
       reader.Finish();
+      if (auto* source = dynamic_cast<SoundSource*>(p.component)) ResolveClip(*source, p.pointer);
+      if (auto* button = dynamic_cast<Button*>(p.component)) {
+        for (std::size_t i = 0; i < button->OnClickBindings().size(); ++i)
+          CheckBinding(button->OnClickBindings()[i], Pointer(Pointer(p.pointer, "onClick"), std::to_string(i)));
+      }
+      if (auto* relay = dynamic_cast<InputRelay*>(p.component)) {
+        for (std::size_t e = 0; e < relay->Entries().size(); ++e) {
+          const std::string entry = Pointer(Pointer(p.pointer, "entries"), std::to_string(e));
+          const auto& bindings = relay->Entries()[e].bindings;
+          for (std::size_t i = 0; i < bindings.size(); ++i)
+            CheckBinding(bindings[i], Pointer(Pointer(entry, "bindings"), std::to_string(i)));
+        }
+      }
     }
     pending_.clear();
   }
@@ -334,7 +350,7 @@ class TreeBuilder {
   };
 
   std::unique_ptr<Node> BuildInstance(const Json& json, const std::string& pointer) {
-    static const std::set<std::string> members{"template", "name", "active", "rect"};
+    static const std::set<std::string> members{"template", "name", "active", "rect", "overrides"};
     ReportUnknownMembers(json, pointer, members);
     const Json& path = json["template"];
     const std::string at = Pointer(pointer, "template");
@@ -356,7 +372,48 @@ class TreeBuilder {
       return nullptr;
     }
     ReadNodeBasics(json, pointer, *node);
+    ReadOverrides(json, pointer, *node);
     return node;
+  }
+
+  // "overrides": {"<path>:<Type>": {fields}} sets fields of a component inside the instance,
+  // the path taken from the instance's root ("." for the root itself). Fields left out keep
+  // the template's values.
+  void ReadOverrides(const Json& json, const std::string& pointer, Node& root) {
+    const auto found = json.find("overrides");
+    if (found == json.end()) return;
+    const std::string at = Pointer(pointer, "overrides");
+    if (!found->is_object()) return context_.Problem(at, "expected an object of \"path:Type\" members");
+    for (const auto& [key, fields] : found->items()) {
+      const std::string here = Pointer(at, key);
+      const auto colon = key.rfind(':');
+      if (colon == std::string::npos) {
+        context_.Problem(here, "expected a member name \"path:Type\"");
+        continue;
+      }
+      const std::string path = key.substr(0, colon);
+      const std::string type = key.substr(colon + 1);
+      Node* node = path == "." ? &root : root.Find(path);
+      if (!node) {
+        context_.Problem(here, "no node at \"" + path + "\" in the instance");
+        continue;
+      }
+      if (!context_.registry.Has(type)) {
+        context_.Problem(here, "unknown component type \"" + type + "\"");
+        continue;
+      }
+      Component* component = nullptr;
+      for (const auto& c : node->Components())
+        if (!component && context_.registry.IsOfType(*c, type)) component = c.get();
+      if (!component) {
+        context_.Problem(here, "node \"" + path + "\" has no " + type);
+      } else if (!fields.is_object()) {
+        context_.Problem(here, "expected an object of fields");
+      } else {
+        ReadEnabled(fields, here, *component);
+        pending_.push_back({component, &fields, here});
+      }
+    }
   }
 
   // Name, active flag and rect members, where the JSON has them.
@@ -397,14 +454,41 @@ class TreeBuilder {
     if (!component)
       return context_.Problem(Pointer(pointer, "type"), "unknown component type \"" + type->get<std::string>() + "\"");
     Component* added = node.AddComponent(std::move(component));
-    if (const auto enabled = json.find("enabled"); enabled != json.end()) {
-      if (enabled->is_boolean()) {
-        added->SetEnabled(enabled->get<bool>());
-      } else {
-        context_.Problem(Pointer(pointer, "enabled"), "expected true or false");
-      }
-    }
+    ReadEnabled(json, pointer, *added);
     pending_.push_back({added, &json, pointer});
+  }
+
+  void ReadEnabled(const Json& json, const std::string& pointer, Component& component) {
+    const auto enabled = json.find("enabled");
+    if (enabled == json.end()) return;
+    if (enabled->is_boolean()) {
+      component.SetEnabled(enabled->get<bool>());
+    } else {
+      context_.Problem(Pointer(pointer, "enabled"), "expected true or false");
+    }
+  }
+
+  // A sound source names its clip by its manifest path ("sfx/pop").
+  void ResolveClip(SoundSource& source, const std::string& pointer) {
+    if (source.Clip() || source.ConfiguredClipName().empty()) return;
+    std::string why;
+    if (const SoundClip* clip = context_.resources.GetSound(source.ConfiguredClipName(), &why)) {
+      source.SetClip(clip);
+    } else {
+      context_.Problem(Pointer(pointer, "clip"), why);
+    }
+  }
+
+  // A configured call must reach a script that offers the named action.
+  void CheckBinding(const ActionBinding& binding, const std::string& pointer) {
+    if (!binding.m_target) return context_.Problem(Pointer(pointer, "target"), "expected the path of a node script");
+    ActionList offered(binding.m_action);
+    binding.m_target->Actions(offered);
+    if (!offered.Found()) {
+      context_.Problem(Pointer(pointer, "action"),
+                       ReadableTypeName(typeid(*binding.m_target).name()) + " at \"" +
+                           binding.m_target->GetNode()->Path() + "\" has no action \"" + binding.m_action + "\"");
+    }
   }
 
   const Json* ArrayMember(const Json& json, const std::string& pointer, const char* name) {
@@ -539,10 +623,11 @@ const NodeTemplate* SceneLibrary::LoadTemplate(const std::string& path, bool nee
         return nullptr;
       case TemplateEntry::State::Loading:
         if (!needTree) return entry.handle.get();  // a template may name itself in a field
-        problems.push_back(file + ": contains an instance of itself");
+        problems.push_back(file + ": contains an instance of itself" + CycleThrough(path));
         return nullptr;
     }
   }
+  loading_.push_back(path);
   entry.handle = std::make_unique<NodeTemplate>();
   entry.handle->path_ = path;
   entry.handle->registry_ = &registry_;
@@ -566,6 +651,7 @@ const NodeTemplate* SceneLibrary::LoadTemplate(const std::string& path, bool nee
     builder.ReadFields();
     if (found.empty()) entry.handle->root_ = std::move(root);
   }
+  loading_.pop_back();
   if (found.empty()) {
     entry.state = TemplateEntry::State::Ready;
     return entry.handle.get();
@@ -574,6 +660,13 @@ const NodeTemplate* SceneLibrary::LoadTemplate(const std::string& path, bool nee
   entry.problems = found;
   AppendUnique(problems, found);
   return nullptr;
+}
+
+std::string SceneLibrary::CycleThrough(const std::string& path) const {
+  std::string through;
+  for (auto it = std::find(loading_.begin(), loading_.end(), path); it != loading_.end(); ++it)
+    if (*it != path) through += (through.empty() ? " through \"" : ", \"") + *it + "\"";
+  return through;
 }
 
 const NodeTemplate* SceneLibrary::GetTemplate(const std::string& path, std::string* problem) {

@@ -13,8 +13,10 @@
 //             "rotation": 0},
 //    "components": [{"type": "Image", "enabled": true, "color": [1, 0.8, 0.2, 1], "sprite": "fruits/apple"}],
 //    "children": [ ...nodes... ]}
-// or an instance of a template, with its root's name, active flag and rect members overridden:
-//   {"template": "aisledata/fruit", "name": "Fruit", "rect": {"anchoredPosition": [0, 200]}}
+// or an instance of a template, with its root's name, active flag and rect members overridden,
+// and fields of components inside it by "<path from the instance root>:<Type>" ("." is the root):
+//   {"template": "aisledata/fruit", "name": "Fruit", "rect": {"anchoredPosition": [0, 200]},
+//    "overrides": {"Label:Text": {"text": "2.50"}, ".:Holder": {"enabled": false, "m_count": 3}}}
 //
 // A component's members besides "type" (its registered type name) and "enabled" are its fields
 // by their Reflect names:
@@ -25,6 +27,10 @@
 //   ("Canvas/Panel/Button"), in a template from the template's root ("Panel/Button", "." for the
 //   root itself), optionally "path:TypeName" to pick a component by registered type name;
 //   a template by its path ("aisledata/fruit"); a sprite by its manifest name; null for none.
+// A SoundSource's "clip" is a manifest path ("sfx/pop"). A Button's "onClick" and an
+// InputRelay entry's "bindings" are lists of calls:
+//   {"target": "Canvas/Shop:ShopScript", "action": "Open", "text": "", "number": 0, "object": null}
+// and the target script must offer the action (NodeScript::Actions).
 // References are resolved once every node of the file exists; references inside a template
 // instance point into the instance. Each problem is reported as
 // "<file>: <JSON pointer>: <what is wrong>"; a file with any problem does not load.
@@ -97,12 +103,15 @@ class SceneLibrary final : public SceneSource {
   // `needTree`: the caller copies the tree (a template instance), so one still loading (one
   // that contains itself) is a problem; a plain template field only needs the handle.
   const NodeTemplate* LoadTemplate(const std::string& path, bool needTree, std::vector<std::string>& problems);
+  // For a template found again while it is read: the others read in between, for messages.
+  std::string CycleThrough(const std::string& path) const;
 
   std::string contentDir_;
   const TypeRegistry& registry_;
   const Resources& resources_;
   std::vector<std::string> buildList_;
   std::map<std::string, TemplateEntry> templates_;
+  std::vector<std::string> loading_;  // templates being read, outermost first
 };
 
 }  // namespace Platform
