@@ -1,7 +1,9 @@
 #pragma once
 // A boot scene with the engine root and the systems a periphery test names, built from
 // content written by the test, and restarts of the whole program over the same data folder.
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -41,7 +43,7 @@ class FakePtdSystem : public Platform::NodeScript,
 class ProgramRun {
  public:
   ProgramRun(const std::string& dataFolder, const std::vector<std::pair<std::string, std::string>>& content,
-      const std::string& systems) {
+      const std::string& systems, Platform::HttpClient* http = nullptr) {
     // Over the world's own folder: the run's folder holds across restarts.
     Platform::Files::SetPersistentDataPath(dataFolder);
     Halvane::Periphery::RegisterPeripheryTypes(world.Registry());
@@ -51,12 +53,21 @@ class ProgramRun {
     for (const auto& [path, text] : content) world.WriteContent(path, text);
     world.WriteContent("scenes/Boot.json", R"([{"name": "Root", "components": [
         {"type": "HalvaneEngine", "m_systemTemplates": [)" + systems + "]}]}]");
+    if (http) world.UseHttpClient(http);
     started = world.Start();
   }
   template <class T>
   T* System() const {
     auto* engine = Halvane::Core::HalvaneEngine::Instance();
     return engine ? engine->GetSystem<T>() : nullptr;
+  }
+  // Frames until `busy` is false, at most `limit` of them; the server answers from its thread.
+  template <class F>
+  void FramesWhile(F busy, int limit = 3000) {
+    for (int i = 0; i < limit && busy(); ++i) {
+      world.Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   void Click(Platform::Node* node) {
     Platform::Button* button = node->GetComponent<Platform::Button>();

@@ -33,7 +33,8 @@ bool SceneWorld::Start(const std::string& firstScene) {
   for (const auto& p : problems) ADD_FAILURE() << p;
   if (!problems.empty()) return false;
 
-  world_ = std::make_unique<Platform::World>(Platform::Services{&resources_, &audio_, &links_, &http_});
+  world_ = std::make_unique<Platform::World>(Platform::Services{
+      &resources_, &audio_, &links_, httpOverride_ ? httpOverride_ : &http_});
   world_->SetSceneSource(library_.get());
   world_->SetScreenSize({1920.f, 1080.f});
   const std::string scene = firstScene.empty() ? library_->BuildList().at(0) : firstScene;
