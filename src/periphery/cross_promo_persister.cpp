@@ -1,27 +1,18 @@
 #include "periphery/cross_promo_persister.h"
 
+#include "periphery/plain_names.h"
 #include "platform/files.h"
 #include "platform/json_fields.h"
 #include "platform/random.h"
 
 namespace CrossPromo {
 
-namespace {
-bool IsPlainNameChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-         c == '_' || c == '-';
-}
-}  // namespace
-
 std::string ImageFileName(const std::string& img) {
   std::string name = img.substr(img.rfind('/') + 1);
   const std::string raw = "?raw=1";
   for (std::size_t at = name.find(raw); at != std::string::npos; at = name.find(raw))
     name.erase(at, raw.size());
-  if (name.empty() || name == "." || name == "..") return {};
-  for (char c : name)
-    if (!IsPlainNameChar(c)) return {};
-  return name;
+  return Halvane::Periphery::IsPlainFileName(name) ? name : std::string();
 }
 
 std::string ImageFolder() {
