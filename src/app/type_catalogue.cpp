@@ -2,6 +2,7 @@
 
 #include "audio/audio_types.h"
 #include "core/core_types.h"
+#include "game/game_types.h"
 #include "periphery/periphery_types.h"
 #include "platform/type_registry.h"
 #include "pretend/pretend_types.h"
@@ -18,6 +19,7 @@ void RegisterAllTypes(Platform::TypeRegistry& registry) {
   Halvane::Tween::RegisterTweenTypes(registry);
   Halvane::Pretend::RegisterPretendTypes(registry);
   Halvane::Periphery::RegisterPeripheryTypes(registry);
+  Quillfern::Supermarket::RegisterGameTypes(registry);
 }
 
 }  // namespace Quillfern::App
