@@ -26,7 +26,6 @@ constexpr const char* kAudioTemplate = R"({"name": "Audio", "components": [{"typ
 class AudioEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    scenes.Registry().Register<Platform::SoundSource>("SoundSource");
     RegisterAudioTypes(scenes.Registry());
     scenes.WriteContent("build.json", R"({"scenes": ["Boot", "Aisle", "Lobby"]})");
     scenes.WriteContent("sounds.json", R"({"sfx/ding": {"source": "ding.ogg", "length": 0.5},
