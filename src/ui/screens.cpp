@@ -22,6 +22,9 @@ void ScreenNavigator::Setup(Core::ISceneStarter* sceneStarter, IViewManager* vie
   if (!m_sfxManager)
     Platform::Log::Error("screen navigator " + GetNode()->Path() + ": no sound-effect manager, taps stay silent");
   m_viewManager = viewManager;
+  m_tapHandler = std::make_unique<CGestureHandler>(*GetNode());
+  m_tapHandler->SetTappable();
+  m_tapHandler->OnTapListeners.Add(this, 0, [this](Platform::Vec2 pos) { OnTap(pos); });
   if (!m_listeners.empty() && m_viewManager) m_viewManager->AddViewListener(this);
 }
 

@@ -8,6 +8,7 @@
 #include "core/scene_starter.h"
 #include "platform/math.h"
 #include "tween/player.h"
+#include "ui/gesture_handler.h"
 #include "ui/views.h"
 
 namespace Halvane::Audio {
@@ -52,6 +53,7 @@ class ScreenNavigator : public ViewComponent, public IViewListener {
 
  private:
   IViewManager* m_viewManager = nullptr;
+  std::unique_ptr<CGestureHandler> m_tapHandler;
   Audio::SfxManager* m_sfxManager = nullptr;
 };
 

@@ -30,7 +30,8 @@ constexpr const char* kMenu = R"([
     {"name": "Shop", "components": [{"type": "CScreen", "m_data": {"m_viewId": "shop"}}],
      "children": [{"name": "In", "components": [{"type": "ShowTween"}]},
                   {"name": "Out", "components": [{"type": "HideTween"}]}]},
-    {"name": "ToShop", "components": [{"type": "ScreenNavigator", "m_listeners": ["Canvas/Badge"],
+    {"name": "ToShop", "rect": {"anchoredPosition": [0, -400], "sizeDelta": [200, 100]},
+     "components": [{"type": "Image"}, {"type": "ScreenNavigator", "m_listeners": ["Canvas/Badge"],
        "m_data": {"m_viewId": "shop", "m_flag": true, "m_sfx": {"m_sfxName": "ding"}}}]},
     {"name": "Badge", "active": false}]},
   {"name": "Logic", "components": [
@@ -49,13 +50,16 @@ class ScreensTest : public ::testing::Test {
     ASSERT_TRUE(scenes.Start());
     scenes.World().LoadScene("Menu");
     scenes.Frames(2);
-    navigator = scenes.World().Find("Canvas/ToShop")->GetComponent<ScreenNavigator>();
     manager = scenes.World().Find("Logic")->GetComponent<CScreenManager>();
+  }
+  // A tap on the navigator's button, delivered in the next frame.
+  void Tap() {
+    scenes.World().GetInput().QueuePointerDown(0, {960.f, 140.f});
+    scenes.World().GetInput().QueuePointerUp(0, {960.f, 140.f});
   }
   bool Shown(const char* path) { return scenes.World().Find(path)->ActiveSelf(); }
 
   TestSupport::SceneWorld scenes;
-  ScreenNavigator* navigator = nullptr;
   CScreenManager* manager = nullptr;
 };
 
@@ -65,20 +69,21 @@ TEST_F(ScreensTest, ANavigatorSwitchesOnlyOutsideATransitionAndOnlyThenPlaysItsS
   EXPECT_FALSE(Shown("Canvas/Shop"));
   EXPECT_TRUE(manager->ViewManager()->IsTransitioning());  // home shows with its tween
 
-  navigator->OnTap({0.f, 0.f});
+  Tap();
   scenes.Frames(2);
   EXPECT_FALSE(Shown("Canvas/Shop"));
   EXPECT_EQ(scenes.Audio().PlayCount("ding"), 0u);
 
-  scenes.Frames(30);
-  navigator->OnTap({0.f, 0.f});
+  scenes.Frames(29);
+  Tap();
+  scenes.Frames(1);
   EXPECT_TRUE(Shown("Canvas/Shop"));
   EXPECT_TRUE(Shown("Canvas/Badge"));  // follows the shop screen from its start
   scenes.Frames(31);
   EXPECT_FALSE(Shown("Canvas/Home"));  // after its hide tween, found on an inactive node
   EXPECT_EQ(scenes.Audio().PlayCount("ding"), 1u);
 
-  navigator->OnTap({0.f, 0.f});  // already shown: nothing, and silent
+  Tap();  // already shown: nothing, and silent
   scenes.Frames(2);
   EXPECT_EQ(scenes.Audio().PlayCount("ding"), 1u);
 
