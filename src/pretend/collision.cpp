@@ -73,14 +73,16 @@ ICollider* CollisionTask::CheckCollision() {
     PtdObject* targetOwner = OwnerOf(target);
     if (targetOwner && targetOwner->IsInAction) continue;
     for (ICollider* candidate : m_checkedColliders) {
+      if (!IsActiveCollider(candidate)) continue;
       // Rules fire events whose handlers may change areas: index, not iterators.
       for (std::size_t a = 0; a < target->Colliders().size(); ++a) {
-        const ColliderData mine = target->Colliders()[a];
+        const ColliderData& mine = target->Colliders()[a];
+        if (!mine.m_area) continue;
+        const RootBox mineBox = BoxAgainstRoot(*mine.m_area);
         for (std::size_t b = 0; b < candidate->Colliders().size(); ++b) {
-          if (!IsActiveCollider(candidate)) continue;
-          const ColliderData theirs = candidate->Colliders()[b];
-          if (!mine.m_area || !theirs.m_area) continue;
-          if (!BoxAgainstRoot(*mine.m_area).Intersects(BoxAgainstRoot(*theirs.m_area))) continue;
+          const ColliderData& theirs = candidate->Colliders()[b];
+          if (!theirs.m_area || !mineBox.Intersects(BoxAgainstRoot(*theirs.m_area))) continue;
+          // Copies: the rules' handlers may change the lists these come from.
           const OnCollideData data{target, mine, candidate, theirs};
           if (data.IsSticking()) continue;
           if (target->ShouldCollide(data) || candidate->ShouldCollide(data)) return target;
@@ -105,13 +107,14 @@ void PtdCollisionController::ProcessInteraction(PtdObject* obj) {
   for (ICollider* c : obj->ComponentSystem->GetComponents<ICollider>()) {
     if (IsActiveCollider(c)) targets.push_back(c);
   }
+  // Every target belongs to `obj`: one box serves them all.
+  const RootBox mine = BoxAgainstRoot(*obj->RootTransform);
   std::vector<ICollider*> candidates;
   for (ICollider* candidate : m_colliders) {
     PtdObject* candidateOwner = OwnerOf(candidate);
     if (!candidateOwner || StringExt::IsEqual(candidateOwner->ObjectId, obj->ObjectId)) continue;
     const RootBox theirs = BoxAgainstRoot(*candidateOwner->RootTransform);
-    for (ICollider* target : targets) {
-      const RootBox mine = BoxAgainstRoot(*OwnerOf(target)->RootTransform);
+    for ([[maybe_unused]] ICollider* target : targets) {
       // Only the horizontal extents count: the candidate is moved to the target's height.
       RootBox level = theirs;
       level.centre.y = mine.centre.y;
