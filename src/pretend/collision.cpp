@@ -5,7 +5,7 @@
 
 #include "platform/node.h"
 #include "pretend/ptd_object.h"
-#include "pretend/root_box.h"
+#include "util/layout_ext.h"
 
 namespace Halvane::Pretend {
 
@@ -78,10 +78,10 @@ ICollider* CollisionTask::CheckCollision() {
       for (std::size_t a = 0; a < target->Colliders().size(); ++a) {
         const ColliderData& mine = target->Colliders()[a];
         if (!mine.m_area) continue;
-        const RootBox mineBox = BoxAgainstRoot(*mine.m_area);
+        const Platform::CenterRect mineBox = LayoutRectExtensions::RectAgainstRoot(*mine.m_area);
         for (std::size_t b = 0; b < candidate->Colliders().size(); ++b) {
           const ColliderData& theirs = candidate->Colliders()[b];
-          if (!theirs.m_area || !mineBox.Intersects(BoxAgainstRoot(*theirs.m_area))) continue;
+          if (!theirs.m_area || !RectExt::Intersects(mineBox, LayoutRectExtensions::RectAgainstRoot(*theirs.m_area))) continue;
           // Copies: the rules' handlers may change the lists these come from.
           const OnCollideData data{target, mine, candidate, theirs};
           if (data.IsSticking()) continue;
@@ -108,19 +108,18 @@ void PtdCollisionController::ProcessInteraction(PtdObject* obj) {
     if (IsActiveCollider(c)) targets.push_back(c);
   }
   // Every target belongs to `obj`: one box serves them all.
-  const RootBox mine = BoxAgainstRoot(*obj->RootTransform);
+  const Platform::CenterRect mine = LayoutRectExtensions::RectAgainstRoot(*obj->RootTransform);
   std::vector<ICollider*> candidates;
   for (ICollider* candidate : m_colliders) {
     PtdObject* candidateOwner = OwnerOf(candidate);
     if (!candidateOwner || StringExt::IsEqual(candidateOwner->ObjectId, obj->ObjectId)) continue;
-    const RootBox theirs = BoxAgainstRoot(*candidateOwner->RootTransform);
+    const Platform::CenterRect theirs = LayoutRectExtensions::RectAgainstRoot(*candidateOwner->RootTransform);
     for ([[maybe_unused]] ICollider* target : targets) {
       // Only the horizontal extents count: the candidate is moved to the target's height.
-      RootBox level = theirs;
-      level.centre.y = mine.centre.y;
-      if (!level.Intersects(mine)) continue;
-      const Platform::Vec2 d = theirs.centre - mine.centre;
-      if (std::hypot(d.x, d.y) < NearDistance) {
+      Platform::CenterRect level = theirs;
+      level.y = mine.y;
+      if (!RectExt::Intersects(level, mine)) continue;
+      if (std::hypot(theirs.x - mine.x, theirs.y - mine.y) < NearDistance) {
         candidates.insert(candidates.begin(), candidate);
       } else {
         candidates.push_back(candidate);
