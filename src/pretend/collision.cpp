@@ -63,17 +63,21 @@ void PtdCollider::Reflect(Platform::FieldVisitor& v) {
 
 // ---- task ----
 
+CollisionTask::Party::Party(ICollider* c)
+    : collider(c), active(dynamic_cast<const IActiveComponent*>(c)), owner(OwnerOf(c)) {}
+
 CollisionTask::CollisionTask(std::vector<ICollider*> targets, std::vector<ICollider*> candidates, PtdObject* owner)
-    : Owner(owner), m_targets(std::move(targets)), m_checkedColliders(std::move(candidates)) {
-  std::erase_if(m_targets, [](ICollider* t) { return !IsActiveCollider(t); });
+    : Owner(owner), m_targets(targets.begin(), targets.end()), m_checkedColliders(candidates.begin(), candidates.end()) {
+  std::erase_if(m_targets, [](const Party& t) { return !t.IsActive(); });
 }
 
 ICollider* CollisionTask::CheckCollision() {
-  for (ICollider* target : m_targets) {
-    PtdObject* targetOwner = OwnerOf(target);
-    if (targetOwner && targetOwner->IsInAction) continue;
-    for (ICollider* candidate : m_checkedColliders) {
-      if (!IsActiveCollider(candidate)) continue;
+  for (const Party& targetParty : m_targets) {
+    if (targetParty.owner && targetParty.owner->IsInAction) continue;
+    ICollider* target = targetParty.collider;
+    for (const Party& candidateParty : m_checkedColliders) {
+      if (!candidateParty.IsActive()) continue;
+      ICollider* candidate = candidateParty.collider;
       // Rules fire events whose handlers may change areas: index, not iterators.
       for (std::size_t a = 0; a < target->Colliders().size(); ++a) {
         const ColliderData& mine = target->Colliders()[a];
