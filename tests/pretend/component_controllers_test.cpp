@@ -183,6 +183,13 @@ TEST_F(ControllersTest, ADroppedCrateFallsLandsAndIsReported) {
   EXPECT_FLOAT_EQ(Obj("Crate")->RootTransform->AnchoredPosition().y, -240.f);
   // The report ended the crate's collision search; the bin's own search goes on.
   EXPECT_EQ(Game().GetComponentController<PtdCollisionController>()->TaskCount(), 1u);
+
+  // Beside the floor there is nothing to land on: it keeps falling.
+  Move("Crate", {0.f, 300.f});
+  Drop("Crate");
+  scenes.world.Frames(100);
+  EXPECT_EQ(fall->falls, 154);
+  EXPECT_TRUE(fall->ShouldFall());
 }
 
 TEST_F(ControllersTest, ADestroyedCrateRespawnsOnceWhenIdle) {
