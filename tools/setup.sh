@@ -14,6 +14,7 @@ packages=(
   nlohmann-json3-dev libspdlog-dev libcurl4-openssl-dev libpng-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev librsvg2-dev
   fonts-noto-color-emoji espeak-ng sox xvfb xauth
+  libcpp-httplib-dev
 )
 
 as_root() {
