@@ -3,6 +3,7 @@
 #include "game/aisle_data.h"
 #include "game/game_system.h"
 #include "game/grocery_item.h"
+#include "game/shopping_mode.h"
 #include "platform/type_registry.h"
 
 namespace Quillfern::Supermarket {
@@ -13,6 +14,11 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
   registry.Register<QGRGroceryItem>("QGRGroceryItem");
   registry.Register<QGRSelectCashier>("QGRSelectCashier");
   registry.Register<QGRClearGroceries>("QGRClearGroceries");
+  // Shopping and checkout.
+  registry.Register<QGRGroceryMode>("QGRGroceryMode");
+  registry.Register<QGRIncrementalMode>("QGRIncrementalMode");
+  registry.Register<QGRGroceryRack>("QGRGroceryRack");
+  registry.Register<QGRGroceryArrow>("QGRGroceryArrow");
 }
 
 }  // namespace Quillfern::Supermarket
