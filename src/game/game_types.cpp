@@ -3,6 +3,7 @@
 #include "game/aisle_data.h"
 #include "game/game_system.h"
 #include "game/grocery_item.h"
+#include "game/register.h"
 #include "game/shopping_mode.h"
 #include "platform/type_registry.h"
 
@@ -19,6 +20,10 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
   registry.Register<QGRIncrementalMode>("QGRIncrementalMode");
   registry.Register<QGRGroceryRack>("QGRGroceryRack");
   registry.Register<QGRGroceryArrow>("QGRGroceryArrow");
+  registry.Register<QGRCashierRegister>("QGRCashierRegister");
+  registry.Register<QGRCashierRegisterKey>("QGRCashierRegisterKey");
+  registry.Register<QGRPayment>("QGRPayment");
+  registry.Register<QGRPaymentKey>("QGRPaymentKey");
 }
 
 }  // namespace Quillfern::Supermarket
