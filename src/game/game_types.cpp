@@ -4,6 +4,7 @@
 #include "game/game_system.h"
 #include "game/grocery_item.h"
 #include "game/register.h"
+#include "game/scanner_mode.h"
 #include "game/shopping_mode.h"
 #include "platform/type_registry.h"
 
@@ -24,6 +25,8 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
   registry.Register<QGRCashierRegisterKey>("QGRCashierRegisterKey");
   registry.Register<QGRPayment>("QGRPayment");
   registry.Register<QGRPaymentKey>("QGRPaymentKey");
+  registry.Register<QGRScannerMode>("QGRScannerMode");
+  registry.Register<QGRScannerItem>("QGRScannerItem");
 }
 
 }  // namespace Quillfern::Supermarket

@@ -25,6 +25,52 @@ inline const std::vector<std::pair<std::string, int>>& FruitPrices() {
   return prices;
 }
 
+// A scale tween of a layout rectangle.
+inline std::string Grow(const char* id, float scale, float seconds) {
+  return R"({"type": "TweenScale", "m_tweenData": {"m_id": ")" + std::string(id) + R"("}, "m_type": 2,
+      "m_scaleData": [{"m_scale": [)" + std::to_string(scale) + ", " + std::to_string(scale) +
+         R"(], "m_tween": {"m_timeData": {"m_duration": {"m_min": )" + std::to_string(seconds) +
+         R"(, "m_max": )" + std::to_string(seconds) + "}}}}]}";
+}
+
+inline std::string Key(const std::string& name, int x, const std::string& components) {
+  return R"({"name": ")" + name + R"(", "rect": {"anchoredPosition": [)" + std::to_string(x) +
+         R"(, 0], "sizeDelta": [80, 80]}, "components": [{"type": "Image"}, )" + components + "]}";
+}
+
+// The register, 300 above the centre of a full-screen parent at `parent` ("Canvas/Main/Host/"):
+// keys 0–9 at screen (510 + 100 i, 840), each with a tap tween, the total key at (1560, 840) with
+// its blink tweens.
+inline std::string RegisterJson(const std::string& parent) {
+  std::string keys;
+  for (int i = 0; i < 10; ++i)
+    keys += Key("K" + std::to_string(i), -450 + 100 * i,
+                Grow("ontap", 1.2f, 0.2f) + R"(, {"type": "QGRCashierRegisterKey", "m_isNumeric": true, "m_number": )" +
+                    std::to_string(i) + "}") + ", ";
+  return R"({"name": "Register", "rect": {"anchoredPosition": [0, 300], "sizeDelta": [1200, 100]},
+      "components": [{"type": "QGRCashierRegister", "m_txtDisplay": ")" + parent + R"(Register/Display"}],
+      "children": [)" + keys + R"({"name": "Display", "components": [{"type": "Text"}]}, )" +
+         Key("Total", 600, Grow("blink", 1.5f, 0.5f) + ", " + Grow("unblink", 1.f, 0.1f) +
+                               R"(, {"type": "QGRCashierRegisterKey", "m_isOther": true, "m_otherType": 0})") + "]}";
+}
+
+// The payment pad, 300 below the centre: keys 0–9 at screen (510 + 100 i, 240), undo at
+// (1560, 240), submit at (1660, 240).
+inline std::string PadJson(const std::string& parent) {
+  std::string keys;
+  for (int i = 0; i < 10; ++i)
+    keys += Key("P" + std::to_string(i), -450 + 100 * i,
+                R"({"type": "QGRPaymentKey", "m_number": )" + std::to_string(i) + "}") + ", ";
+  auto button = [&](const char* name, int x, const char* action) {
+    return Key(name, x, R"({"type": "Button", "onClick": [{"target": ")" + parent + R"(Pad:QGRPayment", "action": ")" +
+                            action + R"("}]})");
+  };
+  return R"({"name": "Pad", "rect": {"anchoredPosition": [0, -300], "sizeDelta": [1200, 100]},
+      "components": [{"type": "QGRPayment", "m_txtDisplay": ")" + parent + R"(Pad/Display", "m_txtTotal": ")" + parent +
+         R"(Pad/Total"}], "children": [)" + keys + button("Undo", 600, "OnUndo") + ", " + button("Submit", 700, "OnSubmit") +
+         R"(, {"name": "Display", "components": [{"type": "Text"}]}, {"name": "Total", "components": [{"type": "Text"}]}]})";
+}
+
 class GameScenes : public PretendTest::PretendScenes {
  public:
   explicit GameScenes(const std::vector<std::string>& scenes) : PretendScenes(scenes) {
@@ -125,6 +171,17 @@ class GameScenes : public PretendTest::PretendScenes {
     world.Frames(frames);
     Input().QueuePointerUp(0, at);
     world.Frames(1);
+  }
+  // Keys of the fixture's pads given as a string: "125T" on the register (T the total key),
+  // "26US" on the pad (U undo, S submit).
+  void TypeRegister(const std::string& keys) {
+    for (char k : keys) Tap(k == 'T' ? Platform::Vec2{1560.f, 840.f} : Platform::Vec2{510.f + 100.f * float(k - '0'), 840.f});
+  }
+  void TypePad(const std::string& keys) {
+    for (char k : keys)
+      Tap(k == 'U'   ? Platform::Vec2{1560.f, 240.f}
+          : k == 'S' ? Platform::Vec2{1660.f, 240.f}
+                     : Platform::Vec2{510.f + 100.f * float(k - '0'), 240.f});
   }
   void Seconds(float seconds) { world.Frames(static_cast<int>(seconds * 60.f + 0.5f)); }
 

@@ -36,45 +36,12 @@ class PadHost : public Halvane::Pretend::PtdComponentBase,
   std::vector<std::string> prices;
 };
 
-std::string Grow(const char* id, float scale, float seconds) {
-  return R"({"type": "TweenScale", "m_tweenData": {"m_id": ")" + std::string(id) + R"("}, "m_type": 2,
-      "m_scaleData": [{"m_scale": [)" + std::to_string(scale) + ", " + std::to_string(scale) +
-         R"(], "m_tween": {"m_timeData": {"m_duration": {"m_min": )" + std::to_string(seconds) +
-         R"(, "m_max": )" + std::to_string(seconds) + "}}}}]}";
-}
-
-// Register keys 0–9 at screen (510 + 100 i, 840), its total key at (1560, 840); pad keys 0–9 at
-// (510 + 100 i, 240), undo at (1560, 240), submit at (1660, 240).
+// The host with the register and the pad of the shared fixture.
 std::string Pads() {
   const std::string h = "Canvas/Main/Host/";
-  std::string registerKeys, padKeys;
-  for (int i = 0; i < 10; ++i) {
-    const std::string x = std::to_string(-450 + 100 * i), n = std::to_string(i);
-    registerKeys += R"({"name": "K)" + n + R"(", "rect": {"anchoredPosition": [)" + x +
-                    R"(, 0], "sizeDelta": [80, 80]}, "components": [{"type": "Image"}, )" + Grow("ontap", 1.2f, 0.2f) +
-                    R"(, {"type": "QGRCashierRegisterKey", "m_isNumeric": true, "m_number": )" + n + "}]}, ";
-    padKeys += std::string(i ? ", " : "") + R"({"name": "P)" + n + R"(", "rect": {"anchoredPosition": [)" + x +
-               R"(, 0], "sizeDelta": [80, 80]}, "components": [{"type": "Image"}, {"type": "QGRPaymentKey", "m_number": )" +
-               n + "}]}";
-  }
-  auto button = [&](const char* name, int x, const char* action) {
-    return std::string(R"(, {"name": ")") + name + R"(", "rect": {"anchoredPosition": [)" + std::to_string(x) +
-           R"(, 0], "sizeDelta": [80, 80]}, "components": [{"type": "Image"}, {"type": "Button", "onClick": [{"target": ")" +
-           h + R"(Pad:QGRPayment", "action": ")" + action + R"("}]}]})";
-  };
   return R"({"name": "Host", "rect": {"sizeDelta": [1920, 1080]}, "components": [{"type": "PtdObject"},
       {"type": "PadHost", "m_register": ")" + h + R"(Register", "m_payment": ")" + h + R"(Pad"}],
-    "children": [
-      {"name": "Register", "rect": {"anchoredPosition": [0, 300], "sizeDelta": [1200, 100]},
-       "components": [{"type": "QGRCashierRegister", "m_txtDisplay": ")" + h + R"(Register/Display"}],
-       "children": [)" + registerKeys + R"({"name": "Display", "components": [{"type": "Text"}]},
-         {"name": "Total", "rect": {"anchoredPosition": [600, 0], "sizeDelta": [80, 80]}, "components": [{"type": "Image"},
-           )" + Grow("blink", 1.5f, 0.5f) + ", " + Grow("unblink", 1.f, 0.1f) +
-         R"(, {"type": "QGRCashierRegisterKey", "m_isOther": true, "m_otherType": 0}]}]},
-      {"name": "Pad", "rect": {"anchoredPosition": [0, -300], "sizeDelta": [1200, 100]},
-       "components": [{"type": "QGRPayment", "m_txtDisplay": ")" + h + R"(Pad/Display", "m_txtTotal": ")" + h + R"(Pad/Total"}],
-       "children": [)" + padKeys + button("Undo", 600, "OnUndo") + button("Submit", 700, "OnSubmit") +
-         R"(, {"name": "Display", "components": [{"type": "Text"}]}, {"name": "Total", "components": [{"type": "Text"}]}]}]})";
+    "children": [)" + CheckoutTest::RegisterJson(h) + ", " + CheckoutTest::PadJson(h) + "]}";
 }
 
 struct PadScene : GameScenes {
@@ -89,14 +56,6 @@ struct PadScene : GameScenes {
   }
   QGRCashierRegister& Register() const { return *Host()->m_register; }
   QGRPayment& Pad() const { return *Host()->m_payment; }
-  // Taps digit keys given as a string, "125"; "T" is the register's total key.
-  void TypeRegister(const std::string& keys) {
-    for (char k : keys) Tap(k == 'T' ? Vec2{1560.f, 840.f} : Vec2{510.f + 100.f * float(k - '0'), 840.f});
-  }
-  void TypePad(const std::string& keys) {
-    for (char k : keys)
-      Tap(k == 'U' ? Vec2{1560.f, 240.f} : k == 'S' ? Vec2{1660.f, 240.f} : Vec2{510.f + 100.f * float(k - '0'), 240.f});
-  }
   std::string Display() const { return TextOf("Canvas/Main/Host/Register/Display"); }
   std::string PadDisplay() const { return TextOf("Canvas/Main/Host/Pad/Display"); }
   float Scale(const std::string& key) const { return Find("Canvas/Main/Host/Register/" + key)->Rect().LocalScale().x; }
