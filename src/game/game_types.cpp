@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 
 #include "game/aisle_data.h"
+#include "game/cashier_mode.h"
 #include "game/game_system.h"
 #include "game/grocery_item.h"
 #include "game/register.h"
@@ -27,6 +28,11 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
   registry.Register<QGRPaymentKey>("QGRPaymentKey");
   registry.Register<QGRScannerMode>("QGRScannerMode");
   registry.Register<QGRScannerItem>("QGRScannerItem");
+  registry.Register<QGRCashierMode>("QGRCashierMode");
+  registry.Register<QGRCashierBag>("QGRCashierBag");
+  registry.Register<QGRCashierBagStamped>("QGRCashierBagStamped");
+  registry.Register<QGRCashierSelector>("QGRCashierSelector");
+  registry.Register<QGRCashierStamp>("QGRCashierStamp");
 }
 
 }  // namespace Quillfern::Supermarket

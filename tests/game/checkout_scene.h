@@ -152,7 +152,6 @@ class GameScenes : public PretendTest::PretendScenes {
     Input().QueuePointerUp(0, at);
     world.Frames(1);
   }
-  void Tap(const std::string& path) { Tap(At(path)); }
   // A drag in a few moves, released at `to`.
   void Drag(Platform::Vec2 from, Platform::Vec2 to) {
     Input().QueuePointerDown(0, from);
@@ -164,7 +163,6 @@ class GameScenes : public PretendTest::PretendScenes {
     Input().QueuePointerUp(0, to);
     world.Frames(1);
   }
-  void Drag(const std::string& path, Platform::Vec2 to) { Drag(At(path), to); }
   // Pressed down for `frames` frames, then released.
   void Hold(Platform::Vec2 at, int frames) {
     Input().QueuePointerDown(0, at);
