@@ -131,6 +131,11 @@ bool SpriteRasterizer::RasterizeEmoji(const std::string& glyph, PixelImage& out,
   }
   const PixelImage cell = FromSurface(surface);
   SDL_FreeSurface(surface);
+  // A sequence the font does not join comes out as a row of glyphs: not one picture.
+  if (cell.width > cell.height * 3 / 2) {
+    if (error) *error = "the emoji font draws \"" + glyph + "\" as several glyphs";
+    return false;
+  }
   // The glyph cell is a little wider than tall; centre it in a square so that square sprites
   // keep the picture's proportions.
   const int side = std::max(cell.width, cell.height);

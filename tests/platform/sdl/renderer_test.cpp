@@ -193,6 +193,8 @@ TEST_F(FixtureScene, EmojiSvgAndShapeSpritesDraw) {
   Sprite circle{"dot", {32.f, 32.f}, "shape:circle", nullptr};
   Box(canvas, "Apple", {-50.f, 0.f}, {64.f, 64.f}, {1.f, 1.f, 1.f}, &apple);
   Box(canvas, "Dot", {50.f, 0.f}, {60.f, 60.f}, kBlue, &circle);
+  Sprite tag{"tag", {200.f, 120.f}, "svg:price_tag.svg", nullptr};
+  Box(canvas, "Tag", {0.f, -60.f}, {100.f, 60.f}, {1.f, 1.f, 1.f}, &tag);
 
   auto shot = Draw();
   // The apple is mostly red, drawn in the font's own colours.
@@ -205,6 +207,8 @@ TEST_F(FixtureScene, EmojiSvgAndShapeSpritesDraw) {
   EXPECT_GT(reddish, 200);
   EXPECT_TRUE(Near(kBlue, shot->PixelAt(150, 100)));
   EXPECT_TRUE(Near(kCream, shot->PixelAt(123, 73)));  // outside the circle, inside its box
+  EXPECT_TRUE(Near({1.f, 0.878f, 0.541f}, shot->PixelAt(110, 40)));  // the tag's paper
+  EXPECT_TRUE(Near(kCream, shot->PixelAt(52, 68)));                  // cut off at its point
 }
 
 TEST(Screenshot, WritesThePictureOfTheWorldAsPng) {
