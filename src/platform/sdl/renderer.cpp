@@ -139,6 +139,7 @@ struct Renderer::State {
   void DrawImage(const Image& image, float groupAlpha);
   void DrawText(const Text& text, float groupAlpha);
   void DrawQuad(const Affine2& m, Vec2 lowerLeft, Vec2 size, SDL_Texture* tex, SDL_Color color);
+  void Blit(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color color);
   void DrawSliced(const Affine2& m, Vec2 lowerLeft, Vec2 size, Vec2 native, float border,
                   SDL_Texture* tex, SDL_Color color);
   void Evict();
@@ -312,12 +313,32 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level) 
 }
 
 void Renderer::State::DrawQuad(const Affine2& m, Vec2 ll, Vec2 size, SDL_Texture* tex, SDL_Color color) {
+  if (m.b == 0.f && m.c == 0.f && m.a > 0.f && m.d > 0.f) {
+    // Upright: a blit, far cheaper than triangles in the software renderer.
+    const SDL_FPoint tl = ToTarget(m.Apply({ll.x, ll.y + size.y}));
+    const SDL_FPoint br = ToTarget(m.Apply({ll.x + size.x, ll.y}));
+    const SDL_FRect dst{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
+    Blit(tex, nullptr, dst, color);
+    return;
+  }
   const Vec2 local[4] = {{ll.x, ll.y + size.y}, {ll.x + size.x, ll.y + size.y}, {ll.x + size.x, ll.y}, ll};
   const SDL_FPoint uv[4] = {{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}};
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {ToTarget(m.Apply(local[i])), color, uv[i]};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(target, tex, v, 4, kIndices, 6);
+}
+
+void Renderer::State::Blit(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color color) {
+  if (!tex) {
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(target, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(target, &dst);
+    return;
+  }
+  SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(tex, color.a);
+  SDL_RenderCopyF(target, tex, src, &dst);
 }
 
 void Renderer::State::DrawSliced(const Affine2& m, Vec2 ll, Vec2 size, Vec2 native, float border,
@@ -329,6 +350,23 @@ void Renderer::State::DrawSliced(const Affine2& m, Vec2 ll, Vec2 size, Vec2 nati
   const float ub = native.x > 0.f ? border / native.x : 0.f, vb = native.y > 0.f ? border / native.y : 0.f;
   const float us[4] = {0.f, ub, 1.f - ub, 1.f};
   const float vs[4] = {0.f, vb, 1.f - vb, 1.f};
+  if (m.b == 0.f && m.c == 0.f && m.a > 0.f && m.d > 0.f) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    SDL_FPoint p[4][4];  // [row][column], rows from the top
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 4; ++i) p[j][i] = ToTarget(m.Apply({xs[i], ys[j]}));
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        const int sx0 = static_cast<int>(std::lround(us[i] * tw)), sx1 = static_cast<int>(std::lround(us[i + 1] * tw));
+        const int sy0 = static_cast<int>(std::lround(vs[j] * th)), sy1 = static_cast<int>(std::lround(vs[j + 1] * th));
+        const SDL_FRect dst{p[j][i].x, p[j][i].y, p[j + 1][i + 1].x - p[j][i].x, p[j + 1][i + 1].y - p[j][i].y};
+        if (sx1 <= sx0 || sy1 <= sy0 || dst.w <= 0.f || dst.h <= 0.f) continue;
+        const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+        Blit(tex, &src, dst, color);
+      }
+    return;
+  }
   SDL_Vertex v[16];
   for (int j = 0; j < 4; ++j)
     for (int i = 0; i < 4; ++i) v[j * 4 + i] = {ToTarget(m.Apply({xs[i], ys[j]})), color, {us[i], vs[j]}};
