@@ -173,7 +173,7 @@ std::unique_ptr<Renderer> Renderer::Create(SDL_Renderer* target, const RenderOpt
   const std::string boldPath = pick(options.boldFontPath, true);
   if (!boldPath.empty()) state->bold = TTF_OpenFont(boldPath.c_str(), 40);
   if (!state->bold) state->bold = state->regular;
-  state->raster = std::make_unique<SpriteRasterizer>(RasterPaths{options.contentDir, options.emojiFontPath});
+  state->raster = std::make_unique<SpriteRasterizer>(RasterPaths{options.contentDir, options.emojiFontPath, options.spriteCacheDir});
   return std::unique_ptr<Renderer>(new Renderer(std::move(state)));
 }
 

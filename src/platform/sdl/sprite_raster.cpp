@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
+#include "platform/files.h"
+#include "platform/png.h"
 #include "platform/sdl/shape.h"
 
 namespace Platform::Sdl {
@@ -96,9 +100,19 @@ bool SpriteRasterizer::Rasterize(const Sprite& sprite, int level, PixelImage& ou
     out = DrawShape(spec, sprite.size, width, height);
     return true;
   } else if (StartsWith(sprite.source, "svg:")) {
-    return RasterizeSvg(sprite.source.substr(4), width, height, out, error);
+    const std::string file = paths_.contentDir + "/art/" + sprite.source.substr(4);
+    const std::string cached = CacheFile(sprite.source, file, width, height);
+    if (ReadCache(cached, out)) return true;
+    if (!RasterizeSvg(sprite.source.substr(4), width, height, out, error)) return false;
+    WriteCache(cached, out);
+    return true;
   } else if (StartsWith(sprite.source, "emoji:")) {
-    if (!RasterizeEmoji(sprite.source.substr(6), out, error)) return false;
+    // The glyph has one size of its own; it is kept at that size.
+    const std::string cached = CacheFile(sprite.source, paths_.emojiFontPath, 0, 0);
+    if (!ReadCache(cached, out)) {
+      if (!RasterizeEmoji(sprite.source.substr(6), out, error)) return false;
+      WriteCache(cached, out);
+    }
   } else {
     if (error) *error = "unknown sprite source \"" + sprite.source + "\"";
     return false;
@@ -194,6 +208,37 @@ bool SpriteRasterizer::RasterizeSvg(const std::string& file, int width, int heig
   cairo_surface_destroy(surface);
   BleedEdges(out);
   return true;
+}
+
+std::string SpriteRasterizer::CacheFile(const std::string& source, const std::string& input, int width,
+                                        int height) const {
+  if (paths_.cacheDir.empty()) return {};
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(input, ec);
+  if (ec) return {};
+  const auto changed = std::filesystem::last_write_time(input, ec).time_since_epoch().count();
+  if (ec) return {};
+  // FNV-1a over everything that decides the picture.
+  std::uint64_t h = 1469598103934665603ull;
+  const std::string key = source + '|' + input + '|' + std::to_string(size) + '|' + std::to_string(changed) + '|' +
+                          std::to_string(width) + 'x' + std::to_string(height);
+  for (unsigned char c : key) h = (h ^ c) * 1099511628211ull;
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(h));
+  return paths_.cacheDir + "/" + name;
+}
+
+bool SpriteRasterizer::ReadCache(const std::string& file, PixelImage& out) const {
+  if (file.empty()) return false;
+  const auto bytes = Files::ReadBytes(file);
+  return bytes && DecodePng(*bytes, out, nullptr);
+}
+
+void SpriteRasterizer::WriteCache(const std::string& file, const PixelImage& image) const {
+  if (file.empty()) return;
+  std::vector<std::uint8_t> png;
+  // A cache that cannot be written only costs drawing again next time.
+  if (Files::CreateDirectory(paths_.cacheDir) && EncodePng(image, png, nullptr)) Files::WriteBytes(file, png);
 }
 
 PixelImage HalveImage(const PixelImage& image) {

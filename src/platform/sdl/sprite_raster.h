@@ -14,6 +14,7 @@ namespace Platform::Sdl {
 struct RasterPaths {
   std::string contentDir;     // holds art/
   std::string emojiFontPath;  // empty: the system's colour emoji font
+  std::string cacheDir;       // drawn glyphs and drawings are kept here as PNG; empty: none
 };
 
 class SpriteRasterizer {
@@ -40,6 +41,12 @@ class SpriteRasterizer {
   bool RasterizeEmoji(const std::string& glyph, PixelImage& out, std::string* error);
   bool RasterizeSvg(const std::string& file, int width, int height, PixelImage& out,
                     std::string* error);
+  // The cache file for a picture drawn from `input` (a font or a drawing) at a size; empty
+  // without a cache. The input's size and change time are part of the name, so an edited
+  // drawing is drawn again.
+  std::string CacheFile(const std::string& source, const std::string& input, int width, int height) const;
+  bool ReadCache(const std::string& file, PixelImage& out) const;
+  void WriteCache(const std::string& file, const PixelImage& image) const;
 
   struct Fonts;
   RasterPaths paths_;

@@ -4,12 +4,15 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/files.h"
+#include "platform/png.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/sprite_raster.h"
 #include "platform/sprite.h"
+#include "support/temp_folder.h"
 
 namespace Platform::Sdl {
 namespace {
@@ -79,6 +82,53 @@ TEST(ContentPipeline, EverySoundOfTheManifestIsBuiltAtItsLengthAndLoads) {
     EXPECT_TRUE(audio->IsPlaying(voice));
     audio->Stop(voice);
   }
+}
+
+}  // namespace
+}  // namespace Platform::Sdl
+
+namespace Platform::Sdl {
+namespace {
+
+TEST(SpriteCache, DrawingsAreKeptAsPngAndDrawnAgainOnceEdited) {
+  TestSupport::TempFolder folder;
+  const std::string art = folder.File("art");
+  ASSERT_TRUE(Files::CreateDirectory(art));
+  const std::string svg = art + "/dot.svg";
+  const auto write = [&svg](const char* colour) {
+    return Files::WriteText(svg, std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
+                                             "<rect width=\"8\" height=\"8\" fill=\"") + colour + "\"/></svg>");
+  };
+  ASSERT_TRUE(write("#0000ff"));
+  const RasterPaths paths{folder.Path(), "", folder.File("cache")};
+  const Sprite dot{"dot", {8.f, 8.f}, "svg:dot.svg", nullptr};
+
+  PixelImage first;
+  ASSERT_TRUE(SpriteRasterizer(paths).Rasterize(dot, 0, first, nullptr));
+  EXPECT_EQ(255, first.rgba[2]);
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.File("cache")))
+    kept.push_back(entry.path().string());
+  ASSERT_EQ(1u, kept.size());
+  ASSERT_EQ(".png", std::filesystem::path(kept[0]).extension());
+
+  // What is in the cache is what a later run draws.
+  const std::string& cached = kept[0];
+  PixelImage red{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255)};
+  for (std::size_t i = 0; i < red.rgba.size(); i += 4) red.rgba[i + 1] = red.rgba[i + 2] = 0;
+  std::vector<std::uint8_t> png;
+  ASSERT_TRUE(EncodePng(red, png));
+  ASSERT_TRUE(Files::WriteBytes(cached, png));
+  PixelImage second;
+  ASSERT_TRUE(SpriteRasterizer(paths).Rasterize(dot, 0, second, nullptr));
+  EXPECT_EQ(0, second.rgba[2]);
+
+  // An edited drawing is drawn again.
+  ASSERT_TRUE(write("#00ff00ff"));
+  PixelImage third;
+  ASSERT_TRUE(SpriteRasterizer(paths).Rasterize(dot, 0, third, nullptr));
+  EXPECT_EQ(255, third.rgba[1]);
+  EXPECT_EQ(0, third.rgba[0]);
 }
 
 }  // namespace
