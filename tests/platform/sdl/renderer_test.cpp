@@ -244,3 +244,35 @@ TEST(Screenshot, WritesThePictureOfTheWorldAsPng) {
 
 }  // namespace
 }  // namespace Platform::Sdl
+
+namespace Platform::Sdl {
+namespace {
+
+TEST(RendererFonts, TheRoundedFontComesFirstAndAMissingChosenFontIsOneSentence) {
+  const auto regular = DefaultFontPaths(false);
+  ASSERT_GE(regular.size(), 2u);
+  EXPECT_NE(std::string::npos, regular.front().find("Comfortaa"));
+  EXPECT_NE(std::string::npos, regular.back().find("DejaVu"));
+
+  std::string error;
+  RenderOptions options;
+  auto canvas = OffscreenCanvas::Create(8, 8, options, &error);
+  ASSERT_TRUE(canvas) << error;
+  // Whichever of the list is installed first is used.
+  bool found = false;
+  for (const auto& path : regular) {
+    if (!Files::FileExists(path)) continue;
+    EXPECT_EQ(path, canvas->GetRenderer().FontPath());
+    found = true;
+    break;
+  }
+  EXPECT_TRUE(found);
+
+  options.fontPath = "/no/such/font.ttf";
+  EXPECT_FALSE(OffscreenCanvas::Create(8, 8, options, &error));
+  EXPECT_EQ("The font /no/such/font.ttf cannot be opened.", error);
+  EXPECT_FALSE(OffscreenCanvas::Create(0, 8, RenderOptions{}, &error));
+}
+
+}  // namespace
+}  // namespace Platform::Sdl
