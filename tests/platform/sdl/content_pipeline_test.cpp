@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/log.h"
+#include "platform/sdl/content_check.h"
 #include "platform/png.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/sprite_raster.h"
@@ -30,17 +32,41 @@ double Coverage(const PixelImage& image) {
   return image.rgba.empty() ? 0.0 : static_cast<double>(seen) * 4.0 / static_cast<double>(image.rgba.size());
 }
 
-TEST(ContentPipeline, EverySpriteOfTheManifestDraws) {
+std::vector<Sprite> ManifestSprites() {
+  std::vector<Sprite> out;
   const auto manifest = Manifest("sprites.json");
-  ASSERT_TRUE(manifest.is_object() && !manifest.empty());
+  for (const auto& [path, entry] : manifest.items())
+    out.push_back({path, {entry["size"][0].get<float>(), entry["size"][1].get<float>()},
+                   entry["source"].get<std::string>(), nullptr});
+  return out;
+}
+
+std::vector<SoundClip> ManifestSounds() {
+  std::vector<SoundClip> out;
+  const auto manifest = Manifest("sounds.json");
+  for (const auto& [path, entry] : manifest.items())
+    out.push_back({path, entry["length"].get<float>(), entry["source"].get<std::string>()});
+  return out;
+}
+
+template <class T>
+std::vector<const T*> Pointers(const std::vector<T>& items) {
+  std::vector<const T*> out;
+  for (const T& item : items) out.push_back(&item);
+  return out;
+}
+
+TEST(ContentPipeline, EverySpriteOfTheManifestDraws) {
+  const auto sprites = ManifestSprites();
+  ASSERT_FALSE(sprites.empty());
+  RenderOptions options;
+  options.contentDir = QUILLFERN_CONTENT_DIR;
+  EXPECT_EQ(std::vector<std::string>{}, CheckSprites(Pointers(sprites), options));
   SpriteRasterizer raster(RasterPaths{QUILLFERN_CONTENT_DIR, ""});
-  for (const auto& [path, entry] : manifest.items()) {
-    SCOPED_TRACE(path);
-    Sprite sprite{path, {entry["size"][0].get<float>(), entry["size"][1].get<float>()},
-                  entry["source"].get<std::string>(), nullptr};
+  for (const Sprite& sprite : sprites) {
+    SCOPED_TRACE(sprite.name);
     PixelImage image;
-    std::string error;
-    ASSERT_TRUE(raster.Rasterize(sprite, 0, image, &error)) << error;
+    ASSERT_TRUE(raster.Rasterize(sprite, 0, image, nullptr));
     // Drawn near its native size, and not blank.
     EXPECT_GE(image.width, static_cast<int>(sprite.size.x));
     EXPECT_LT(image.width, 2 * static_cast<int>(sprite.size.x));
@@ -48,40 +74,60 @@ TEST(ContentPipeline, EverySpriteOfTheManifestDraws) {
   }
 }
 
-TEST(ContentPipeline, UnknownGlyphsUnjoinedSequencesAndMissingDrawingsAreRefused) {
-  SpriteRasterizer raster(RasterPaths{QUILLFERN_CONTENT_DIR, ""});
-  PixelImage image;
-  std::string error;
-  EXPECT_FALSE(raster.Rasterize({"x", {64.f, 64.f}, "emoji:\xEE\x80\x80", nullptr}, 0, image, &error));  // U+E000
-  EXPECT_NE(std::string::npos, error.find("glyph"));
-  EXPECT_FALSE(raster.Rasterize({"x", {64.f, 64.f}, "emoji:\xF0\x9F\x8D\x8E\xF0\x9F\x8D\x8C", nullptr}, 0, image, &error));
-  EXPECT_NE(std::string::npos, error.find("several"));
-  EXPECT_FALSE(raster.Rasterize({"x", {64.f, 64.f}, "svg:no_such.svg", nullptr}, 0, image, &error));
-  EXPECT_NE(std::string::npos, error.find("no_such.svg"));
-  EXPECT_FALSE(raster.Rasterize({"x", {64.f, 64.f}, "paint:red", nullptr}, 0, image, &error));
+TEST(ContentPipeline, SpriteProblemsAreOneLineEachNamingTheSpriteAndWhy) {
+  struct Case {
+    Sprite sprite;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{"icons/blank", {64.f, 64.f}, "emoji:\xEE\x80\x80", nullptr}, "glyph"},  // U+E000
+      {{"icons/pair", {64.f, 64.f}, "emoji:\xF0\x9F\x8D\x8E\xF0\x9F\x8D\x8C", nullptr}, "several glyphs"},
+      {{"art/gone", {64.f, 64.f}, "svg:gone.svg", nullptr}, "gone.svg"},
+      {{"ui/blob", {64.f, 64.f}, "shape:blob", nullptr}, "blob"},
+      {{"ui/paint", {64.f, 64.f}, "paint:red", nullptr}, "unknown sprite source"},
+  };
+  std::vector<const Sprite*> sprites;
+  for (const Case& c : cases) sprites.push_back(&c.sprite);
+  RenderOptions options;
+  options.contentDir = QUILLFERN_CONTENT_DIR;
+  const auto problems = CheckSprites(sprites, options);
+  ASSERT_EQ(std::size(cases), problems.size());
+  for (std::size_t i = 0; i < problems.size(); ++i) {
+    EXPECT_EQ(0u, problems[i].find("sprite \"" + cases[i].sprite.name + "\": ")) << problems[i];
+    EXPECT_NE(std::string::npos, problems[i].find(cases[i].why)) << problems[i];
+  }
+}
+
+TEST(ContentPipeline, SoundProblemsNameTheClipAndWhatIsWrong) {
+  TestSupport::TempFolder folder;
+  ASSERT_TRUE(Files::WriteText(folder.File("junk.wav"), "not a sound"));
+  const std::string built = std::string(QUILLFERN_SOUNDS_DIR) + "/pop.wav";
+  ASSERT_TRUE(Files::WriteBytes(folder.File("pop.wav"), *Files::ReadBytes(built)));
+  const SoundClip clips[] = {{"sfx/missing", 1.f, "missing.wav"}, {"sfx/junk", 1.f, "junk.wav"},
+                             {"sfx/pop", 0.5f, "pop.wav"}, {"sfx/pop_right", 0.12f, "pop.wav"}};
+  const auto problems = CheckSounds({&clips[0], &clips[1], &clips[2], &clips[3]}, folder.Path());
+  ASSERT_EQ(3u, problems.size());
+  EXPECT_NE(std::string::npos, problems[0].find("no file"));
+  EXPECT_NE(std::string::npos, problems[1].find("cannot be read"));
+  EXPECT_NE(std::string::npos, problems[2].find("lasts 0.12"));
 }
 
 TEST(ContentPipeline, EverySoundOfTheManifestIsBuiltAtItsLengthAndLoads) {
-  const auto manifest = Manifest("sounds.json");
-  ASSERT_TRUE(manifest.is_object() && !manifest.empty());
+  const auto clips = ManifestSounds();
+  ASSERT_FALSE(clips.empty());
+  EXPECT_EQ(std::vector<std::string>{}, CheckSounds(Pointers(clips), QUILLFERN_SOUNDS_DIR));
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::string error;
   auto audio = MixerAudio::Open(QUILLFERN_SOUNDS_DIR, &error);
   unsetenv("SDL_AUDIODRIVER");
   ASSERT_TRUE(audio) << error;
-  for (const auto& [path, entry] : manifest.items()) {
-    SCOPED_TRACE(path);
-    const std::string source = entry["source"].get<std::string>();
-    const auto bytes = Files::ReadBytes(std::string(QUILLFERN_SOUNDS_DIR) + "/" + source);
-    ASSERT_TRUE(bytes && bytes->size() > 44);
-    // Mono 16-bit at 44.1 kHz with a plain 44-byte header, as the build writes them.
-    const double seconds = static_cast<double>(bytes->size() - 44) / (44100.0 * 2.0);
-    EXPECT_NEAR(entry["length"].get<double>(), seconds, 0.001);
-    const SoundClip clip{path, entry["length"].get<float>(), source};
+  LogCapture log;
+  for (const SoundClip& clip : clips) {
     const VoiceId voice = audio->Play(clip, 0.f, false, {});
-    EXPECT_TRUE(audio->IsPlaying(voice));
+    EXPECT_TRUE(audio->IsPlaying(voice)) << clip.name;
     audio->Stop(voice);
   }
+  EXPECT_TRUE(log.Entries().empty());  // every file loaded
 }
 
 }  // namespace

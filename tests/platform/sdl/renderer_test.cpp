@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/png.h"
+#include "platform/sdl/desktop.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sprite.h"
 #include "platform/ui_components.h"
@@ -225,7 +226,7 @@ TEST(Screenshot, WritesThePictureOfTheWorldAsPng) {
   TestSupport::TempFolder folder;
   const std::string file = folder.File("shot.png");
   std::string error;
-  ASSERT_TRUE(RenderToPng(world, file, TestRenderOptions(), &error)) << error;
+  ASSERT_TRUE(WriteScreenshot(world, file, error, TestRenderOptions())) << error;
   const auto bytes = Files::ReadBytes(file);
   ASSERT_TRUE(bytes);
   PixelImage image;
@@ -238,8 +239,25 @@ TEST(Screenshot, WritesThePictureOfTheWorldAsPng) {
   EXPECT_EQ(255, image.rgba[(28 * 64 + 10) * 4]);
   EXPECT_EQ(247, image.rgba[(28 * 64 + 10) * 4 + 1]);
 
-  EXPECT_FALSE(RenderToPng(world, folder.File("no/such/folder/shot.png"), TestRenderOptions(), &error));
+  EXPECT_FALSE(WriteScreenshot(world, folder.File("no/such/folder/shot.png"), error, TestRenderOptions()));
   EXPECT_FALSE(error.empty());
+}
+
+TEST(Screenshot, AWriterFollowsTheScreenFromOnePictureToTheNext) {
+  World world;
+  world.SetScreenSize({40.f, 20.f});
+  ScreenshotWriter writer(TestRenderOptions());
+  TestSupport::TempFolder folder;
+  std::string error;
+  ASSERT_TRUE(writer.Write(world, folder.File("a.png"), error)) << error;
+  world.SetScreenSize({30.f, 50.f});
+  ASSERT_TRUE(writer.Write(world, folder.File("b.png"), error)) << error;
+  PixelImage a, b;
+  ASSERT_TRUE(DecodePng(*Files::ReadBytes(folder.File("a.png")), a));
+  ASSERT_TRUE(DecodePng(*Files::ReadBytes(folder.File("b.png")), b));
+  EXPECT_EQ(40, a.width);
+  EXPECT_EQ(30, b.width);
+  EXPECT_EQ(50, b.height);
 }
 
 }  // namespace
