@@ -85,6 +85,9 @@ class World {
   void LoadScene(const std::string& sceneName);
   // Loads at once (start-up, tests). False when the scene cannot be built.
   bool LoadSceneNow(const std::string& sceneName, std::string* error = nullptr);
+  // Why the last scene load asked for during a frame failed; empty while none has. The old
+  // scene stays, so a runner decides whether to go on.
+  const std::string& LoadFailure() const { return loadFailure_; }
   // Called after every load, once the new scene's nodes have awoken and before they start.
   void AddSceneLoadedListener(Node* owner, std::function<void(int buildIndex)> listener);
 
@@ -112,6 +115,8 @@ class World {
 
   // Called by nodes.
   void AwakeTree(Node& node);
+  // Lays out the canvas roots of a subtree that has just come into the world.
+  void LayoutCanvasesIn(Node& node);
   void QueueDestroy(Node* node);
   std::unique_ptr<Node> ReleaseRoot(Node* node);
   std::size_t RootIndex(const Node* node) const;
@@ -121,6 +126,7 @@ class World {
   struct RunningRoutine {
     NodeHandle owner;
     Routine routine;
+    std::uint64_t suspendedIn = 0;  // the frame it last waited in: "next frame" is a later one
   };
   struct SceneLoadedListener {
     NodeHandle owner;
@@ -131,6 +137,9 @@ class World {
   void UpdateScripts(float dt);
   void StepRoutines(RoutineWait moment);
   void DestroyQueued();
+  // Marks a subtree on its way out, so that handles to any of its nodes (and the routines
+  // they own) are dead before the nodes are freed.
+  static void MarkGone(Node& node);
   void ReplaceScene(std::vector<std::unique_ptr<Node>> roots, const std::string& name);
 
   Services services_;
@@ -145,6 +154,7 @@ class World {
   std::vector<RunningRoutine> routines_;
   std::vector<SceneLoadedListener> sceneLoadedListeners_;
   std::string activeScene_;
+  std::string loadFailure_;
   std::string pendingScene_;
   bool hasPendingScene_ = false;
   std::function<void(World&)> renderHook_;
