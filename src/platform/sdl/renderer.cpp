@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/log.h"
@@ -27,6 +28,7 @@ constexpr int kMaxFontPixels = 400;
 constexpr std::uint64_t kKeepFrames = 120;
 constexpr std::size_t kSpriteCacheSize = 1024;
 constexpr std::size_t kTextCacheSize = 256;
+constexpr int kMaxExactSide = 1024;
 
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;
@@ -60,6 +62,11 @@ void PrepareTexture(SDL_Texture* tex) {
 }
 
 float ColumnLength(float x, float y) { return std::sqrt(x * x + y * y); }
+
+std::uint32_t PackColor(SDL_Color c) {
+  return static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
+         static_cast<std::uint32_t>(c.b) << 8 | c.a;
+}
 
 // An axis-aligned rectangle in SDL pixels; `limited` false means the whole target.
 struct Clip {
@@ -105,7 +112,15 @@ struct Renderer::State {
   TTF_Font* bold = nullptr;
   bool ttfStarted = false;
   std::unique_ptr<SpriteRasterizer> raster;
-  std::map<std::pair<const Sprite*, int>, SpriteTexture> sprites;
+  // By sprite and level, and for pictures made to be shown as they are, their size and the
+  // colour baked into them.
+  using SpriteKey = std::tuple<const Sprite*, int, int, int, std::uint32_t>;
+  std::map<SpriteKey, SpriteTexture> sprites;
+  // When each upright sprite size and colour was last asked for; one asked for two frames
+  // running gets a picture of its own, which the software renderer copies without scaling
+  // or blending colour in, its fastest path. Sizes and colours that change every frame
+  // (tweens) keep using the shared picture.
+  std::map<SpriteKey, std::uint64_t> exactAsked;
   std::unordered_map<std::string, TextTexture> texts;
   std::set<std::string> reported;
   std::unordered_map<const Node*, Clip> clips;
@@ -134,7 +149,8 @@ struct Renderer::State {
 
   const Clip& ClipFor(const Node& node);
   bool ApplyClip(const Node& node);
-  SDL_Texture* SpriteTextureFor(const Sprite& sprite, int level);
+  SDL_Texture* SpriteTextureFor(const Sprite& sprite, int level, int exactW = 0, int exactH = 0,
+                                SDL_Color bake = {255, 255, 255, 255});
   const TextTexture* TextTextureFor(const Text& text, int pixels, float wrapWidth);
   void DrawImage(const Image& image, float groupAlpha);
   void DrawText(const Text& text, float groupAlpha);
@@ -283,9 +299,10 @@ bool Renderer::State::ApplyClip(const Node& node) {
   return true;
 }
 
-SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level) {
+SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, int exactW, int exactH,
+                                               SDL_Color bake) {
   if (!SpriteRasterizer::IsScalable(sprite) && sprite.pixels) level = 0;
-  SpriteTexture& e = sprites[{&sprite, level}];
+  SpriteTexture& e = sprites[{&sprite, level, exactW, exactH, PackColor(bake)}];
   const bool upToDate = e.lastUsed != 0 && e.source == sprite.source && e.size == sprite.size &&
                        e.pixelsSeen == sprite.pixels.get() &&
                        (!sprite.pixels || e.pixels.lock() == sprite.pixels);
@@ -302,6 +319,12 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level) 
   if (!raster->Rasterize(sprite, level, img, &why)) {
     ReportOnce("sprite:" + sprite.name + sprite.source, "sprite \"" + sprite.name + "\" cannot be drawn: " + why);
     return nullptr;
+  }
+  if (exactW > 0 && exactH > 0) img = ResampleImage(img, exactW, exactH);
+  if (PackColor(bake) != 0xFFFFFFFFu) {
+    const std::uint8_t k[4] = {bake.r, bake.g, bake.b, bake.a};
+    for (std::size_t i = 0; i < img.rgba.size(); ++i)
+      img.rgba[i] = static_cast<std::uint8_t>((img.rgba[i] * k[i % 4] + 127) / 255);
   }
   e.texture = TextureFromPixels(target, img);
   if (!e.texture) {
@@ -411,6 +434,23 @@ void Renderer::State::DrawImage(const Image& image, float groupAlpha) {
                                        native.y > 0.f ? size.y * ky / native.y : 0.f);
   if (!(need > 0.f)) return;
   const int level = std::clamp(static_cast<int>(std::ceil(std::log2(need) - 0.05f)), kMinLevel, kMaxLevel);
+  if (border <= 0.f && m.b == 0.f && m.c == 0.f && m.a > 0.f && m.d > 0.f) {
+    const SDL_FPoint tl = ToTarget(m.Apply({ll.x, ll.y + size.y}));
+    const SDL_FPoint br = ToTarget(m.Apply({ll.x + size.x, ll.y}));
+    const int w = static_cast<int>(std::lround(br.x - tl.x)), h = static_cast<int>(std::lround(br.y - tl.y));
+    if (w > 0 && h > 0 && w <= kMaxExactSide && h <= kMaxExactSide) {
+      std::uint64_t& asked = exactAsked[{sprite, level, w, h, PackColor(vc)}];
+      const bool steady = asked != 0 && asked + 1 >= frame;
+      asked = frame;
+      if (steady) {
+        if (SDL_Texture* exact = SpriteTextureFor(*sprite, level, w, h, vc)) {
+          const SDL_FRect dst{std::round(tl.x), std::round(tl.y), static_cast<float>(w), static_cast<float>(h)};
+          Blit(exact, nullptr, dst, {255, 255, 255, 255});
+          return;
+        }
+      }
+    }
+  }
   SDL_Texture* tex = SpriteTextureFor(*sprite, level);
   if (!tex) return;
   if (border > 0.f) DrawSliced(m, ll, size, native, border, tex, vc);
@@ -516,6 +556,7 @@ void Renderer::State::Evict() {
   // Run-time pictures that are gone free their textures at once.
   DropTextures(sprites, [](const SpriteTexture& e) { return e.pixelsSeen && e.pixels.expired(); });
   if (texts.size() > kTextCacheSize) DropTextures(texts, unused);
+  std::erase_if(exactAsked, [this](const auto& e) { return e.second + 1 < frame; });
 }
 
 }  // namespace Platform::Sdl

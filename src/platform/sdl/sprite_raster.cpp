@@ -266,6 +266,38 @@ PixelImage HalveImage(const PixelImage& image) {
   return out;
 }
 
+PixelImage ResampleImage(const PixelImage& image, int width, int height) {
+  PixelImage out;
+  out.width = std::max(width, 1);
+  out.height = std::max(height, 1);
+  out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
+  if (image.width <= 0 || image.height <= 0) return out;
+  const double fx = static_cast<double>(image.width) / out.width, fy = static_cast<double>(image.height) / out.height;
+  for (int y = 0; y < out.height; ++y) {
+    const double y0 = y * fy, y1 = std::max((y + 1) * fy, y0 + 1e-6);
+    for (int x = 0; x < out.width; ++x) {
+      const double x0 = x * fx, x1 = std::max((x + 1) * fx, x0 + 1e-6);
+      double sum[4] = {0, 0, 0, 0}, area = 0;
+      for (int sy = static_cast<int>(y0); sy < std::min(static_cast<int>(std::ceil(y1)), image.height); ++sy) {
+        const double wy = std::min<double>(sy + 1, y1) - std::max<double>(sy, y0);
+        for (int sx = static_cast<int>(x0); sx < std::min(static_cast<int>(std::ceil(x1)), image.width); ++sx) {
+          const double w = wy * (std::min<double>(sx + 1, x1) - std::max<double>(sx, x0));
+          const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(sy) * image.width + sx) * 4];
+          for (int c = 0; c < 3; ++c) sum[c] += w * p[c] * p[3];
+          sum[3] += w * p[3];
+          area += w;
+        }
+      }
+      std::uint8_t* d = &out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4];
+      if (sum[3] > 0)
+        for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>(std::lround(std::min(255.0, sum[c] / sum[3])));
+      d[3] = area > 0 ? static_cast<std::uint8_t>(std::lround(std::min(255.0, sum[3] / area))) : 0;
+    }
+  }
+  BleedEdges(out);
+  return out;
+}
+
 void BleedEdges(PixelImage& image) {
   const int w = image.width, h = image.height;
   const PixelImage src = image;

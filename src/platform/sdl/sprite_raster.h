@@ -55,6 +55,9 @@ class SpriteRasterizer {
 
 // Halves an image with a box filter on premultiplied colour.
 PixelImage HalveImage(const PixelImage& image);
+// The image at another size: each new pixel averages (premultiplied) the part of the old
+// image it covers.
+PixelImage ResampleImage(const PixelImage& image, int width, int height);
 // Gives fully transparent pixels next to visible ones the colour of their neighbours, so that
 // filtering at the edge does not pull in black.
 void BleedEdges(PixelImage& image);

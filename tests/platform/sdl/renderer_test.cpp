@@ -165,6 +165,38 @@ TEST_F(FixtureScene, TheScreenMapsOntoALargerPictureAndMasksNest) {
   EXPECT_TRUE(Near(kCream, shot->PixelAt(260, 200)));  // in the inner only
 }
 
+TEST_F(FixtureScene, ASteadySceneLooksTheSameFromFrameToFrame) {
+  // From the second frame on, pictures that keep their size and colour are drawn from copies
+  // made at that size with the colour in them; a moving one goes on the shared way.
+  Sprite circle{"dot", {32.f, 32.f}, "shape:circle", nullptr};
+  Node* faded = Box(canvas, "Faded", {-50.f, 0.f}, {40.f, 40.f}, {1.f, 0.f, 0.f, 0.5f}, &circle);
+  Node* moving = Box(canvas, "Moving", {50.f, 0.f}, {30.f, 30.f}, kBlue, &whiteRect);
+  std::string error;
+  auto shot = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
+  ASSERT_TRUE(shot) << error;
+  const std::pair<int, int> probes[] = {{50, 100}, {40, 112}, {32, 100}, {68, 118}, {150, 100}, {136, 100}};
+  std::vector<Color> first;
+  shot->Render(world);
+  for (auto [x, y] : probes) first.push_back(shot->PixelAt(x, y));
+  for (int frame = 0; frame < 3; ++frame) {
+    shot->Render(world);
+    for (std::size_t i = 0; i < std::size(probes); ++i)
+      EXPECT_TRUE(Near(first[i], shot->PixelAt(probes[i].first, probes[i].second))) << frame << " " << i;
+  }
+  EXPECT_TRUE(Near(Over(kRed, 0.5f, kCream), first[0]));
+
+  // A change of colour or size shows at once.
+  faded->GetComponent<Image>()->SetColor(kGreen);
+  moving->Rect().SetSizeDelta({10.f, 10.f});
+  shot->Render(world);
+  EXPECT_TRUE(Near(kGreen, shot->PixelAt(50, 100)));
+  EXPECT_TRUE(Near(kCream, shot->PixelAt(140, 100)));
+  shot->Render(world);
+  EXPECT_TRUE(Near(kGreen, shot->PixelAt(50, 100)));
+  EXPECT_TRUE(Near(kBlue, shot->PixelAt(150, 100)));
+  EXPECT_TRUE(Near(kCream, shot->PixelAt(140, 100)));
+}
+
 TEST_F(FixtureScene, LabelsDrawTheirLettersInsideTheirRectangleInTheirColour) {
   Node* label = canvas->CreateChild("Label");
   label->Rect().SetSizeDelta({120.f, 60.f});
