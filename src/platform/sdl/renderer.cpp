@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -63,6 +64,8 @@ void PrepareTexture(SDL_Texture* tex) {
 
 float ColumnLength(float x, float y) { return std::sqrt(x * x + y * y); }
 
+int Sixteenths(float v) { return static_cast<int>(std::lround(v * 16.f)); }
+
 std::uint32_t PackColor(SDL_Color c) {
   return static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
          static_cast<std::uint32_t>(c.b) << 8 | c.a;
@@ -114,7 +117,9 @@ struct Renderer::State {
   std::unique_ptr<SpriteRasterizer> raster;
   // By sprite and level, and for pictures made to be shown as they are, their size and the
   // colour baked into them.
-  using SpriteKey = std::tuple<const Sprite*, int, int, int, std::uint32_t>;
+  // A turned copy also keys on where its corner and edges lie, in sixteenths of a pixel.
+  using Placement = std::array<int, 6>;
+  using SpriteKey = std::tuple<const Sprite*, int, int, int, std::uint32_t, Placement>;
   std::map<SpriteKey, SpriteTexture> sprites;
   // When each upright sprite size and colour was last asked for; one asked for two frames
   // running gets a picture of its own, which the software renderer copies without scaling
@@ -149,8 +154,19 @@ struct Renderer::State {
 
   const Clip& ClipFor(const Node& node);
   bool ApplyClip(const Node& node);
+  // The shared picture at a level, or (with a size) a copy made to be shown as it is: resized,
+  // or mapped by `turned` (origin, across, down in target pixels), with `bake` multiplied in.
+  struct Turn {
+    Vec2 origin, across, down;
+  };
+  static Placement Key(const Turn& t) {
+    return {Sixteenths(t.origin.x), Sixteenths(t.origin.y), Sixteenths(t.across.x),
+            Sixteenths(t.across.y), Sixteenths(t.down.x),   Sixteenths(t.down.y)};
+  }
   SDL_Texture* SpriteTextureFor(const Sprite& sprite, int level, int exactW = 0, int exactH = 0,
-                                SDL_Color bake = {255, 255, 255, 255});
+                                SDL_Color bake = {255, 255, 255, 255}, const Turn* turned = nullptr);
+  bool DrawSteady(const Sprite& sprite, int level, SDL_FPoint topLeft, SDL_FPoint topRight, SDL_FPoint bottomLeft,
+                  SDL_Color color);
   const TextTexture* TextTextureFor(const Text& text, int pixels, float wrapWidth);
   void DrawImage(const Image& image, float groupAlpha);
   void DrawText(const Text& text, float groupAlpha);
@@ -300,9 +316,9 @@ bool Renderer::State::ApplyClip(const Node& node) {
 }
 
 SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, int exactW, int exactH,
-                                               SDL_Color bake) {
+                                               SDL_Color bake, const Turn* turned) {
   if (!SpriteRasterizer::IsScalable(sprite) && sprite.pixels) level = 0;
-  SpriteTexture& e = sprites[{&sprite, level, exactW, exactH, PackColor(bake)}];
+  SpriteTexture& e = sprites[{&sprite, level, exactW, exactH, PackColor(bake), turned ? Key(*turned) : Placement{}}];
   const bool upToDate = e.lastUsed != 0 && e.source == sprite.source && e.size == sprite.size &&
                        e.pixelsSeen == sprite.pixels.get() &&
                        (!sprite.pixels || e.pixels.lock() == sprite.pixels);
@@ -320,7 +336,8 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, 
     ReportOnce("sprite:" + sprite.name + sprite.source, "sprite \"" + sprite.name + "\" cannot be drawn: " + why);
     return nullptr;
   }
-  if (exactW > 0 && exactH > 0) img = ResampleImage(img, exactW, exactH);
+  if (turned) img = MapImage(img, exactW, exactH, turned->origin, turned->across, turned->down);
+  else if (exactW > 0 && exactH > 0) img = ResampleImage(img, exactW, exactH);
   if (PackColor(bake) != 0xFFFFFFFFu) {
     const std::uint8_t k[4] = {bake.r, bake.g, bake.b, bake.a};
     for (std::size_t i = 0; i < img.rgba.size(); ++i)
@@ -403,6 +420,39 @@ void Renderer::State::DrawSliced(const Affine2& m, Vec2 ll, Vec2 size, Vec2 nati
   SDL_RenderGeometry(target, tex, v, 16, idx, 54);
 }
 
+bool Renderer::State::DrawSteady(const Sprite& sprite, int level, SDL_FPoint tl, SDL_FPoint tr, SDL_FPoint bl,
+                                 SDL_Color color) {
+  const Vec2 origin{tl.x, tl.y}, across{tr.x - tl.x, tr.y - tl.y}, down{bl.x - tl.x, bl.y - tl.y};
+  const bool upright = across.y == 0.f && down.x == 0.f && across.x > 0.f && down.y > 0.f;
+  int x0, y0, w, h;
+  Turn turn;
+  if (upright) {
+    x0 = static_cast<int>(std::lround(origin.x));
+    y0 = static_cast<int>(std::lround(origin.y));
+    w = static_cast<int>(std::lround(across.x));
+    h = static_cast<int>(std::lround(down.y));
+  } else {
+    const float xs[4] = {origin.x, origin.x + across.x, origin.x + down.x, origin.x + across.x + down.x};
+    const float ys[4] = {origin.y, origin.y + across.y, origin.y + down.y, origin.y + across.y + down.y};
+    x0 = static_cast<int>(std::floor(*std::min_element(xs, xs + 4)));
+    y0 = static_cast<int>(std::floor(*std::min_element(ys, ys + 4)));
+    w = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))) - x0;
+    h = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))) - y0;
+    turn = {origin - Vec2(static_cast<float>(x0), static_cast<float>(y0)), across, down};
+  }
+  if (w <= 0 || h <= 0 || w > kMaxExactSide || h > kMaxExactSide) return false;
+  const Turn* turned = upright ? nullptr : &turn;
+  std::uint64_t& asked = exactAsked[{&sprite, level, w, h, PackColor(color), turned ? Key(turn) : Placement{}}];
+  const bool steady = asked != 0 && asked + 1 >= frame;
+  asked = frame;
+  if (!steady) return false;
+  SDL_Texture* exact = SpriteTextureFor(sprite, level, w, h, color, turned);
+  if (!exact) return false;
+  Blit(exact, nullptr, SDL_FRect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h)},
+       {255, 255, 255, 255});
+  return true;
+}
+
 void Renderer::State::DrawImage(const Image& image, float groupAlpha) {
   const Color color = image.GetColor();
   const float alpha = color.a * groupAlpha;
@@ -434,23 +484,9 @@ void Renderer::State::DrawImage(const Image& image, float groupAlpha) {
                                        native.y > 0.f ? size.y * ky / native.y : 0.f);
   if (!(need > 0.f)) return;
   const int level = std::clamp(static_cast<int>(std::ceil(std::log2(need) - 0.05f)), kMinLevel, kMaxLevel);
-  if (border <= 0.f && m.b == 0.f && m.c == 0.f && m.a > 0.f && m.d > 0.f) {
-    const SDL_FPoint tl = ToTarget(m.Apply({ll.x, ll.y + size.y}));
-    const SDL_FPoint br = ToTarget(m.Apply({ll.x + size.x, ll.y}));
-    const int w = static_cast<int>(std::lround(br.x - tl.x)), h = static_cast<int>(std::lround(br.y - tl.y));
-    if (w > 0 && h > 0 && w <= kMaxExactSide && h <= kMaxExactSide) {
-      std::uint64_t& asked = exactAsked[{sprite, level, w, h, PackColor(vc)}];
-      const bool steady = asked != 0 && asked + 1 >= frame;
-      asked = frame;
-      if (steady) {
-        if (SDL_Texture* exact = SpriteTextureFor(*sprite, level, w, h, vc)) {
-          const SDL_FRect dst{std::round(tl.x), std::round(tl.y), static_cast<float>(w), static_cast<float>(h)};
-          Blit(exact, nullptr, dst, {255, 255, 255, 255});
-          return;
-        }
-      }
-    }
-  }
+  if (border <= 0.f && DrawSteady(*sprite, level, ToTarget(m.Apply({ll.x, ll.y + size.y})),
+                                  ToTarget(m.Apply({ll.x + size.x, ll.y + size.y})), ToTarget(m.Apply(ll)), vc))
+    return;
   SDL_Texture* tex = SpriteTextureFor(*sprite, level);
   if (!tex) return;
   if (border > 0.f) DrawSliced(m, ll, size, native, border, tex, vc);

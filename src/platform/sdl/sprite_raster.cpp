@@ -298,6 +298,44 @@ PixelImage ResampleImage(const PixelImage& image, int width, int height) {
   return out;
 }
 
+PixelImage MapImage(const PixelImage& image, int width, int height, Vec2 origin, Vec2 across, Vec2 down) {
+  PixelImage out;
+  out.width = std::max(width, 1);
+  out.height = std::max(height, 1);
+  out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
+  const double det = static_cast<double>(across.x) * down.y - static_cast<double>(across.y) * down.x;
+  if (image.width <= 0 || image.height <= 0 || det == 0.0) return out;
+  // Premultiplied texel, transparent outside the image.
+  auto texel = [&image](int x, int y, double* c) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
+    const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+    for (int k = 0; k < 3; ++k) c[k] = p[k] * p[3] / 255.0;
+    c[3] = p[3];
+  };
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      const double qx = x + 0.5 - origin.x, qy = y + 0.5 - origin.y;
+      const double u = (qx * down.y - qy * down.x) / det, v = (across.x * qy - across.y * qx) / det;
+      const double fx = u * image.width - 0.5, fy = v * image.height - 0.5;
+      if (fx < -1.0 || fy < -1.0 || fx > image.width || fy > image.height) continue;
+      const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+      const double tx = fx - x0, ty = fy - y0;
+      double sum[4] = {0, 0, 0, 0};
+      const double weights[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+      for (int i = 0; i < 4; ++i) {
+        double c[4] = {0, 0, 0, 0};
+        texel(x0 + (i & 1), y0 + (i >> 1), c);
+        for (int k = 0; k < 4; ++k) sum[k] += weights[i] * c[k];
+      }
+      std::uint8_t* d = &out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4];
+      if (sum[3] > 0)
+        for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(std::lround(std::min(255.0, sum[k] * 255.0 / sum[3])));
+      d[3] = static_cast<std::uint8_t>(std::lround(std::min(255.0, sum[3])));
+    }
+  }
+  return out;
+}
+
 void BleedEdges(PixelImage& image) {
   const int w = image.width, h = image.height;
   const PixelImage src = image;

@@ -58,6 +58,10 @@ PixelImage HalveImage(const PixelImage& image);
 // The image at another size: each new pixel averages (premultiplied) the part of the old
 // image it covers.
 PixelImage ResampleImage(const PixelImage& image, int width, int height);
+// The image drawn into a new one of `width` × `height` pixels (y down) with its top-left
+// corner at `origin` and its top and left edges along `across` and `down`, sampled
+// bilinearly; the rest is transparent.
+PixelImage MapImage(const PixelImage& image, int width, int height, Vec2 origin, Vec2 across, Vec2 down);
 // Gives fully transparent pixels next to visible ones the colour of their neighbours, so that
 // filtering at the edge does not pull in black.
 void BleedEdges(PixelImage& image);

@@ -171,10 +171,19 @@ TEST_F(FixtureScene, ASteadySceneLooksTheSameFromFrameToFrame) {
   Sprite circle{"dot", {32.f, 32.f}, "shape:circle", nullptr};
   Node* faded = Box(canvas, "Faded", {-50.f, 0.f}, {40.f, 40.f}, {1.f, 0.f, 0.f, 0.5f}, &circle);
   Node* moving = Box(canvas, "Moving", {50.f, 0.f}, {30.f, 30.f}, kBlue, &whiteRect);
+  Node* bar = Box(canvas, "Bar", {50.f, 50.f}, {60.f, 10.f}, kYellow, &whiteRect);
+  bar->Rect().SetPivot({0.f, 0.5f});
+  bar->Rect().SetLocalRotation(90.f);
+  Node* diamond = Box(canvas, "Diamond", {-50.f, -60.f}, {40.f, 40.f}, kBlue, &whiteRect);
+  diamond->Rect().SetLocalRotation(45.f);
+  Sprite triangle{"arrow", {32.f, 32.f}, "shape:triangle", nullptr};  // points right
+  Box(canvas, "Up", {-60.f, 60.f}, {40.f, 40.f}, kBlue, &triangle)->Rect().SetLocalRotation(90.f);
   std::string error;
   auto shot = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
   ASSERT_TRUE(shot) << error;
-  const std::pair<int, int> probes[] = {{50, 100}, {40, 112}, {32, 100}, {68, 118}, {150, 100}, {136, 100}};
+  const std::pair<int, int> probes[] = {{50, 100}, {40, 112}, {32, 100}, {68, 118}, {150, 100}, {136, 100},
+                                        {150, 180}, {150, 140}, {175, 150}, {50, 40}, {50, 66}, {71, 40}, {69, 58},
+                                        {40, 174}, {24, 176}, {56, 176}, {24, 143}};
   std::vector<Color> first;
   shot->Render(world);
   for (auto [x, y] : probes) first.push_back(shot->PixelAt(x, y));
@@ -184,6 +193,10 @@ TEST_F(FixtureScene, ASteadySceneLooksTheSameFromFrameToFrame) {
       EXPECT_TRUE(Near(first[i], shot->PixelAt(probes[i].first, probes[i].second))) << frame << " " << i;
   }
   EXPECT_TRUE(Near(Over(kRed, 0.5f, kCream), first[0]));
+  const Color turned[] = {kYellow, kCream, kCream, kBlue, kBlue, kBlue, kCream,  // probes 6 on
+                          kBlue,   kCream, kCream, kBlue};                       // pointing up
+  for (std::size_t i = 0; i < std::size(turned); ++i)
+    EXPECT_TRUE(Near(turned[i], shot->PixelAt(probes[i + 6].first, probes[i + 6].second))) << i;
 
   // A change of colour or size shows at once.
   faded->GetComponent<Image>()->SetColor(kGreen);
