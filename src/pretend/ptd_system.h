@@ -14,7 +14,18 @@ namespace Halvane::Pretend {
 // Answers whether the scene of this name may be opened.
 using OpenSceneCondition = std::function<bool(const std::string&)>;
 
-class PtdSystem : public Platform::NodeScript, public Core::ISystem {
+// What the systems around the game read of the pretend system: the store flavour and the
+// consent switch.
+class IPtdSettings {
+ public:
+  virtual ~IPtdSettings() = default;
+  // The build for the Amazon app store: other store pages and cross-promotion list.
+  virtual bool IsAmazon() const = 0;
+  // The privacy and terms panel is shown until accepted.
+  virtual bool IsPPTOSActive() const = 0;
+};
+
+class PtdSystem : public Platform::NodeScript, public Core::ISystem, public IPtdSettings {
  public:
   void InitSystem() override {}
   // Reads the store flavour from the "BillingMode" text resource.
@@ -27,7 +38,10 @@ class PtdSystem : public Platform::NodeScript, public Core::ISystem {
   void Reflect(Platform::FieldVisitor& v) override;
 
   std::vector<OpenSceneCondition> OpenSceneConditions;
-  bool IsAmazon = false;
+  bool IsAmazon() const override { return m_isAmazon; }
+  bool IsPPTOSActive() const override { return m_PPTOSActive; }
+
+  bool m_isAmazon = false;
   bool m_PPTOSActive = false;  // configured
 };
 
