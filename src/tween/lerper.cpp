@@ -38,12 +38,13 @@ TweenLerpData::TweenLerpData(float start, float end, std::shared_ptr<TimeData> t
     : TweenLerpData(start, end, TweenData(std::move(timeData))) {}
 
 void TweenLerpData::Init(std::vector<float> start, std::vector<float> end, TweenData tweenData) {
-  m_start = std::move(start);
-  m_end = std::move(end);
+  m_start = start;
+  m_end = end;
   // Lerp walks the start array; an end array of another length would be read out of bounds.
-  if (m_end.size() < m_start.size())
-    m_end.insert(m_end.end(), m_start.begin() + static_cast<std::ptrdiff_t>(m_end.size()),
-                 m_start.end());
+  for (std::size_t i = m_end.size(); i < m_start.size(); ++i) {
+    m_end.resize(i + 1);
+    m_end[i] = m_start[i];
+  }
   m_end.resize(m_start.size());
   m_tweenData = std::move(tweenData);
   Replay();

@@ -37,20 +37,21 @@ class TweenLerpData {
   // At the end values, neither waiting nor interpolating.
   void Done();
   void Swap();
-  void SetValues(const std::vector<float>& newValues) { m_values = newValues; }
+  void SetValues(const TweenValues& newValues) { m_values = newValues; }
 
   // The current values: a copy, never the start or end array itself.
-  const std::vector<float>& Values() const { return m_values; }
-  const std::vector<float>& Start() const { return m_start; }
-  const std::vector<float>& End() const { return m_end; }
+  const TweenValues& Values() const { return m_values; }
+  const TweenValues& Start() const { return m_start; }
+  const TweenValues& End() const { return m_end; }
 
  private:
-  std::vector<float> m_start;
-  std::vector<float> m_end;
-  TweenData m_tweenData;
+  // Stepped every frame: the timers and values first, the rarely read data last.
   std::optional<Chrono::Timer> m_lerpTimer;
   std::optional<Chrono::Timer> m_delayTimer;
-  std::vector<float> m_values;
+  TweenValues m_values;
+  TweenValues m_start;
+  TweenValues m_end;
+  TweenData m_tweenData;
 };
 
 class TweenLerper {

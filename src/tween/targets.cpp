@@ -18,17 +18,17 @@ using Platform::Vec2;
 using Platform::Vec3;
 
 // A holder that is shorter than the property leaves the remaining components as they are.
-float At(const std::vector<float>& values, std::size_t i, float otherwise) {
+float At(const TweenValues& values, std::size_t i, float otherwise) {
   return i < values.size() ? values[i] : otherwise;
 }
 
-void ReadColor(Color c, std::vector<float>& out) { out.assign({c.r, c.g, c.b, c.a}); }
+void ReadColor(Color c, TweenValues& out) { out.assign({c.r, c.g, c.b, c.a}); }
 
-Color WriteColor(Color c, const std::vector<float>& values) {
+Color WriteColor(Color c, const TweenValues& values) {
   return {At(values, 0, c.r), At(values, 1, c.g), At(values, 2, c.b), At(values, 3, c.a)};
 }
 
-Color WithAlpha(Color c, const std::vector<float>& values) {
+Color WithAlpha(Color c, const TweenValues& values) {
   c.a = At(values, 0, c.a);
   return c;
 }

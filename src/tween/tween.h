@@ -55,12 +55,12 @@ class CTween {
   CTween& operator=(const CTween&) = delete;
 
   // The property's current value, read from the target.
-  const std::vector<float>& Values() {
+  const TweenValues& Values() {
     if (m_target) m_target->GetTargetData(m_values);
     return m_values.TargetData;
   }
   // Stores the values in the holder and has the target apply them.
-  void Values(const std::vector<float>& values) {
+  void Values(const TweenValues& values) {
     m_values.TargetData = values;
     SetValues();
   }
@@ -128,21 +128,21 @@ template <class T>
 class CTweenBase : public ITween {
  public:
   CTweenBase(std::string id, TargetType type, Platform::Node* go, LoopData loop = LoopData(0))
-      : m_tween(std::make_unique<CTween<T>>(type, go, std::move(id))), m_loop(loop) {}
+      : m_tween(type, go, std::move(id)), m_loop(loop) {}
   CTweenBase(std::string id, std::unique_ptr<ITweenTarget<T>> target, LoopData loop = LoopData(0))
-      : m_tween(std::make_unique<CTween<T>>(std::move(target), std::move(id))), m_loop(loop) {}
+      : m_tween(std::move(target), std::move(id)), m_loop(loop) {}
 
-  const std::string& TweenId() const override { return m_tween->Id; }
-  bool IsPlaying() const override { return m_tween->IsPlaying(); }
+  const std::string& TweenId() const override { return m_tween.Id; }
+  bool IsPlaying() const override { return m_tween.IsPlaying(); }
   void Setup() override {}
   // Each kind builds its segments here.
   void Play() override {}
-  void Stop() override { m_tween->Stop(); }
-  void FastForward() override { m_tween->FastForward(); }
+  void Stop() override { m_tween.Stop(); }
+  void FastForward() override { m_tween.FastForward(); }
   // Every false answer calls the completion callback, also on a tween that had already finished
   // or never started: owners stop updating after the first false.
   bool UpdateTween(float dt) override {
-    if (m_tween->UpdateTween(dt)) return true;
+    if (m_tween.UpdateTween(dt)) return true;
     if (m_callback) m_callback();
     return false;
   }
@@ -162,7 +162,7 @@ class CTweenBase : public ITween {
   }
 
   // For pausing and resuming, and for reading the property.
-  CTween<T>& Tween() { return *m_tween; }
+  CTween<T>& Tween() { return m_tween; }
 
   // Whether the reason this tween cannot play has been logged. A definition that rebuilds its
   // tween carries this over, so its problem is logged once however often it is set up.
@@ -173,7 +173,7 @@ class CTweenBase : public ITween {
   // The kinds call this once their records are in place.
   void CheckDefinition(Platform::Node* go, std::optional<TargetType> type, bool hasRecords,
                        const char* kind) {
-    m_problem = DescribeUnplayable(TweenId(), go, type, m_tween->HasTarget(), hasRecords, kind);
+    m_problem = DescribeUnplayable(TweenId(), go, type, m_tween.HasTarget(), hasRecords, kind);
   }
   // False for a definition that cannot work: its problem is logged the first time, and the
   // tween stays idle, so whoever waits on it sees it finished at the next update.
@@ -181,11 +181,11 @@ class CTweenBase : public ITween {
     if (m_problem.empty()) return true;
     if (!m_reported) LogTweenProblem(m_problem);
     m_reported = true;
-    m_tween->Stop();
+    m_tween.Stop();
     return false;
   }
 
-  std::unique_ptr<CTween<T>> m_tween;
+  CTween<T> m_tween;
   LoopData m_loop;
   OnCompleteCallback m_callback;
 
