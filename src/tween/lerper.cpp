@@ -96,7 +96,16 @@ void TweenLerpData::Swap() {
 
 TweenLerper::TweenLerper(ITweenTargetData& target, std::vector<TweenLerpData> nodes,
                          LoopData loopData)
-    : m_target(target), m_nodes(std::move(nodes)), m_loopData(loopData) {
+    : m_target(target), m_loopData(loopData) {
+  if (nodes.size() == 1) {
+    m_single.emplace(std::move(nodes.front()));
+    m_first = &*m_single;
+    m_count = 1;
+  } else {
+    m_nodes = std::move(nodes);
+    m_first = m_nodes.data();
+    m_count = m_nodes.size();
+  }
   Replay();
 }
 
@@ -108,16 +117,16 @@ void TweenLerper::Replay() {
 }
 
 void TweenLerper::Reset() {
-  for (auto& node : m_nodes) node.Replay();
+  for (auto& node : Nodes()) node.Replay();
 }
 
 void TweenLerper::Swap() {
-  for (auto& node : m_nodes) node.Swap();
+  for (auto& node : Nodes()) node.Swap();
 }
 
 bool TweenLerper::Lerping(float dt) {
-  if (m_nodes.empty()) return false;
-  TweenLerpData& node = m_nodes[static_cast<std::size_t>(CurIdx())];
+  if (m_count == 0) return false;
+  TweenLerpData& node = m_first[CurIdx()];
   if (node.Lerping(dt)) {
     m_target.TargetData = node.Values();  // same length every frame: no allocation
     return true;
@@ -127,7 +136,7 @@ bool TweenLerper::Lerping(float dt) {
 }
 
 bool TweenLerper::ShouldLoop() {
-  const auto count = static_cast<std::int32_t>(m_nodes.size());
+  const auto count = static_cast<std::int32_t>(m_count);
   const std::int32_t ended = CurIdx();
   const std::int32_t next = ended + m_delta;
   CurIdx() = next;
@@ -151,15 +160,15 @@ bool TweenLerper::ShouldLoop() {
 }
 
 void TweenLerper::SetDone() {
-  if (m_nodes.empty()) return;
-  TweenLerpData& node = m_nodes[static_cast<std::size_t>(CurIdx())];
+  if (m_count == 0) return;
+  TweenLerpData& node = m_first[CurIdx()];
   node.Done();
   m_target.TargetData = node.Values();
 }
 
 void TweenLerper::FastForward() {
-  if (m_nodes.empty()) return;
-  CurIdx() = static_cast<std::int32_t>(m_nodes.size()) - 1;
+  if (m_count == 0) return;
+  CurIdx() = static_cast<std::int32_t>(m_count) - 1;
   SetDone();
 }
 

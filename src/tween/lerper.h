@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/timer.h"
@@ -45,19 +46,22 @@ class TweenLerpData {
   const TweenValues& End() const { return m_end; }
 
  private:
-  // Stepped every frame: the timers and values first, the rarely read data last.
+  // Everything here is read every frame; kept together, it spans two cache lines.
   std::optional<Chrono::Timer> m_lerpTimer;
   std::optional<Chrono::Timer> m_delayTimer;
+  TweenData m_tweenData;
   TweenValues m_values;
   TweenValues m_start;
   TweenValues m_end;
-  TweenData m_tweenData;
 };
 
 class TweenLerper {
  public:
   // Keeps a reference to the holder, which must outlive the lerper.
   TweenLerper(ITweenTargetData& target, std::vector<TweenLerpData> nodes, LoopData loopData);
+  // Points into itself.
+  TweenLerper(const TweenLerper&) = delete;
+  TweenLerper& operator=(const TweenLerper&) = delete;
 
   // Restarts the whole sequence: all loops to run, forwards, first segment.
   void Replay();
@@ -70,16 +74,22 @@ class TweenLerper {
   void SetDone();
   void FastForward();
 
-  std::size_t Count() const { return m_nodes.size(); }
+  std::size_t Count() const { return m_count; }
 
  private:
   std::int32_t& CurIdx() { return m_target.CurIdx; }
+  std::span<TweenLerpData> Nodes() { return {m_first, m_count}; }
 
   ITweenTargetData& m_target;
-  std::vector<TweenLerpData> m_nodes;
   LoopData m_loopData;
   std::int32_t m_curLoop = 0;
   std::int32_t m_delta = 1;
+  TweenLerpData* m_first = nullptr;
+  std::size_t m_count = 0;
+  // A single segment, as most tweens have, lives here beside the state that steps it rather
+  // than behind another pointer.
+  std::optional<TweenLerpData> m_single;
+  std::vector<TweenLerpData> m_nodes;
 };
 
 }  // namespace Halvane::Tween

@@ -51,6 +51,10 @@ TweenMoveData& RectTargetBase::GetTargetData(TweenMoveData& data) {
 }
 
 void RectTargetBase::SetTargetData(const TweenMoveData& data) {
+  if (data.TargetData.size() >= 2) {
+    m_layoutRect->SetAnchoredPosition({data.TargetData[0], data.TargetData[1]});
+    return;
+  }
   const Vec2 p = m_layoutRect->AnchoredPosition();
   m_layoutRect->SetAnchoredPosition({At(data.TargetData, 0, p.x), At(data.TargetData, 1, p.y)});
 }

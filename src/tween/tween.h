@@ -37,9 +37,9 @@ class CTween {
       : CTween(TweenTargetFactory<T>().Create(type, go), std::move(id)) {}
   // Owns the target.
   CTween(std::unique_ptr<ITweenTarget<T>> target, std::string id)
-      : Id(std::move(id)), m_ownedTarget(std::move(target)), m_target(m_ownedTarget.get()) {}
+      : m_target(target.get()), m_ownedTarget(std::move(target)), Id(std::move(id)) {}
   // Uses a target that outlives the tween.
-  CTween(ITweenTarget<T>* target, std::string id) : Id(std::move(id)), m_target(target) {}
+  CTween(ITweenTarget<T>* target, std::string id) : m_target(target), Id(std::move(id)) {}
   // These start playing at once.
   CTween(ITweenTarget<T>* target, std::vector<TweenLerpData> lerpData, LoopData loopData)
       : CTween(target, std::string()) {
@@ -114,14 +114,16 @@ class CTween {
     if (m_target) m_target->SetTargetData(m_values);
   }
 
-  std::string Id;
-
+  // What a frame reads comes first, so that it shares cache lines with the lerper.
  private:
-  std::unique_ptr<ITweenTarget<T>> m_ownedTarget;
+  bool m_isPaused = false;
   ITweenTarget<T>* m_target = nullptr;
   T m_values;
   std::optional<TweenLerper> m_lerper;
-  bool m_isPaused = false;
+  std::unique_ptr<ITweenTarget<T>> m_ownedTarget;
+
+ public:
+  std::string Id;
 };
 
 template <class T>

@@ -24,6 +24,14 @@ class TweenValues {
   // Values beyond the capacity are dropped; no property has more than four.
   TweenValues(const std::vector<float>& values) { assign(values.begin(), values.end()); }  // NOLINT
   operator std::vector<float>() const { return {begin(), end()}; }  // NOLINT
+  // Only the values in use are copied, one by one: a copy of the whole array right after a few
+  // of its floats were written stalls on the store buffer, and that copy runs every frame.
+  TweenValues(const TweenValues& other) { *this = other; }
+  TweenValues& operator=(const TweenValues& other) {
+    m_size = other.m_size;
+    for (std::uint32_t i = 0; i < m_size; ++i) m_values[i] = other.m_values[i];
+    return *this;
+  }
 
   template <class It>
   void assign(It first, It last) {
