@@ -23,8 +23,8 @@ namespace Halvane::Tween {
 // An error line about a tween definition that cannot work.
 void LogTweenProblem(const std::string& problem);
 // Why a tween definition cannot play, naming the tween and the node it is on; empty when it
-// can. `kind` names the property ("move", "fade", ...).
-// `type` is none for a tween given its target directly.
+// can. `kind` names the property ("move", "fade", ...); `type` is none for a tween that was
+// given its target directly.
 std::string DescribeUnplayable(const std::string& id, Platform::Node* go,
                                std::optional<TargetType> type, bool hasTarget, bool hasRecords,
                                const char* kind);
@@ -114,8 +114,8 @@ class CTween {
     if (m_target) m_target->SetTargetData(m_values);
   }
 
-  // What a frame reads comes first, so that it shares cache lines with the lerper.
  private:
+  // What a frame reads comes first, so that it shares cache lines with the lerper.
   bool m_isPaused = false;
   ITweenTarget<T>* m_target = nullptr;
   T m_values;
