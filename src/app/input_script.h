@@ -66,6 +66,7 @@ class ScriptPlayer {
   // Checks the expectations of `frame` after it ran.
   bool AfterFrame(const Platform::World& world, long frame, std::string& error);
   bool Finished(long frame) const { return frame >= script_.LastFrame(); }
+  long LastFrame() const { return script_.LastFrame(); }
 
  private:
   InputScript script_;

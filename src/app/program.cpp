@@ -1,12 +1,269 @@
 #include "app/program.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "app/input_script.h"
+#include "app/type_catalogue.h"
+#include "platform/audio.h"
+#include "platform/files.h"
+#include "platform/http.h"
+#include "platform/links.h"
+#include "platform/resources.h"
+#include "platform/scene_loader.h"
+#include "platform/sdl/desktop.h"
+#include "platform/type_registry.h"
+#include "platform/world.h"
 
 namespace Quillfern::App {
+namespace {
 
-int RunProgram(const Options&) {
-  std::fprintf(stderr, "supermarket: scenes cannot be loaded yet\n");
-  return 1;
+constexpr float kFrameTime = 1.f / 60.f;
+// A headless run without a script or a frame count shows ten seconds of the scene.
+constexpr long kDefaultHeadlessFrames = 600;
+
+std::string ContentDir(const Options& options) {
+  return options.contentDir.empty() ? std::string(QUILLFERN_CONTENT_DIR) : options.contentDir;
+}
+
+// The content of a run: resources, and the scene library that builds scenes and templates.
+struct Content {
+  explicit Content(const std::string& dir)
+      : library(dir, Platform::TypeRegistry::Global(), resources) {
+    resources.SetTemplateLibrary(&library);
+  }
+  bool Load(const std::string& dir, std::vector<std::string>& problems) {
+    if (!Platform::Files::DirectoryExists(dir)) {
+      problems.push_back("the content folder " + dir + " does not exist");
+      return false;
+    }
+    RegisterAllTypes(Platform::TypeRegistry::Global());
+    const bool resourcesOk = resources.LoadFrom(dir, problems);
+    const bool buildListOk = library.ReadBuildList(problems);
+    return resourcesOk && buildListOk;
+  }
+  Platform::Resources resources;
+  Platform::SceneLibrary library;
+};
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& line : lines) out += (out.empty() ? "" : "\n") + line;
+  return out;
+}
+
+// Problems come as lines; the program reports one sentence.
+std::string OneLine(std::string text) {
+  for (std::size_t at = text.find(":\n"); at != std::string::npos; at = text.find(":\n"))
+    text.replace(at, 2, ": ");
+  for (char& c : text)
+    if (c == '\n') c = ';';
+  return text;
+}
+
+bool UseDataFolder(const Options& options, std::string& error) {
+  const std::string folder =
+      options.dataDir.empty() ? Platform::Files::DefaultPersistentDataPath() : options.dataDir;
+  if (!Platform::Files::CreateDirectory(folder)) {
+    error = "the data folder " + folder + " cannot be created";
+    return false;
+  }
+  Platform::Files::SetPersistentDataPath(folder);
+  return true;
+}
+
+std::optional<InputScript> LoadScript(const std::string& path, std::string& error) {
+  const auto text = Platform::Files::ReadText(path);
+  if (!text) {
+    error = "the script " + path + " cannot be read";
+    return std::nullopt;
+  }
+  return ParseInputScript(*text, path, error);
+}
+
+}  // namespace
+
+bool CheckContent(const Options& options, std::vector<std::string>& problems) {
+  const std::string dir = ContentDir(options);
+  Content content(dir);
+  content.Load(dir, problems);
+  content.library.CheckAll(problems);
+  return problems.empty();
+}
+
+namespace {
+
+// What every run does before its first frame: the data folder, the script, the content, and
+// the first scene (then the asked one, deferred to the end of the first frame).
+struct Prepared {
+  std::optional<ScriptPlayer> player;
+  std::unique_ptr<Content> content;
+};
+
+bool Prepare(const Options& options, Prepared& prepared, std::string& error) {
+  if (!UseDataFolder(options, error)) return false;
+  if (!options.script.empty()) {
+    auto script = LoadScript(options.script, error);
+    if (!script) return false;
+    prepared.player.emplace(std::move(*script));
+  }
+  const std::string dir = ContentDir(options);
+  prepared.content = std::make_unique<Content>(dir);
+  std::vector<std::string> problems;
+  if (!prepared.content->Load(dir, problems)) {
+    error = OneLine(JoinLines(problems));
+    return false;
+  }
+  const auto& buildList = prepared.content->library.BuildList();
+  if (buildList.empty()) {
+    error = dir + "/build.json lists no scenes";
+    return false;
+  }
+  if (!options.scene.empty() &&
+      std::find(buildList.begin(), buildList.end(), options.scene) == buildList.end()) {
+    error = "there is no scene " + options.scene + " in " + dir + "/build.json";
+    return false;
+  }
+  return true;
+}
+
+bool StartScenes(const Options& options, Platform::World& world, Content& content, std::string& error) {
+  world.SetSceneSource(&content.library);
+  const std::string& first = content.library.BuildList().front();
+  if (!world.LoadSceneNow(first, &error)) {
+    error = OneLine(error);
+    return false;
+  }
+  if (!options.scene.empty() && options.scene != first) world.LoadScene(options.scene);
+  return true;
+}
+
+}  // namespace
+
+bool RunHeadless(const Options& options, const ScreenshotWriter& screenshots, RunReport& report,
+                 std::string& error, const std::function<void(Platform::World&)>& inspect) {
+  Prepared prepared;
+  if (!Prepare(options, prepared, error)) return false;
+  auto& player = prepared.player;
+
+  // Headless runs stay off the network and the desktop: links are recorded, downloads fail.
+  Platform::HeadlessAudio audio;
+  Platform::FakeHttpClient http;
+  http.SetOffline(true);
+  Platform::RecordingUrlOpener links;
+  Platform::World world({&prepared.content->resources, &audio, &links, &http});
+  world.SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+  if (!StartScenes(options, world, *prepared.content, error)) return false;
+
+  long frames = options.frames;
+  if (frames < 0) frames = player ? player->LastFrame() : kDefaultHeadlessFrames;
+
+  auto shoot = [&](const std::string& path) {
+    if (!screenshots) {
+      error = "screenshots need the renderer, which this build does not have";
+      return false;
+    }
+    return screenshots(world, path, error);
+  };
+
+  for (long frame = 1; frame <= frames; ++frame) {
+    std::vector<std::string> dueShots;
+    if (player && !player->BeforeFrame(world, frame, dueShots, error)) return false;
+    world.Frame(kFrameTime);
+    report.frames = frame;
+    if (!world.LoadFailure().empty()) {
+      error = OneLine(world.LoadFailure());
+      return false;
+    }
+    if (player && !player->AfterFrame(world, frame, error)) return false;
+    for (const auto& path : dueShots)
+      if (!shoot(path)) return false;
+    if (options.screenshotEvery > 0 && frame % options.screenshotEvery == 0) {
+      char name[32];
+      std::snprintf(name, sizeof name, "frame-%06ld.png", frame);
+      if (!shoot(Platform::Files::Join(options.screenshotDir, name))) return false;
+    }
+  }
+  if (!options.screenshot.empty() && !shoot(options.screenshot)) return false;
+
+  report.finalScene = world.ActiveSceneName();
+  if (inspect) inspect(world);
+  return true;
+}
+
+namespace {
+
+bool WriteScreenshot(Platform::World& world, const std::string& path, std::string& error) {
+  return Platform::Sdl::WriteScreenshot(world, path, error);
+}
+
+// The game in a window until it closes. A script, when given, plays into the live window.
+bool RunWindow(const Options& options, std::string& error) {
+  Prepared prepared;
+  if (!Prepare(options, prepared, error)) return false;
+
+  Platform::Sdl::DesktopOptions desktopOptions;
+  if (options.fullscreen) desktopOptions.window.fullscreen = *options.fullscreen;
+  auto desktop = Platform::Sdl::Desktop::Open(desktopOptions, error);
+  if (!desktop) return false;
+
+  Platform::SystemUrlOpener links;
+  Platform::CurlHttpClient http;
+  Platform::World world({&prepared.content->resources, &desktop->Audio(), &links, &http});
+  if (!StartScenes(options, world, *prepared.content, error)) return false;
+
+  long frame = 0;
+  bool failed = false;
+  Platform::Sdl::LoopHooks hooks;
+  hooks.beforeFrame = [&](Platform::World& w) {
+    ++frame;
+    std::vector<std::string> shots;
+    if (prepared.player && !prepared.player->BeforeFrame(w, frame, shots, error)) failed = true;
+    if (failed) desktop->Quit();
+  };
+  hooks.afterFrame = [&](Platform::World& w) {
+    if (!w.LoadFailure().empty()) {
+      error = OneLine(w.LoadFailure());
+      failed = true;
+    } else if (prepared.player && !prepared.player->AfterFrame(w, frame, error)) {
+      failed = true;
+    }
+    if (failed || (options.frames > 0 && frame >= options.frames)) desktop->Quit();
+  };
+  desktop->Run(world, hooks);
+  return !failed;
+}
+
+}  // namespace
+
+int RunProgram(const Options& options) {
+  if (options.checkContent) {
+    std::vector<std::string> problems;
+    if (CheckContent(options, problems)) {
+      std::printf("supermarket: the content is sound\n");
+      return 0;
+    }
+    for (const auto& problem : problems) std::fprintf(stderr, "supermarket: %s\n", problem.c_str());
+    return 1;
+  }
+
+  std::string error;
+  if (!options.headless) {
+    if (!RunWindow(options, error)) {
+      std::fprintf(stderr, "supermarket: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  RunReport report;
+  if (!RunHeadless(options, WriteScreenshot, report, error)) {
+    std::fprintf(stderr, "supermarket: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("supermarket: ran %ld frames, ending in scene %s\n", report.frames, report.finalScene.c_str());
+  return 0;
 }
 
 }  // namespace Quillfern::App

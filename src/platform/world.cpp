@@ -263,7 +263,8 @@ void World::Frame(float dt) {
   DestroyQueued();
   if (hasPendingScene_) {
     hasPendingScene_ = false;
-    LoadSceneNow(pendingScene_);
+    std::string why;
+    if (!LoadSceneNow(pendingScene_, &why)) loadFailure_ = why;
   }
 }
 

@@ -85,6 +85,9 @@ class World {
   void LoadScene(const std::string& sceneName);
   // Loads at once (start-up, tests). False when the scene cannot be built.
   bool LoadSceneNow(const std::string& sceneName, std::string* error = nullptr);
+  // Why the last scene load asked for during a frame failed; empty while none has. The old
+  // scene stays, so a runner decides whether to go on.
+  const std::string& LoadFailure() const { return loadFailure_; }
   // Called after every load, once the new scene's nodes have awoken and before they start.
   void AddSceneLoadedListener(Node* owner, std::function<void(int buildIndex)> listener);
 
@@ -145,6 +148,7 @@ class World {
   std::vector<RunningRoutine> routines_;
   std::vector<SceneLoadedListener> sceneLoadedListeners_;
   std::string activeScene_;
+  std::string loadFailure_;
   std::string pendingScene_;
   bool hasPendingScene_ = false;
   std::function<void(World&)> renderHook_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -24,6 +25,13 @@ TempFolder::~TempFolder() {
 
 std::string TempFolder::File(const std::string& name) const {
   return (fs::path(m_path) / name).string();
+}
+
+std::string TempFolder::Write(const std::string& relativePath, const std::string& text) const {
+  const fs::path path = fs::path(m_path) / relativePath;
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+  return path.string();
 }
 
 std::string TempFolder::Listing() const {

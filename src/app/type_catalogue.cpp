@@ -1,0 +1,17 @@
+#include "app/type_catalogue.h"
+
+#include "audio/audio_types.h"
+#include "core/core_types.h"
+#include "platform/type_registry.h"
+#include "ui/ui_types.h"
+
+namespace Quillfern::App {
+
+void RegisterAllTypes(Platform::TypeRegistry& registry) {
+  Platform::RegisterPlatformTypes(registry);
+  Halvane::Core::RegisterCoreTypes(registry);
+  Halvane::Audio::RegisterAudioTypes(registry);
+  Halvane::UI::RegisterUiTypes(registry);
+}
+
+}  // namespace Quillfern::App

@@ -1,0 +1,198 @@
+#include "platform/resources.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/scene_loader.h"
+
+namespace Platform {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+std::string OwnName(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Sends a lookup failure where the caller wants it.
+void Report(std::string text, std::string* problem) {
+  if (problem) {
+    *problem = std::move(text);
+  } else {
+    Log::Error(text);
+  }
+}
+
+bool PositiveNumber(const Json& j) { return j.is_number() && j.get<double>() > 0.0; }
+
+}  // namespace
+
+bool ReadContentJson(const std::string& path, const std::string& shownName, Json& out, std::string& problem) {
+  if (!Files::FileExists(path)) {
+    problem = shownName + ": no such file";
+    return false;
+  }
+  const auto text = Files::ReadText(path);
+  if (!text) {
+    problem = shownName + ": cannot be read";
+    return false;
+  }
+  try {
+    out = Json::parse(*text, nullptr, true, /*ignore_comments=*/true);
+  } catch (const Json::parse_error& e) {
+    // The parser's own tag ("[json.exception.parse_error.101] ") means nothing to an author.
+    std::string what = e.what();
+    if (const auto tag = what.find("] "); what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos)
+      what.erase(0, tag + 2);
+    problem = shownName + ": not valid JSON: " + what;
+    return false;
+  }
+  return true;
+}
+
+template <class T>
+T& Resources::Table<T>::Put(const std::string& path) {
+  if (const auto found = index.find(path); found != index.end()) return items[found->second];
+  index.emplace(path, items.size());
+  paths.push_back(path);
+  return items.emplace_back();
+}
+
+template <class T>
+const T* Resources::Table<T>::Find(const std::string& path) const {
+  const auto found = index.find(path);
+  return found == index.end() ? nullptr : &items[found->second];
+}
+
+template <class T>
+std::vector<const T*> Resources::Table<T>::Folder(const std::string& folder) const {
+  std::string prefix = folder;
+  while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+  prefix += '/';
+  std::vector<const T*> out;
+  for (std::size_t i = 0; i < paths.size(); ++i)
+    if (paths[i].compare(0, prefix.size(), prefix) == 0) out.push_back(&items[i]);
+  return out;
+}
+
+bool Resources::LoadFrom(const std::string& contentDir, std::vector<std::string>& problems) {
+  const std::size_t before = problems.size();
+  namespace fs = std::filesystem;
+
+  std::error_code ec;
+  const fs::path textDir = fs::path(contentDir) / "resources";
+  if (fs::is_directory(textDir, ec)) {
+    for (const auto& entry : fs::directory_iterator(textDir, ec)) {
+      if (!entry.is_regular_file(ec) || entry.path().extension() != ".txt") continue;
+      const auto text = Files::ReadText(entry.path().string());
+      if (!text) {
+        problems.push_back("resources/" + entry.path().filename().string() + ": cannot be read");
+        continue;
+      }
+      AddText(entry.path().stem().string(), *text);
+    }
+  }
+
+  // Each manifest maps a path to an object; a malformed entry is left out.
+  const auto readManifest = [&](const char* file, const auto& addEntry) {
+    const std::string path = (fs::path(contentDir) / file).string();
+    if (!Files::FileExists(path)) return;
+    Json manifest;
+    std::string problem;
+    if (!ReadContentJson(path, file, manifest, problem)) {
+      problems.push_back(problem);
+      return;
+    }
+    if (!manifest.is_object()) {
+      problems.push_back(std::string(file) + ": expected an object of names");
+      return;
+    }
+    for (const auto& [name, entry] : manifest.items()) {
+      const std::string where = std::string(file) + ": /" + name + ": ";
+      if (!entry.is_object() || !entry.contains("source") || !entry["source"].is_string()) {
+        problems.push_back(where + "expected an object with a \"source\" string");
+        continue;
+      }
+      if (const std::string wrong = addEntry(name, entry); !wrong.empty()) problems.push_back(where + wrong);
+    }
+  };
+  readManifest("sprites.json", [this](const std::string& name, const Json& entry) -> std::string {
+    const Json* size = entry.contains("size") ? &entry["size"] : nullptr;
+    if (!size || !size->is_array() || size->size() != 2 || !PositiveNumber((*size)[0]) ||
+        !PositiveNumber((*size)[1]))
+      return "expected \"size\" as two positive numbers [w, h]";
+    AddSprite(name, {(*size)[0].get<float>(), (*size)[1].get<float>()}, entry["source"].get<std::string>());
+    return {};
+  });
+  readManifest("sounds.json", [this](const std::string& name, const Json& entry) -> std::string {
+    const Json* length = entry.contains("length") ? &entry["length"] : nullptr;
+    if (!length || !length->is_number() || length->get<double>() < 0.0)
+      return "expected \"length\" in seconds, not negative";
+    AddSound(name, length->get<float>(), entry["source"].get<std::string>());
+    return {};
+  });
+  return problems.size() == before;
+}
+
+void Resources::AddText(const std::string& name, std::string text) { texts_[name] = std::move(text); }
+
+const Sprite* Resources::AddSprite(const std::string& path, Vec2 size, std::string source) {
+  Sprite& sprite = sprites_.Put(path);
+  sprite.name = OwnName(path);
+  sprite.size = size;
+  sprite.source = std::move(source);
+  return &sprite;
+}
+
+const SoundClip* Resources::AddSound(const std::string& path, float length, std::string source) {
+  SoundClip& clip = sounds_.Put(path);
+  clip.name = OwnName(path);
+  clip.length = length;
+  clip.source = std::move(source);
+  return &clip;
+}
+
+const std::string* Resources::GetText(const std::string& name, std::string* problem) const {
+  const auto found = texts_.find(name);
+  if (found != texts_.end()) return &found->second;
+  Report("no text resource \"" + name + "\"", problem);
+  return nullptr;
+}
+
+const Sprite* Resources::GetSprite(const std::string& path, std::string* problem) const {
+  if (const Sprite* sprite = sprites_.Find(path)) return sprite;
+  Report("no sprite \"" + path + "\"", problem);
+  return nullptr;
+}
+
+std::vector<const Sprite*> Resources::GetSprites(const std::string& folder, std::string* problem) const {
+  auto found = sprites_.Folder(folder);
+  if (found.empty()) Report("no sprites in folder \"" + folder + "\"", problem);
+  return found;
+}
+
+const SoundClip* Resources::GetSound(const std::string& path, std::string* problem) const {
+  if (const SoundClip* clip = sounds_.Find(path)) return clip;
+  Report("no sound clip \"" + path + "\"", problem);
+  return nullptr;
+}
+
+std::vector<const SoundClip*> Resources::GetSounds(const std::string& folder, std::string* problem) const {
+  auto found = sounds_.Folder(folder);
+  if (found.empty()) Report("no sound clips in folder \"" + folder + "\"", problem);
+  return found;
+}
+
+const NodeTemplate* Resources::GetTemplate(const std::string& path, std::string* problem) const {
+  if (!templates_) {
+    Report("no template \"" + path + "\": no scene library", problem);
+    return nullptr;
+  }
+  return templates_->GetTemplate(path, problem);
+}
+
+}  // namespace Platform

@@ -1,0 +1,97 @@
+#include "app/program.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "platform/world.h"
+#include "support/temp_folder.h"
+
+namespace Quillfern::App {
+namespace {
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest() : previousData(Platform::Files::PersistentDataPath()) {
+    options.headless = true;
+    options.contentDir = folder.File("content");
+    options.dataDir = folder.File("data");
+    folder.Write("content/build.json", R"({"scenes": ["Boot", "Shop"]})");
+    folder.Write("content/scenes/Boot.json", R"([{"name": "Canvas", "children": [{"name": "Play"}]}])");
+    folder.Write("content/scenes/Shop.json", R"([{"name": "Aisle"}])");
+  }
+  ~ProgramTest() override { Platform::Files::SetPersistentDataPath(previousData); }
+
+  std::string previousData;
+  TestSupport::TempFolder folder;
+  Options options;
+  RunReport report;
+  std::string error;
+};
+
+TEST_F(ProgramTest, RunsTheFirstSceneThenTheAskedOneForTheGivenFrames) {
+  options.scene = "Shop";
+  options.frames = 5;
+  bool sawAisle = false;
+  ASSERT_TRUE(RunHeadless(options, {}, report, error,
+                          [&](Platform::World& w) { sawAisle = w.Find("Aisle") != nullptr; }))
+      << error;
+  EXPECT_EQ(report.frames, 5);
+  EXPECT_EQ(report.finalScene, "Shop");
+  EXPECT_TRUE(sawAisle);
+  EXPECT_TRUE(Platform::Files::DirectoryExists(options.dataDir));
+}
+
+TEST_F(ProgramTest, AScriptRunsToItsLastFrameAndItsExpectationsDecide) {
+  options.script = folder.Write("ok.txt", "at 3 tap @Canvas/Play\nat 9 expect-scene Boot\n");
+  ASSERT_TRUE(RunHeadless(options, {}, report, error)) << error;
+  EXPECT_EQ(report.frames, 9);
+
+  options.script = folder.Write("bad.txt", "at 4 expect-scene Shop\n");
+  EXPECT_FALSE(RunHeadless(options, {}, report, error));
+  EXPECT_NE(error.find("Shop"), std::string::npos) << error;
+}
+
+TEST_F(ProgramTest, BadInputGivesOneSentenceNamingWhatIsWrong) {
+  struct Case {
+    const char* what;
+    std::function<void(Options&)> change;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"unknown scene", [](Options& o) { o.scene = "Nope"; }, "there is no scene Nope"},
+      {"missing script", [](Options& o) { o.script = "/no/such/script.txt"; }, "/no/such/script.txt"},
+      {"missing content", [](Options& o) { o.contentDir = "/no/such/content"; }, "/no/such/content does not exist"},
+      {"screenshot without renderer", [](Options& o) { o.frames = 1, o.screenshot = "x.png"; }, "renderer"},
+  };
+  for (const auto& c : cases) {
+    Options o = options;
+    c.change(o);
+    error.clear();
+    EXPECT_FALSE(RunHeadless(o, {}, report, error)) << c.what;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+TEST_F(ProgramTest, DamagedSceneFileFailsTheRunAndTheCheckNamingTheFile) {
+  folder.Write("content/scenes/Shop.json", R"([{"name": "Aisle", "components": [{"type": "NoSuchType"}]}])");
+  std::vector<std::string> problems;
+  EXPECT_FALSE(CheckContent(options, problems));
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("Shop.json"), std::string::npos) << problems[0];
+
+  options.scene = "Shop";
+  options.frames = 2;
+  EXPECT_FALSE(RunHeadless(options, {}, report, error));
+  EXPECT_NE(error.find("Shop.json"), std::string::npos) << error;
+}
+
+TEST(ShippedContent, LoadsWithoutProblems) {
+  Options options;
+  std::vector<std::string> problems;
+  EXPECT_TRUE(CheckContent(options, problems));
+  for (const auto& p : problems) ADD_FAILURE() << p;
+}
+
+}  // namespace
+}  // namespace Quillfern::App
