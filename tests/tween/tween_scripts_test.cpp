@@ -13,6 +13,7 @@
 #include "platform/type_registry.h"
 #include "platform/ui_components.h"
 #include "platform/world.h"
+#include "tween/tween_types.h"
 
 namespace Halvane::Tween {
 namespace {
