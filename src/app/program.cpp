@@ -11,7 +11,6 @@
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/links.h"
-#include "platform/resources.h"
 #include "platform/scene_loader.h"
 #include "platform/sdl/desktop.h"
 #include "platform/type_registry.h"
@@ -28,25 +27,11 @@ std::string ContentDir(const Options& options) {
   return options.contentDir.empty() ? std::string(QUILLFERN_CONTENT_DIR) : options.contentDir;
 }
 
-// The content of a run: resources, and the scene library that builds scenes and templates.
-struct Content {
-  explicit Content(const std::string& dir)
-      : library(dir, Platform::TypeRegistry::Global(), resources) {
-    resources.SetTemplateLibrary(&library);
-  }
-  bool Load(const std::string& dir, std::vector<std::string>& problems) {
-    if (!Platform::Files::DirectoryExists(dir)) {
-      problems.push_back("the content folder " + dir + " does not exist");
-      return false;
-    }
-    RegisterAllTypes(Platform::TypeRegistry::Global());
-    const bool resourcesOk = resources.LoadFrom(dir, problems);
-    const bool buildListOk = library.ReadBuildList(problems);
-    return resourcesOk && buildListOk;
-  }
-  Platform::Resources resources;
-  Platform::SceneLibrary library;
-};
+bool ContentFolderExists(const std::string& dir, std::vector<std::string>& problems) {
+  if (Platform::Files::DirectoryExists(dir)) return true;
+  problems.push_back("the content folder " + dir + " does not exist");
+  return false;
+}
 
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string out;
@@ -87,10 +72,9 @@ std::optional<InputScript> LoadScript(const std::string& path, std::string& erro
 
 bool CheckContent(const Options& options, std::vector<std::string>& problems) {
   const std::string dir = ContentDir(options);
-  Content content(dir);
-  content.Load(dir, problems);
-  content.library.CheckAll(problems);
-  return problems.empty();
+  RegisterAllTypes(Platform::TypeRegistry::Global());
+  Platform::Content content(dir, Platform::TypeRegistry::Global());
+  return ContentFolderExists(dir, problems) && content.CheckAll(problems);
 }
 
 namespace {
@@ -99,7 +83,7 @@ namespace {
 // the first scene (then the asked one, deferred to the end of the first frame).
 struct Prepared {
   std::optional<ScriptPlayer> player;
-  std::unique_ptr<Content> content;
+  std::unique_ptr<Platform::Content> content;
 };
 
 bool Prepare(const Options& options, Prepared& prepared, std::string& error) {
@@ -110,13 +94,14 @@ bool Prepare(const Options& options, Prepared& prepared, std::string& error) {
     prepared.player.emplace(std::move(*script));
   }
   const std::string dir = ContentDir(options);
-  prepared.content = std::make_unique<Content>(dir);
+  RegisterAllTypes(Platform::TypeRegistry::Global());
+  prepared.content = std::make_unique<Platform::Content>(dir, Platform::TypeRegistry::Global());
   std::vector<std::string> problems;
-  if (!prepared.content->Load(dir, problems)) {
+  if (!ContentFolderExists(dir, problems) || !prepared.content->Load(problems)) {
     error = OneLine(JoinLines(problems));
     return false;
   }
-  const auto& buildList = prepared.content->library.BuildList();
+  const auto& buildList = prepared.content->Scenes().BuildList();
   if (buildList.empty()) {
     error = dir + "/build.json lists no scenes";
     return false;
@@ -129,9 +114,10 @@ bool Prepare(const Options& options, Prepared& prepared, std::string& error) {
   return true;
 }
 
-bool StartScenes(const Options& options, Platform::World& world, Content& content, std::string& error) {
-  world.SetSceneSource(&content.library);
-  const std::string& first = content.library.BuildList().front();
+bool StartScenes(const Options& options, Platform::World& world, Platform::Content& content,
+                 std::string& error) {
+  world.SetSceneSource(&content.Scenes());
+  const std::string& first = content.Scenes().BuildList().front();
   if (!world.LoadSceneNow(first, &error)) {
     error = OneLine(error);
     return false;
@@ -153,7 +139,7 @@ bool RunHeadless(const Options& options, const ScreenshotWriter& screenshots, Ru
   Platform::FakeHttpClient http;
   http.SetOffline(true);
   Platform::RecordingUrlOpener links;
-  Platform::World world({&prepared.content->resources, &audio, &links, &http});
+  Platform::World world({&prepared.content->GetResources(), &audio, &links, &http});
   world.SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   if (!StartScenes(options, world, *prepared.content, error)) return false;
 
@@ -211,7 +197,7 @@ bool RunWindow(const Options& options, std::string& error) {
 
   Platform::SystemUrlOpener links;
   Platform::CurlHttpClient http;
-  Platform::World world({&prepared.content->resources, &desktop->Audio(), &links, &http});
+  Platform::World world({&prepared.content->GetResources(), &desktop->Audio(), &links, &http});
   if (!StartScenes(options, world, *prepared.content, error)) return false;
 
   long frame = 0;
