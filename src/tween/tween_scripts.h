@@ -14,6 +14,7 @@
 #include "tween/tween.h"
 #include "tween/tween_data.h"
 #include "tween/tween_interface.h"
+#include "tween/tween_types.h"
 
 namespace Platform {
 class Image;
