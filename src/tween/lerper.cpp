@@ -80,8 +80,13 @@ void TweenLerpData::Lerp(float percentage) {
   float e = CEasings::GetEasing(percentage, m_tweenData.m_easeType);
   // Overshooting curves hold still at the ends instead of leaving the segment.
   e = MathExtensions::Clamp(e, 0.f, 1.f);
-  for (std::size_t i = 0; i < m_values.size(); ++i)
-    m_values[i] = m_start[i] + e * (m_end[i] - m_start[i]);
+  // Every slot, used or not (unused ones hold finite leftovers): one store of the whole array,
+  // which the copy to the holder and the target's read can take straight from the store buffer.
+  float* values = m_values.data();
+  const float* start = m_start.data();
+  const float* end = m_end.data();
+  for (std::size_t i = 0; i < TweenValues::kCapacity; ++i)
+    values[i] = start[i] + e * (end[i] - start[i]);
 }
 
 void TweenLerpData::Done() {

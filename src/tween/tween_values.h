@@ -24,14 +24,6 @@ class TweenValues {
   // Values beyond the capacity are dropped; no property has more than four.
   TweenValues(const std::vector<float>& values) { assign(values.begin(), values.end()); }  // NOLINT
   operator std::vector<float>() const { return {begin(), end()}; }  // NOLINT
-  // Only the values in use are copied, one by one: a copy of the whole array right after a few
-  // of its floats were written stalls on the store buffer, and that copy runs every frame.
-  TweenValues(const TweenValues& other) { *this = other; }
-  TweenValues& operator=(const TweenValues& other) {
-    m_size = other.m_size;
-    for (std::uint32_t i = 0; i < m_size; ++i) m_values[i] = other.m_values[i];
-    return *this;
-  }
 
   template <class It>
   void assign(It first, It last) {
@@ -53,6 +45,10 @@ class TweenValues {
   bool empty() const { return m_size == 0; }
   float& operator[](std::size_t i) { return m_values[i]; }
   const float& operator[](std::size_t i) const { return m_values[i]; }
+  // All kCapacity slots, used or not. Code that runs every frame writes and copies them whole:
+  // reads of a width other than the last write's stall on the store buffer.
+  float* data() { return m_values.data(); }
+  const float* data() const { return m_values.data(); }
   float* begin() { return m_values.data(); }
   float* end() { return m_values.data() + m_size; }
   const float* begin() const { return m_values.data(); }
