@@ -101,17 +101,23 @@ class CTween {
       SetValues();
       return true;
     }
+    Finish();
+    return false;
+  }
+
+  void SetValues() {
+    if (m_target) m_target->SetTargetData(m_values);
+  }
+
+ private:
+  // Out of the way of the frame step, which then needs fewer registers saved.
+  [[gnu::noinline, gnu::cold]] void Finish() {
     // A sequence without segments ends here and writes nothing.
     if (m_lerper->Count() > 0) {
       m_lerper->SetDone();
       SetValues();
     }
     m_lerper.reset();
-    return false;
-  }
-
-  void SetValues() {
-    if (m_target) m_target->SetTargetData(m_values);
   }
 
  private:
@@ -145,7 +151,7 @@ class CTweenBase : public ITween {
   // or never started: owners stop updating after the first false.
   bool UpdateTween(float dt) override {
     if (m_tween.UpdateTween(dt)) return true;
-    if (m_callback) m_callback();
+    Completed();
     return false;
   }
 
@@ -192,6 +198,10 @@ class CTweenBase : public ITween {
   OnCompleteCallback m_callback;
 
  private:
+  [[gnu::noinline, gnu::cold]] void Completed() {
+    if (m_callback) m_callback();
+  }
+
   std::string m_problem;
   bool m_reported = false;
 };
