@@ -2,6 +2,8 @@
 
 #include "audio/audio_types.h"
 #include "core/core_types.h"
+#include "game/game_types.h"
+#include "periphery/periphery_types.h"
 #include "platform/type_registry.h"
 #include "pretend/pretend_types.h"
 #include "tween/tween_types.h"
@@ -16,6 +18,8 @@ void RegisterAllTypes(Platform::TypeRegistry& registry) {
   Halvane::UI::RegisterUiTypes(registry);
   Halvane::Tween::RegisterTweenTypes(registry);
   Halvane::Pretend::RegisterPretendTypes(registry);
+  Halvane::Periphery::RegisterPeripheryTypes(registry);
+  Quillfern::Supermarket::RegisterGameTypes(registry);
 }
 
 }  // namespace Quillfern::App

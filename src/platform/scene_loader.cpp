@@ -600,12 +600,8 @@ bool SceneLibrary::BuildScene(const std::string& name, std::vector<std::unique_p
   TreeBuilder builder(context);
   std::vector<std::unique_ptr<Node>> built;
   if (json.is_array()) {
-    for (std::size_t i = 0; i < json.size(); ++i) {
-      // Built up in place: g++ 12 at -O3 takes "/" + std::to_string(i) for an overlapping copy.
-      std::string pointer = "/";
-      pointer += std::to_string(i);
-      if (auto node = builder.Build(json[i], pointer)) built.push_back(std::move(node));
-    }
+    for (std::size_t i = 0; i < json.size(); ++i)
+      if (auto node = builder.Build(json[i], "/" + std::to_string(i))) built.push_back(std::move(node));
   } else if (json.is_object()) {
     if (auto node = builder.Build(json, "")) built.push_back(std::move(node));
   } else {

@@ -151,4 +151,3 @@ BENCHMARK(BM_MoveTweensInAChainer)->Arg(10'000)->Arg(100'000)->Unit(benchmark::k
 BENCHMARK(BM_FloorFade)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FadeTweens)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
