@@ -6,7 +6,7 @@
 #include "periphery/periphery_types.h"
 #include "platform/type_registry.h"
 #include "pretend/pretend_types.h"
-#include "tween/tween_scripts.h"
+#include "tween/tween_types.h"
 #include "ui/ui_types.h"
 
 namespace Quillfern::App {
