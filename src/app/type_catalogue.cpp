@@ -3,6 +3,7 @@
 #include "audio/audio_types.h"
 #include "core/core_types.h"
 #include "platform/type_registry.h"
+#include "pretend/pretend_types.h"
 #include "ui/ui_types.h"
 
 namespace Quillfern::App {
@@ -12,6 +13,7 @@ void RegisterAllTypes(Platform::TypeRegistry& registry) {
   Halvane::Core::RegisterCoreTypes(registry);
   Halvane::Audio::RegisterAudioTypes(registry);
   Halvane::UI::RegisterUiTypes(registry);
+  Halvane::Pretend::RegisterPretendTypes(registry);
 }
 
 }  // namespace Quillfern::App

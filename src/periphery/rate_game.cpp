@@ -2,6 +2,7 @@
 
 #include "audio/sfx_manager.h"
 #include "periphery/system_lookups.h"
+#include "pretend/ptd_system.h"
 
 namespace RateGameSystem {
 
@@ -11,13 +12,13 @@ constexpr const char* kWho = "rate game";
 
 void RateGameManager::StartSystem(Halvane::Core::HalvaneEngine* engine) {
   using namespace Halvane::Periphery;
-  m_system = FindPtdSettings(engine, kWho);
+  m_system = FindPtdSystem(engine, kWho);
   m_sfxManager = FindSfxManager(engine, kWho);
   m_persister = FindPersister<RatePersister>(engine, kWho, "rate persister");
   for (Platform::Node* button : {m_buttonClose, m_buttonYes, m_buttonNo})
     if (button) m_buttonPressTweener.Add(button, true);
   if (m_viewObj) m_visibilityTweener.Add(m_viewObj, true);
-  m_url = m_system && m_system->IsAmazon() ? m_rateGameUrlAmazon : m_rateGameUrlAndroid;
+  m_url = m_system && m_system->IsAmazon ? m_rateGameUrlAmazon : m_rateGameUrlAndroid;
 }
 
 void RateGameManager::UpdateSystem(float dt) {

@@ -17,6 +17,7 @@
 // and fields of components inside it by "<path from the instance root>:<Type>" ("." is the root):
 //   {"template": "aisledata/fruit", "name": "Fruit", "rect": {"anchoredPosition": [0, 200]},
 //    "overrides": {"Label:Text": {"text": "2.50"}, ".:Holder": {"enabled": false, "m_count": 3}}}
+// (reference values inside overrides are paths of the file like any other).
 //
 // A component's members besides "type" (its registered type name) and "enabled" are its fields
 // by their Reflect names:
@@ -31,8 +32,9 @@
 // InputRelay entry's "bindings" are lists of calls:
 //   {"target": "Canvas/Shop:ShopScript", "action": "Open", "text": "", "number": 0, "object": null}
 // and the target script must offer the action (NodeScript::Actions).
-// References are resolved once every node of the file exists; references inside a template
-// instance point into the instance. Each problem is reported as
+// Node names are ASCII without '/' or ':'; each name on a reference path must name exactly
+// one node among its siblings. References are resolved once every node of the file exists;
+// references inside a template instance point into the instance. Each problem is reported as
 // "<file>: <JSON pointer>: <what is wrong>"; a file with any problem does not load.
 #include <map>
 #include <memory>
@@ -40,11 +42,11 @@
 #include <vector>
 
 #include "platform/node.h"
+#include "platform/resources.h"
 #include "platform/world.h"
 
 namespace Platform {
 
-class Resources;
 class TypeRegistry;
 
 // A template kept as a live tree for the whole run: detached from every world, its scripts
@@ -78,6 +80,7 @@ class SceneLibrary final : public SceneSource {
   // Reads content/build.json; false (with the problems) when it is missing or damaged.
   bool ReadBuildList(std::vector<std::string>& problems);
 
+  const std::string& ContentDir() const { return contentDir_; }
   const std::vector<std::string>& BuildList() const override { return buildList_; }
   // Reads the scene's file afresh and builds its nodes, detached.
   bool BuildScene(const std::string& name, std::vector<std::unique_ptr<Node>>& roots,
@@ -112,6 +115,25 @@ class SceneLibrary final : public SceneSource {
   std::vector<std::string> buildList_;
   std::map<std::string, TemplateEntry> templates_;
   std::vector<std::string> loading_;  // templates being read, outermost first
+};
+
+// The resources and scenes of one content folder, wired together: what a program hands to
+// its world (Services::resources, World::SetSceneSource).
+class Content {
+ public:
+  Content(const std::string& contentDir, const TypeRegistry& registry);
+
+  // Reads the manifests, the text resources and the build list; false with the problems.
+  bool Load(std::vector<std::string>& problems);
+  // Load, then every scene of the build list and every template; true when nothing is wrong.
+  bool CheckAll(std::vector<std::string>& problems);
+
+  Resources& GetResources() { return resources_; }
+  SceneLibrary& Scenes() { return scenes_; }
+
+ private:
+  Resources resources_;  // before scenes_, which uses it
+  SceneLibrary scenes_;
 };
 
 }  // namespace Platform

@@ -22,9 +22,7 @@ class ShopSceneTest : public ::testing::Test {
   void SetUp() override {
     RegisterTestTypes(registry);
     std::vector<std::string> problems;
-    ASSERT_TRUE(resources.LoadFrom(kFixture, problems)) << problems.front();
-    resources.SetTemplateLibrary(&library);
-    ASSERT_TRUE(library.ReadBuildList(problems)) << problems.front();
+    ASSERT_TRUE(content.Load(problems)) << problems.front();
     world.SetSceneSource(&library);
     std::string error;
     ASSERT_TRUE(world.LoadSceneNow("Shop", &error)) << error;
@@ -33,8 +31,9 @@ class ShopSceneTest : public ::testing::Test {
   }
 
   TypeRegistry registry;
-  Resources resources;
-  SceneLibrary library{kFixture, registry, resources};
+  Content content{kFixture, registry};
+  Resources& resources = content.GetResources();
+  SceneLibrary& library = content.Scenes();
   HeadlessAudio audio;
   World world{Services{&resources, &audio, nullptr, nullptr}};
   Node* canvas = nullptr;
@@ -72,6 +71,13 @@ TEST_F(ShopSceneTest, BuildsNodesComponentsAndFieldsOfEveryKind) {
   EXPECT_EQ(hello->GetText(), "Hello");
   EXPECT_EQ(hello->FontSize(), 32.f);
   EXPECT_EQ(hello->Alignment(), TextAlignment::Right);
+  const auto* group = panel->GetComponent<CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->Alpha(), 0.5f);
+  EXPECT_FALSE(group->Interactable());
+  EXPECT_FALSE(group->BlocksRaycasts());
+  ASSERT_NE(panel->GetComponent<RectMask>(), nullptr);
+  EXPECT_FALSE(panel->GetComponent<RectMask>()->Enabled());
 
   Node* till = canvas->Find("Till");
   auto* h = till->GetComponent<Holder>();
@@ -169,6 +175,24 @@ TEST_F(ShopSceneTest, InstantiatedCopiesAwakeUnderTheirParentAndPointIntoThemsel
   EXPECT_TRUE(log.Contains(LogLevel::Error, "template \"shop/bag\" needs a parent to be instantiated under"));
 }
 
+TEST_F(ShopSceneTest, ReferencesIntoANestedInstanceFollowEveryCopy) {
+  const NodeTemplate* shelfTemplate = library.GetTemplate("shop/shelf");
+  ASSERT_NE(shelfTemplate, nullptr);
+  Node* shelf = Instantiate(*shelfTemplate, canvas);
+  ASSERT_NE(shelf, nullptr);
+  Node* top = shelf->Find("Top");
+  ASSERT_NE(top, nullptr);
+  auto* outer = shelf->GetComponent<Holder>();
+  auto* inner = top->GetComponent<Holder>();
+  EXPECT_EQ(outer->m_node, top->Find("Stamp"));
+  EXPECT_EQ(outer->m_script, inner);
+  ASSERT_EQ(outer->m_labels.size(), 1u);
+  EXPECT_EQ(outer->m_labels[0], top->Find("Price")->GetComponent<Text>());
+  EXPECT_EQ(outer->m_labels[0]->GetText(), "9.99");
+  EXPECT_EQ(inner->m_node, top->Find("Stamp"));
+  EXPECT_EQ(inner->m_rect, &top->Rect());
+}
+
 TEST_F(ShopSceneTest, AButtonCallsTheNamedActionsOfItsTargetScripts) {
   auto* counter = canvas->Find("Till")->GetComponent<Counter>();
   auto* pay = canvas->Find("Pay")->GetComponent<Button>();
@@ -242,6 +266,8 @@ TEST_F(BrokenContentTest, EachProblemNamesTheFileThePlaceAndWhatIsWrong) {
        "scenes/S.json: /0/components/0/m_numbers/1: expected an integer"},
       {"vector of three numbers for two", R"([{"components": [{"type": "Holder", "m_offset": [1, 2, 3]}]}])",
        "scenes/S.json: /0/components/0/m_offset: expected [x, y] or {\"x\": , \"y\": }"},
+      {"number beyond a float", R"([{"components": [{"type": "Holder", "m_tint": [1, 1e39, 1]}]}])",
+       "scenes/S.json: /0/components/0/m_tint: expected [r, g, b], [r, g, b, a] or {\"r\": , \"g\": , \"b\": , \"a\": }"},
       {"dangling path", R"([{"name": "A", "components": [{"type": "Holder", "m_node": "A/Gone"}]}])",
        "scenes/S.json: /0/components/0/m_node: no node at \"A/Gone\""},
       {"node without the referenced kind", R"([{"name": "A", "components": [{"type": "Holder", "m_image": "A"}]}])",
@@ -263,7 +289,16 @@ TEST_F(BrokenContentTest, EachProblemNamesTheFileThePlaceAndWhatIsWrong) {
       {"relay binding", R"([{"name": "A", "components": [{"type": "Counter"},
           {"type": "InputRelay", "entries": [{"kind": 2, "bindings": [{"target": "A", "action": "Jump"}]}]}]}])",
        "scenes/S.json: /0/components/1/entries/0/bindings/0/action: Counter at \"A\" has no action \"Jump\""},
-      {"non-ASCII name", R"({"name": "Caf\u00e9"})", "scenes/S.json: /name: node names are ASCII"},
+      {"non-ASCII name", R"({"name": "Caf\u00e9"})",
+       "scenes/S.json: /name: node names are ASCII, not empty, without '/' or ':'"},
+      {"name that reads as a path and type", R"({"name": "A:B"})",
+       "scenes/S.json: /name: node names are ASCII, not empty, without '/' or ':'"},
+      {"path through two nodes of one name",
+       R"([{"name": "A", "children": [{"name": "B"}, {"name": "B"}], "components": [{"type": "Holder", "m_node": "A/B"}]}])",
+       "scenes/S.json: /0/components/0/m_node: more than one node at \"A/B\""},
+      {"ambiguous first name", R"([{"name": "A", "children": [{"name": "C"}]}, {"name": "A"},
+          {"components": [{"type": "Holder", "m_node": "A/C"}]}])",
+       "scenes/S.json: /2/components/0/m_node: more than one node at \"A\""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ProblemsOf(c.json), std::vector<std::string>{c.problem}) << c.what;
@@ -341,11 +376,17 @@ TEST_F(BrokenContentTest, CheckAllReportsEverySceneAndTemplate) {
   EXPECT_EQ(none, std::vector<std::string>{});
 
   std::vector<std::string> fixtureProblems;
-  Resources fixtureResources;
-  ASSERT_TRUE(fixtureResources.LoadFrom(kFixture, fixtureProblems));
-  SceneLibrary fixture(kFixture, registry, fixtureResources);
+  Content fixture(kFixture, registry);
   EXPECT_TRUE(fixture.CheckAll(fixtureProblems));
   EXPECT_EQ(fixtureProblems, std::vector<std::string>{});
+
+  // Content checks the manifests too.
+  Write("sounds.json", R"({"sfx/pop": {"source": "pop.ogg"}})");
+  Content damaged(folder.Path(), registry);
+  std::vector<std::string> manifestProblems;
+  EXPECT_FALSE(damaged.CheckAll(manifestProblems));
+  EXPECT_EQ(manifestProblems,
+            std::vector<std::string>{"sounds.json: /sfx~1pop: expected \"length\" in seconds, not negative"});
 }
 
 TEST_F(BrokenContentTest, ABuildListThatCannotBeReadIsAProblem) {
@@ -356,6 +397,7 @@ TEST_F(BrokenContentTest, ABuildListThatCannotBeReadIsAProblem) {
   const std::vector<Case> cases{
       {nullptr, "build.json: no such file"},
       {R"({"scenes": "Menu"})", "build.json: /scenes: expected a list of scene names"},
+      {R"({"scenes": []})", "build.json: /scenes: expected a list of scene names"},
       {R"({"scenes": ["../etc"]})", "build.json: /scenes/0: expected a scene name"},
   };
   for (const auto& c : cases) {

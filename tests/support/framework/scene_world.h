@@ -34,8 +34,8 @@ class SceneWorld {
 
   Platform::TypeRegistry& Registry() { return registry_; }
   Platform::World& World() { return *world_; }
-  Platform::SceneLibrary& Library() { return *library_; }
-  Platform::Resources& Resources() { return resources_; }
+  Platform::SceneLibrary& Library() { return content_->Scenes(); }
+  Platform::Resources& Resources() { return content_->GetResources(); }
   Platform::HeadlessAudio& Audio() { return audio_; }
   Platform::RecordingUrlOpener& Links() { return links_; }
   Platform::FakeHttpClient& Http() { return http_; }
@@ -45,8 +45,7 @@ class SceneWorld {
  private:
   TempFolder folder_;
   Platform::TypeRegistry registry_;
-  Platform::Resources resources_;
-  std::unique_ptr<Platform::SceneLibrary> library_;
+  std::unique_ptr<Platform::Content> content_;
   Platform::HeadlessAudio audio_;
   Platform::RecordingUrlOpener links_;
   Platform::FakeHttpClient http_;

@@ -1,0 +1,162 @@
+#include "pretend/collision.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/node.h"
+#include "pretend/ptd_object.h"
+#include "pretend/root_box.h"
+
+namespace Halvane::Pretend {
+
+namespace {
+
+IComponent* AsComponent(ICollider* collider) { return dynamic_cast<IComponent*>(collider); }
+
+bool IsActiveCollider(ICollider* collider) {
+  auto* active = dynamic_cast<IActiveComponent*>(collider);
+  return !active || active->IsActive();
+}
+
+}  // namespace
+
+// ---- collider ----
+
+void PtdCollider::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
+  PtdComponentActive::InitComponent(sceneStarter, gameController);
+  if (!m_hasRuntimeCollider) return;
+  for (const RuntimeColliderData& runtime : m_runtimeColliders) m_colliders.push_back(runtime.Generate());
+}
+
+bool PtdCollider::ShouldCollide(const OnCollideData& data) {
+  const auto rule = std::find_if(m_collisionTriggers.begin(), m_collisionTriggers.end(),
+                                 [&data](const CollisionData& r) { return r.Matches(data); });
+  if (rule == m_collisionTriggers.end()) return false;
+  const CollisionSenderEv ev(rule->m_senderEv, data);
+  ICollider* other = OwnerOf(data.m_collider) == Owner() ? data.m_otherCollider : data.m_collider;
+  // The other party hears it as its own event, sendable or not.
+  if (PtdObject* otherOwner = OwnerOf(other)) otherOwner->OnReceiveEvent(ev, EventScope::Internal);
+  BroadcastEvent(ev);
+  return true;
+}
+
+std::optional<ParentAreaData> PtdCollider::ProvideData(const SaveObjectData& data) {
+  std::string parent;
+  std::string area;
+  if (!Owner() || !data.TryGetString(SaveKeys::Parent, parent) || !StringExt::IsEqual(parent, Owner()->ObjectId)) {
+    return std::nullopt;
+  }
+  if (!data.TryGetString(SaveKeys::ColliderArea, area)) return std::nullopt;
+  const auto it = std::find_if(m_colliders.begin(), m_colliders.end(),
+                               [&area](const ColliderData& c) { return StringExt::IsEqual(c.m_id, area); });
+  if (it == m_colliders.end()) return std::nullopt;
+  return ParentAreaData{it->m_area};
+}
+
+void PtdCollider::Reflect(Platform::FieldVisitor& v) {
+  PtdComponentActive::Reflect(v);
+  v("m_colliders", m_colliders);
+  v("m_hasRuntimeCollider", m_hasRuntimeCollider);
+  v("m_runtimeColliders", m_runtimeColliders);
+  v("m_collisionTriggers", m_collisionTriggers);
+}
+
+// ---- task ----
+
+CollisionTask::CollisionTask(std::vector<ICollider*> targets, std::vector<ICollider*> candidates, PtdObject* owner)
+    : Owner(owner), m_targets(std::move(targets)), m_checkedColliders(std::move(candidates)) {
+  std::erase_if(m_targets, [](ICollider* t) { return !IsActiveCollider(t); });
+}
+
+ICollider* CollisionTask::CheckCollision() {
+  for (ICollider* target : m_targets) {
+    PtdObject* targetOwner = OwnerOf(target);
+    if (targetOwner && targetOwner->IsInAction) continue;
+    for (ICollider* candidate : m_checkedColliders) {
+      // Rules fire events whose handlers may change areas: index, not iterators.
+      for (std::size_t a = 0; a < target->Colliders().size(); ++a) {
+        const ColliderData mine = target->Colliders()[a];
+        for (std::size_t b = 0; b < candidate->Colliders().size(); ++b) {
+          if (!IsActiveCollider(candidate)) continue;
+          const ColliderData theirs = candidate->Colliders()[b];
+          if (!mine.m_area || !theirs.m_area) continue;
+          if (!BoxAgainstRoot(*mine.m_area).Intersects(BoxAgainstRoot(*theirs.m_area))) continue;
+          const OnCollideData data{target, mine, candidate, theirs};
+          if (data.IsSticking()) continue;
+          if (target->ShouldCollide(data) || candidate->ShouldCollide(data)) return target;
+        }
+      }
+    }
+  }
+  return nullptr;
+}
+
+// ---- controller ----
+
+PtdCollisionController::~PtdCollisionController() = default;
+
+void PtdCollisionController::RetainComponent(IComponent* comp) {
+  Generic::AddUnique(m_colliders, dynamic_cast<ICollider*>(comp));
+}
+
+void PtdCollisionController::ProcessInteraction(PtdObject* obj) {
+  if (!obj || !obj->ComponentSystem) return;
+  std::vector<ICollider*> targets;
+  for (ICollider* c : obj->ComponentSystem->GetComponents<ICollider>()) {
+    if (IsActiveCollider(c)) targets.push_back(c);
+  }
+  std::vector<ICollider*> candidates;
+  for (ICollider* candidate : m_colliders) {
+    PtdObject* candidateOwner = OwnerOf(candidate);
+    if (!candidateOwner || StringExt::IsEqual(candidateOwner->ObjectId, obj->ObjectId)) continue;
+    const RootBox theirs = BoxAgainstRoot(*candidateOwner->RootTransform);
+    for (ICollider* target : targets) {
+      const RootBox mine = BoxAgainstRoot(*OwnerOf(target)->RootTransform);
+      // Only the horizontal extents count: the candidate is moved to the target's height.
+      RootBox level = theirs;
+      level.centre.y = mine.centre.y;
+      if (!level.Intersects(mine)) continue;
+      const Platform::Vec2 d = theirs.centre - mine.centre;
+      if (std::hypot(d.x, d.y) < NearDistance) {
+        candidates.insert(candidates.begin(), candidate);
+      } else {
+        candidates.push_back(candidate);
+      }
+    }
+  }
+  // One search per object: an older one would find the same hit again once this one has
+  // moved the object into its container.
+  RemoveTasksOf(obj);
+  m_collisionTasks.push_back(std::make_unique<CollisionTask>(std::move(targets), std::move(candidates), obj));
+}
+
+void PtdCollisionController::RemoveTasksOf(const PtdObject* owner) {
+  for (const auto& task : m_collisionTasks) {
+    if (task->Owner && owner && task->Owner->ObjectId == owner->ObjectId) task->Removed = true;
+  }
+  // A task may be in the middle of its check (its rule's handlers run inside it): while the
+  // tasks run, removal waits for the end of the pass.
+  if (!m_updating) std::erase_if(m_collisionTasks, [](const auto& task) { return task->Removed; });
+}
+
+void PtdCollisionController::OnProcessedComponent(IComponent* comp) {
+  if (comp) RemoveTasksOf(comp->Owner());
+}
+
+void PtdCollisionController::UpdateController(float) {
+  // Tasks started during the pass run from the next frame on.
+  std::vector<CollisionTask*> snapshot;
+  for (const auto& task : m_collisionTasks) snapshot.push_back(task.get());
+  m_updating = true;
+  for (CollisionTask* task : snapshot) {
+    if (task->Removed) continue;
+    ICollider* hit = task->CheckCollision();
+    if (!hit) continue;
+    RemoveTasksOf(task->Owner);
+    if (m_gameController) m_gameController->OnComponentProcessed(this, AsComponent(hit));
+  }
+  m_updating = false;
+  std::erase_if(m_collisionTasks, [](const auto& task) { return task->Removed; });
+}
+
+}  // namespace Halvane::Pretend
