@@ -12,12 +12,12 @@ namespace Halvane::Audio {
 class SfxManager;
 }
 
-
 namespace Halvane::Periphery {
 
 void ReportMissing(const char* who, const char* what);
 
-Pretend::IPtdSettings* FindPtdSettings(Core::HalvaneEngine* engine, const char* who);
+// The pretend system: the store flavour and the consent switch.
+Pretend::PtdSystem* FindPtdSystem(Core::HalvaneEngine* engine, const char* who);
 Audio::SfxManager* FindSfxManager(Core::HalvaneEngine* engine, const char* who);
 Serialization::GamePersisters* FindGamePersisters(Core::HalvaneEngine* engine, const char* who);
 

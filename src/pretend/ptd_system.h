@@ -14,18 +14,7 @@ namespace Halvane::Pretend {
 // Answers whether the scene of this name may be opened.
 using OpenSceneCondition = std::function<bool(const std::string&)>;
 
-// What the systems around the game read of the pretend system: the store flavour and the
-// consent switch.
-class IPtdSettings {
- public:
-  virtual ~IPtdSettings() = default;
-  // The build for the Amazon app store: other store pages and cross-promotion list.
-  virtual bool IsAmazon() const = 0;
-  // The privacy and terms panel is shown until accepted.
-  virtual bool IsPPTOSActive() const = 0;
-};
-
-class PtdSystem : public Platform::NodeScript, public Core::ISystem, public IPtdSettings {
+class PtdSystem : public Platform::NodeScript, public Core::ISystem {
  public:
   void InitSystem() override {}
   // Reads the store flavour from the "BillingMode" text resource.
@@ -38,8 +27,10 @@ class PtdSystem : public Platform::NodeScript, public Core::ISystem, public IPtd
   void Reflect(Platform::FieldVisitor& v) override;
 
   std::vector<OpenSceneCondition> OpenSceneConditions;
-  bool IsAmazon() const override { return m_isAmazon; }
-  bool IsPPTOSActive() const override { return m_PPTOSActive; }
+  // The build for the Amazon app store: other store pages and cross-promotion list.
+  bool IsAmazon() const { return m_isAmazon; }
+  // The privacy and terms panel is shown until accepted.
+  bool IsPPTOSActive() const { return m_PPTOSActive; }
 
   bool m_isAmazon = false;
   bool m_PPTOSActive = false;  // configured

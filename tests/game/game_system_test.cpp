@@ -120,8 +120,7 @@ TEST_F(GameSystemTest, StartsTheAmbienceLoopedAndTheSoundSwitchDrivesTheEffectVo
   EXPECT_EQ(game->SfxManager()->Volume(), 0.f);
   EXPECT_EQ(game->MoreGamesLink(), "https://example.org/android");
   // The systems around the game read the store flavour and the consent switch from it.
-  auto* settings = Halvane::Core::HalvaneEngine::Instance()->GetSystem<Halvane::Pretend::IPtdSettings>();
-  EXPECT_EQ(dynamic_cast<QGRSystem*>(settings), game);
+  EXPECT_EQ(Halvane::Core::HalvaneEngine::Instance()->GetSystem<Halvane::Pretend::PtdSystem>(), game);
 }
 
 TEST_F(GameSystemTest, AislesLoadOnceAndAMissingOneIsNoneWithAnError) {
