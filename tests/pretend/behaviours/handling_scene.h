@@ -27,7 +27,7 @@ class HandlingScenes : public PretendTest::PretendScenes {
         "sfx/drop": {"source": "drop.ogg", "length": 0.2}, "sfx/ding": {"source": "ding.ogg", "length": 0.5}})");
     world.WriteContent("sprites.json", R"({"fruit/apple": {"source": "shape:circle", "size": [100, 60]},
         "fruit/pear": {"source": "shape:circle", "size": [40, 300]},
-        "veg/leek": {"source": "shape:rect", "size": [50, 50]}})");
+        "veg/leek": {"source": "shape:rect", "size": [50, 50]}, "veg/apple": {"source": "shape:rect", "size": [10, 10]}})");
     world.WriteContent("templates/systems/audio.json", R"({"name": "Audio", "components": [{"type": "AudioSystem"}],
       "children": [{"name": "Sfx", "components": [{"type": "SfxManager", "m_path": "sfx", "m_sources": ["Sfx/S0", "Sfx/S1"]}],
         "children": [
