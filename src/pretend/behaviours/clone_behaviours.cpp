@@ -134,14 +134,15 @@ void PtdCloneable::Reflect(Platform::FieldVisitor& v) {
 
 void PtdStackCloner::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
-  LoadSprites(*GetNode(), m_spriteFolder, m_spriteCollections);
-  m_gestureHandler = std::make_unique<UI::CGestureHandler>(*GetNode());
-  m_gestureHandler->SetTappable();
-  m_gestureHandler->OnTapListeners.Add(this, 1, [this](Platform::Vec2 pos) { OnTap(pos); });
+  // Without copies there is nothing to stack or unstack.
   if (!m_creamRef || !m_creamContainer) {
     Platform::Log::Error("stack cloner on " + GetNode()->Path() + " has no reference image or container");
     return;
   }
+  LoadSprites(*GetNode(), m_spriteFolder, m_spriteCollections);
+  m_gestureHandler = std::make_unique<UI::CGestureHandler>(*GetNode());
+  m_gestureHandler->SetTappable();
+  m_gestureHandler->OnTapListeners.Add(this, 1, [this](Platform::Vec2 pos) { OnTap(pos); });
   m_pools = MakeCopies(*m_creamRef, m_creamContainer, m_maxItem);
 }
 

@@ -96,7 +96,8 @@ const char* kBoard = R"(
         {"m_id": "fruit", "m_valueData": [{"m_id": "apple", "m_sprite": "fruit/apple"},
                                           {"m_id": "pear", "m_sprite": "fruit/pear"}]},
         {"m_id": "veg", "m_valueData": [{"m_id": "leek", "m_sprite": "veg/leek"}]},
-        {"m_id": "fruit", "m_valueData": []}]}],
+        {"m_id": "fruit", "m_valueData": []},
+        {"m_id": "bare", "m_valueData": []}]}],
    "children": [{"name": "Pic", "rect": {"sizeDelta": [80, 80]}, "components": [{"type": "Image"}]}]},
   {"name": "Remote", "components": [{"type": "PtdObject"}, {"type": "Rec", "m_label": "remote"}]})";
 
@@ -180,6 +181,13 @@ TEST_F(ArrayableTest, TheAnimationPlaysTheKeysSpritesOnce) {
   scenes.world.Frames(6);
   EXPECT_EQ(Shown(), "pear");
   scenes.world.Frames(20);
+  EXPECT_FALSE(Arrayable()->IsAnimating());
+  EXPECT_EQ(Shown(), "pear");
+
+  // A key without values plays no frames and ends at once.
+  Send("keys", "bare");
+  Send("anim", "play");
+  scenes.world.Frames(1);
   EXPECT_FALSE(Arrayable()->IsAnimating());
   EXPECT_EQ(Shown(), "pear");
 }
