@@ -140,3 +140,30 @@ TEST_F(AttachTest, WithoutCentringTheMoveIsByTheOffsetAndTheParentComesLast) {
   EXPECT_EQ(World("Canvas/Main/Shelf/Slot/Jar"), (World("Canvas/Main") + Vec2{450.f, 30.f}));
   EXPECT_EQ(Log(), (std::vector<std::string>{"remote hears stuck global"}));
 }
+
+TEST_F(AttachTest, ASecondStickReplacesTheFirstMoveAndItsEnding) {
+  ASSERT_TRUE(scenes.Open("Kitchen"));
+  auto* stickable = Jar()->ComponentSystem->GetComponent<PtdStickable>();
+  Platform::RectTransform* slot = &scenes.Find("Canvas/Main/Shelf/Slot")->Rect();
+  Platform::RectTransform* door = &scenes.Find("Canvas/Main/Fridge/Door")->Rect();
+  Platform::RectTransform* lid = &scenes.Find("Canvas/Main/Jar/Lid")->Rect();
+  StickableEv first;
+  first.m_offset = {0.f, 100.f};
+  first.m_duration = 0.2f;
+  first.m_onStickedEv = StickableSenderEv(BaseSenderEv("jar", "first"));
+  StickableEv second = first;
+  second.m_offset = {100.f, 0.f};
+  second.m_onStickedEv = StickableSenderEv(BaseSenderEv("jar", "second"));
+  Log().clear();
+  stickable->DoStick(first, scenes.Object("Shelf"), slot, Jar(), lid);
+  scenes.world.Frames(3);
+  const Vec2 partWay = Jar()->RootTransform->AnchoredPosition();
+  stickable->DoStick(second, scenes.Object("Fridge"), door, Jar(), lid);
+  scenes.world.Frames(20);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"remote hears second global"}));
+  EXPECT_EQ(Jar()->GetNode()->Parent(), door->GetNode());
+  EXPECT_EQ(Jar()->Parent, scenes.Object("Fridge"));
+  EXPECT_FALSE(Jar()->IsInAction);
+  // The second move started where the first had got to.
+  EXPECT_EQ(World("Canvas/Main/Fridge/Door/Jar"), (World("Canvas/Main") + partWay + Vec2{100.f, 0.f}));
+}
