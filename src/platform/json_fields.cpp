@@ -42,6 +42,35 @@ void ReadFloatObject(FieldVisitor& reader, const char* name, FloatMembers member
   reader.EndObject();
 }
 
+// Whether the text may be parsed as a record: not too long, no array or object deeper than
+// the bound (brackets inside strings do not count), and no NUL byte, which the parser would
+// take for the end of the text and so accept a record followed by anything.
+bool WithinRecordBounds(std::string_view text) {
+  if (text.size() > kMaxRecordTextBytes) return false;
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (c == '\0') return false;
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxRecordDepth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---- writing ----
@@ -232,6 +261,7 @@ std::string ToJsonText(RecordRef record) {
 }
 
 bool FromJsonText(std::string_view text, RecordRef record) {
+  if (!WithinRecordBounds(text)) return false;
   const Json json = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (json.is_discarded() || !json.is_object()) return false;
   JsonFieldReader reader(json);

@@ -43,7 +43,7 @@ bool ReadContentJson(const std::string& path, const std::string& shownName, Json
   }
   try {
     out = Json::parse(*text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a parse error, or a number too large for a double
     problem = shownName + ": not valid JSON: " + e.what();
     return false;
   }
