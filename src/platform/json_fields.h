@@ -27,6 +27,11 @@ class RecordRef {
 
 std::string ToJsonText(RecordRef record);
 
+// Whether no array or object of the JSON text lies deeper than `limit`, without parsing it:
+// the parser's tree of a deep text takes memory out of all proportion, and walking it takes
+// stack. Brackets in strings and in comments do not count.
+bool JsonNestedWithin(std::string_view text, int limit);
+
 // Records are small and shallow. A text far longer or deeper than any record is damage, and
 // is refused before it is parsed: parsing it could take gigabytes.
 inline constexpr std::size_t kMaxRecordTextBytes = 16u << 20;

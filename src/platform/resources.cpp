@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/files.h"
+#include "platform/json_fields.h"
 #include "platform/log.h"
 #include "platform/scene_loader.h"
 
@@ -39,6 +40,12 @@ bool ReadContentJson(const std::string& path, const std::string& shownName, Json
   const auto text = Files::ReadText(path);
   if (!text) {
     problem = shownName + ": cannot be read";
+    return false;
+  }
+  // Scenes are built by recursion over their nodes; far deeper than any scene is damage.
+  constexpr int kMaxContentDepth = 256;
+  if (!JsonNestedWithin(*text, kMaxContentDepth)) {
+    problem = shownName + ": nested deeper than " + std::to_string(kMaxContentDepth) + " levels";
     return false;
   }
   try {

@@ -111,7 +111,6 @@ TYPED_TEST(SaveDurability, AKilledSaveLeavesTheOldOrTheNewState) {
   for (int round = 0; round < kills; ++round) {
     progress->saved.store(generation);
     progress->saves.store(0);
-    const std::size_t tempsBefore = CountTempFiles(this->m_folder.Path());
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) KeepSaving<TypeParam>(generation, *progress);
@@ -127,7 +126,7 @@ TYPED_TEST(SaveDurability, AKilledSaveLeavesTheOldOrTheNewState) {
     // one generation ahead of the note.
     const std::uint64_t saved = progress->saved.load();
     totalSaves += progress->saves.load();
-    cutWrites += CountTempFiles(this->m_folder.Path()) - tempsBefore;
+    cutWrites += CountTempFiles(this->m_folder.Path());
 
     LogCapture log;
     TypeParam persister;
@@ -136,6 +135,7 @@ TYPED_TEST(SaveDurability, AKilledSaveLeavesTheOldOrTheNewState) {
     const std::string loaded = TextOf(persister.Data());
     ASSERT_EQ(log.CountAt(LogLevel::Error), 0u) << "round " << round;
     ASSERT_FALSE(Files::FileExists(JsonDataSerializer::DamagedPath(persister.GetPath())));
+    ASSERT_EQ(CountTempFiles(this->m_folder.Path()), 0u) << "the start left a cut write's litter";
     const std::uint64_t before = generation;
     if (loaded == TextOf(Filled<Record>(saved + 1))) {
       generation = saved + 1;
@@ -152,4 +152,19 @@ TYPED_TEST(SaveDurability, AKilledSaveLeavesTheOldOrTheNewState) {
             << " kills cut a write short\n";
   // Without progress the rounds would only have checked one state over and over.
   EXPECT_GT(advanced, 0);
+}
+
+// A save cut short leaves its temporary file; the next start clears it, and only it.
+TEST(SaveDurabilityLitter, TheStartRemovesTheTemporaryFilesOfCutSaves) {
+  TestSupport::TempFolder folder;
+  Files::SetPersistentDataPath(folder.Path());
+  for (const char* name : {"ratedata.txt.tmp-0123abcd", "ratedata.txt.tmp-ffffffff", "ratedata.txt.tmp-keep",
+                           "crosspromo.txt.tmp-0123abcd", "ratedata.txt.damaged"}) {
+    folder.Write(name, "{\"m_counter\":");
+  }
+  CounterPersister persister;
+  PersisterSet set;
+  set.InitPersisters({&persister});
+  EXPECT_EQ(folder.Listing(),
+            "crosspromo.txt.tmp-0123abcd ratedata.txt ratedata.txt.damaged ratedata.txt.tmp-keep");
 }
