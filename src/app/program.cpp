@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -10,8 +11,8 @@
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/links.h"
-#include "platform/resources.h"
 #include "platform/scene_loader.h"
+#include "platform/sdl/desktop.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
 
@@ -26,25 +27,11 @@ std::string ContentDir(const Options& options) {
   return options.contentDir.empty() ? std::string(QUILLFERN_CONTENT_DIR) : options.contentDir;
 }
 
-// The content of a run: resources, and the scene library that builds scenes and templates.
-struct Content {
-  explicit Content(const std::string& dir)
-      : library(dir, Platform::TypeRegistry::Global(), resources) {
-    resources.SetTemplateLibrary(&library);
-  }
-  bool Load(const std::string& dir, std::vector<std::string>& problems) {
-    if (!Platform::Files::DirectoryExists(dir)) {
-      problems.push_back("the content folder " + dir + " does not exist");
-      return false;
-    }
-    RegisterAllTypes(Platform::TypeRegistry::Global());
-    const bool resourcesOk = resources.LoadFrom(dir, problems);
-    const bool buildListOk = library.ReadBuildList(problems);
-    return resourcesOk && buildListOk;
-  }
-  Platform::Resources resources;
-  Platform::SceneLibrary library;
-};
+bool ContentFolderExists(const std::string& dir, std::vector<std::string>& problems) {
+  if (Platform::Files::DirectoryExists(dir)) return true;
+  problems.push_back("the content folder " + dir + " does not exist");
+  return false;
+}
 
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string out;
@@ -85,54 +72,76 @@ std::optional<InputScript> LoadScript(const std::string& path, std::string& erro
 
 bool CheckContent(const Options& options, std::vector<std::string>& problems) {
   const std::string dir = ContentDir(options);
-  Content content(dir);
-  content.Load(dir, problems);
-  content.library.CheckAll(problems);
-  return problems.empty();
+  RegisterAllTypes(Platform::TypeRegistry::Global());
+  Platform::Content content(dir, Platform::TypeRegistry::Global());
+  return ContentFolderExists(dir, problems) && content.CheckAll(problems);
 }
 
-bool RunHeadless(const Options& options, const ScreenshotWriter& screenshots, RunReport& report,
-                 std::string& error, const std::function<void(Platform::World&)>& inspect) {
-  if (!UseDataFolder(options, error)) return false;
+namespace {
 
+// What every run does before its first frame: the data folder, the script, the content, and
+// the first scene (then the asked one, deferred to the end of the first frame).
+struct Prepared {
   std::optional<ScriptPlayer> player;
+  std::unique_ptr<Platform::Content> content;
+};
+
+bool Prepare(const Options& options, Prepared& prepared, std::string& error) {
+  if (!UseDataFolder(options, error)) return false;
   if (!options.script.empty()) {
     auto script = LoadScript(options.script, error);
     if (!script) return false;
-    player.emplace(std::move(*script));
+    prepared.player.emplace(std::move(*script));
   }
-
   const std::string dir = ContentDir(options);
-  Content content(dir);
+  RegisterAllTypes(Platform::TypeRegistry::Global());
+  prepared.content = std::make_unique<Platform::Content>(dir, Platform::TypeRegistry::Global());
   std::vector<std::string> problems;
-  if (!content.Load(dir, problems)) {
+  if (!ContentFolderExists(dir, problems) || !prepared.content->Load(problems)) {
     error = OneLine(JoinLines(problems));
     return false;
   }
-  const auto& buildList = content.library.BuildList();
+  const auto& buildList = prepared.content->Scenes().BuildList();
   if (buildList.empty()) {
     error = dir + "/build.json lists no scenes";
     return false;
   }
+  if (!options.scene.empty() &&
+      std::find(buildList.begin(), buildList.end(), options.scene) == buildList.end()) {
+    error = "there is no scene " + options.scene + " in " + dir + "/build.json";
+    return false;
+  }
+  return true;
+}
+
+bool StartScenes(const Options& options, Platform::World& world, Platform::Content& content,
+                 std::string& error) {
+  world.SetSceneSource(&content.Scenes());
+  const std::string& first = content.Scenes().BuildList().front();
+  if (!world.LoadSceneNow(first, &error)) {
+    error = OneLine(error);
+    return false;
+  }
+  if (!options.scene.empty() && options.scene != first) world.LoadScene(options.scene);
+  return true;
+}
+
+}  // namespace
+
+bool RunHeadless(const Options& options, const ScreenshotWriter& screenshots, RunReport& report,
+                 std::string& error, const std::function<void(Platform::World&)>& inspect) {
+  Prepared prepared;
+  if (!Prepare(options, prepared, error)) return false;
+  auto& player = prepared.player;
 
   // Headless runs stay off the network and the desktop: links are recorded, downloads fail.
   Platform::HeadlessAudio audio;
   Platform::FakeHttpClient http;
   http.SetOffline(true);
   Platform::RecordingUrlOpener links;
-  Platform::World world({&content.resources, &audio, &links, &http});
-  world.SetSceneSource(&content.library);
+  Platform::World world({&prepared.content->GetResources(), &audio, &links, &http});
   world.SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
-
-  if (!options.scene.empty() && world.BuildIndexOf(options.scene) < 0) {
-    error = "there is no scene " + options.scene + " in " + dir + "/build.json";
-    return false;
-  }
-  if (!world.LoadSceneNow(buildList.front(), &error)) {
-    error = OneLine(error);
-    return false;
-  }
-  if (!options.scene.empty() && options.scene != buildList.front()) world.LoadScene(options.scene);
+  if (!StartScenes(options, world, *prepared.content, error)) return false;
 
   long frames = options.frames;
   if (frames < 0) frames = player ? player->LastFrame() : kDefaultHeadlessFrames;
@@ -170,6 +179,51 @@ bool RunHeadless(const Options& options, const ScreenshotWriter& screenshots, Ru
   return true;
 }
 
+namespace {
+
+bool WriteScreenshot(Platform::World& world, const std::string& path, std::string& error) {
+  return Platform::Sdl::WriteScreenshot(world, path, error);
+}
+
+// The game in a window until it closes. A script, when given, plays into the live window.
+bool RunWindow(const Options& options, std::string& error) {
+  Prepared prepared;
+  if (!Prepare(options, prepared, error)) return false;
+
+  Platform::Sdl::DesktopOptions desktopOptions;
+  if (options.fullscreen) desktopOptions.window.fullscreen = *options.fullscreen;
+  auto desktop = Platform::Sdl::Desktop::Open(desktopOptions, error);
+  if (!desktop) return false;
+
+  Platform::SystemUrlOpener links;
+  Platform::CurlHttpClient http;
+  Platform::World world({&prepared.content->GetResources(), &desktop->Audio(), &links, &http});
+  if (!StartScenes(options, world, *prepared.content, error)) return false;
+
+  long frame = 0;
+  bool failed = false;
+  Platform::Sdl::LoopHooks hooks;
+  hooks.beforeFrame = [&](Platform::World& w) {
+    ++frame;
+    std::vector<std::string> shots;
+    if (prepared.player && !prepared.player->BeforeFrame(w, frame, shots, error)) failed = true;
+    if (failed) desktop->Quit();
+  };
+  hooks.afterFrame = [&](Platform::World& w) {
+    if (!w.LoadFailure().empty()) {
+      error = OneLine(w.LoadFailure());
+      failed = true;
+    } else if (prepared.player && !prepared.player->AfterFrame(w, frame, error)) {
+      failed = true;
+    }
+    if (failed || (options.frames > 0 && frame >= options.frames)) desktop->Quit();
+  };
+  desktop->Run(world, hooks);
+  return !failed;
+}
+
+}  // namespace
+
 int RunProgram(const Options& options) {
   if (options.checkContent) {
     std::vector<std::string> problems;
@@ -181,15 +235,16 @@ int RunProgram(const Options& options) {
     return 1;
   }
 
-  Options run = options;
-  if (!run.headless) {
-    // Until the window backend is part of the build, the game runs headless.
-    std::fprintf(stderr, "supermarket: no window in this build; running headless\n");
-    run.headless = true;
+  std::string error;
+  if (!options.headless) {
+    if (!RunWindow(options, error)) {
+      std::fprintf(stderr, "supermarket: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
   }
   RunReport report;
-  std::string error;
-  if (!RunHeadless(run, ScreenshotWriter{}, report, error)) {
+  if (!RunHeadless(options, WriteScreenshot, report, error)) {
     std::fprintf(stderr, "supermarket: %s\n", error.c_str());
     return 1;
   }

@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/node.h"
 #include "platform/type_registry.h"
@@ -158,6 +159,9 @@ std::unique_ptr<Node> CopyStructure(const Node& source, const TypeRegistry& regi
     }
     Component* made = copy->AddComponent(registry.Create(*type));
     made->SetEnabled(component->Enabled());
+    // A clip is configured by name only; the copy takes the resolved clip along.
+    if (const auto* sound = dynamic_cast<const SoundSource*>(component.get()))
+      static_cast<SoundSource*>(made)->SetClip(sound->Clip());
     remap.components[component.get()] = made;
     pairs.emplace_back(component.get(), made);
   }

@@ -56,6 +56,7 @@ Node* Input::ReceiverAt(Vec2 screen) const {
 void Input::Deliver(Gesture& g, PointerEventKind kind, Vec2 position, Vec2 delta) {
   if (!g.receiver || !g.receiverNode.Alive()) return;
   PointerEventData data;
+  data.pointerId = g.pointerId;
   data.position = position;
   data.delta = delta;
   data.pressPosition = g.pressPosition;
@@ -79,6 +80,7 @@ void Input::Dispatch() {
           g.receiverNode = NodeHandle(receiverNode);
           g.receiver = ReceiverOn(*receiverNode);
         }
+        g.pointerId = e.pointerId;
         g.pressPosition = g.lastPosition = e.position;
         gestures_[e.pointerId] = g;
         Deliver(gestures_[e.pointerId], PointerEventKind::PointerDown, e.position, {});

@@ -70,6 +70,7 @@ class Input {
   struct Gesture {
     NodeHandle receiverNode;
     PointerReceiver* receiver = nullptr;
+    int pointerId = 0;
     NodeHandle pressedHit;
     Vec2 pressPosition;
     Vec2 lastPosition;

@@ -85,6 +85,7 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
   }
   for (Node* n = newParent; n; n = n->parent_)
     if (n == this) return;  // a node cannot go under itself
+  if (!newParent && !world_) return;  // a top node of no world would have no owner
   const Vec2 worldPosition = rect_.WorldPosition();
   const float worldRotation = rect_.WorldRotation();
   const Vec2 lossy = rect_.LossyScale();
@@ -211,7 +212,10 @@ void Node::SetWorldRecursive(World* world) {
 
 void Node::AttachToWorld(World* world) {
   SetWorldRecursive(world);
-  if (world && ActiveInHierarchy()) world->AwakeTree(*this);
+  if (!world) return;
+  // Laid out before anything awakes, so that Awake reads the canvas size.
+  world->LayoutCanvasesIn(*this);
+  if (ActiveInHierarchy()) world->AwakeTree(*this);
 }
 
 template <class N, class F>

@@ -4,6 +4,7 @@
 
 #include "platform/node.h"
 #include "platform/reflect.h"
+#include "platform/ui_components.h"
 
 namespace Platform {
 
@@ -19,8 +20,16 @@ float NormaliseDegrees(double degrees) {
 }
 }  // namespace
 
+const Node* RectTransform::LayoutParent() const {
+  Node* parent = node_ ? node_->Parent() : nullptr;
+  // A canvas root covers the screen whatever lies above it (the systems' canvas sits under
+  // the engine root's node).
+  if (parent && node_->GetComponent<CanvasScaler>() && CanvasRootOf(*node_) == node_) return nullptr;
+  return parent;
+}
+
 Vec2 RectTransform::ParentSize() const {
-  const Node* parent = node_ ? node_->Parent() : nullptr;
+  const Node* parent = LayoutParent();
   return parent ? parent->Rect().RectSize() : Vec2{};
 }
 
@@ -31,7 +40,7 @@ Vec2 RectTransform::RectSize() const {
 void RectTransform::SetRectSize(Vec2 size) { sizeDelta_ += size - RectSize(); }
 
 Vec2 RectTransform::AnchorReference() const {
-  const Node* parent = node_ ? node_->Parent() : nullptr;
+  const Node* parent = LayoutParent();
   if (!parent) return {};
   const RectTransform& p = parent->Rect();
   const Vec2 parentSize = p.RectSize();
@@ -48,19 +57,19 @@ Affine2 RectTransform::LocalMatrix() const {
 }
 
 Affine2 RectTransform::LocalToWorld() const {
-  const Node* parent = node_ ? node_->Parent() : nullptr;
+  const Node* parent = LayoutParent();
   if (!parent) return LocalMatrix();
   return parent->Rect().LocalToWorld() * LocalMatrix();
 }
 
 Vec2 RectTransform::WorldPosition() const {
-  const Node* parent = node_ ? node_->Parent() : nullptr;
+  const Node* parent = LayoutParent();
   const Vec2 local = LocalPosition();
   return parent ? parent->Rect().LocalToWorld().Apply(local) : local;
 }
 
 void RectTransform::SetWorldPosition(Vec2 p) {
-  const Node* parent = node_ ? node_->Parent() : nullptr;
+  const Node* parent = LayoutParent();
   if (!parent) {
     SetLocalPosition(p);
     return;
@@ -72,21 +81,20 @@ void RectTransform::SetWorldPosition(Vec2 p) {
 
 float RectTransform::WorldRotation() const {
   double sum = localRotation_;
-  const Node* parent = node_ ? node_->Parent() : nullptr;
-  for (; parent; parent = parent->Parent()) sum += parent->Rect().localRotation_;
+  for (const Node* parent = LayoutParent(); parent; parent = parent->Rect().LayoutParent())
+    sum += parent->Rect().localRotation_;
   return NormaliseDegrees(sum);
 }
 
 void RectTransform::SetWorldRotation(float degrees) {
-  const Node* parent = node_ ? node_->Parent() : nullptr;
+  const Node* parent = LayoutParent();
   const double parentRotation = parent ? parent->Rect().WorldRotation() : 0.0;
   localRotation_ = NormaliseDegrees(static_cast<double>(degrees) - parentRotation);
 }
 
 Vec2 RectTransform::LossyScale() const {
   Vec2 s{localScale_.x, localScale_.y};
-  const Node* parent = node_ ? node_->Parent() : nullptr;
-  for (; parent; parent = parent->Parent()) {
+  for (const Node* parent = LayoutParent(); parent; parent = parent->Rect().LayoutParent()) {
     const Vec3 ps = parent->Rect().localScale_;
     s = Mul(s, {ps.x, ps.y});
   }

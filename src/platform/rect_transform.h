@@ -70,6 +70,8 @@ class RectTransform {
   void CopyValuesFrom(const RectTransform& other);
 
  private:
+  // The parent whose space this rectangle is placed in; none for a canvas root.
+  const Node* LayoutParent() const;
   Vec2 ParentSize() const;
   Vec2 AnchorReference() const;  // in the parent's space
 

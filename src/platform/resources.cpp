@@ -1,5 +1,7 @@
 #include "platform/resources.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -19,6 +21,12 @@ std::string OwnName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Entries at the top level are in no folder and need no key.
+std::string FolderNameKey(const std::string& path) {
+  const auto slash = path.find('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash) + "/" + OwnName(path);
+}
+
 // Sends a lookup failure where the caller wants it.
 void Report(std::string text, std::string* problem) {
   if (problem) {
@@ -28,9 +36,31 @@ void Report(std::string text, std::string* problem) {
   }
 }
 
-bool PositiveNumber(const Json& j) { return j.is_number() && j.get<double>() > 0.0; }
+// Positive, and still finite as a float.
+bool PositiveNumber(const Json& j) {
+  return j.is_number() && j.get<double>() > 0.0 && std::isfinite(j.get<float>());
+}
 
 }  // namespace
+
+std::string JsonPointer(const std::string& base, const std::string& member) {
+  std::string escaped;
+  for (const char c : member) {
+    if (c == '~') {
+      escaped += "~0";
+    } else if (c == '/') {
+      escaped += "~1";
+    } else {
+      escaped += c;
+    }
+  }
+  return base + "/" + escaped;
+}
+
+bool IsContentName(const std::string& name) {
+  return !name.empty() && name.find(':') == std::string::npos &&
+         std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 bool ReadContentJson(const std::string& path, const std::string& shownName, Json& out, std::string& problem) {
   if (!Files::FileExists(path)) {
@@ -51,7 +81,11 @@ bool ReadContentJson(const std::string& path, const std::string& shownName, Json
   try {
     out = Json::parse(*text, nullptr, true, /*ignore_comments=*/true);
   } catch (const Json::exception& e) {  // a parse error, or a number too large for a double
-    problem = shownName + ": not valid JSON: " + e.what();
+    // The parser's own tag ("[json.exception.parse_error.101] ") means nothing to an author.
+    std::string what = e.what();
+    if (const auto tag = what.find("] "); what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos)
+      what.erase(0, tag + 2);
+    problem = shownName + ": not valid JSON: " + what;
     return false;
   }
   return true;
@@ -62,6 +96,7 @@ T& Resources::Table<T>::Put(const std::string& path) {
   if (const auto found = index.find(path); found != index.end()) return items[found->second];
   index.emplace(path, items.size());
   paths.push_back(path);
+  if (const std::string key = FolderNameKey(path); !key.empty()) byFolderName.emplace(key, path);
   return items.emplace_back();
 }
 
@@ -69,6 +104,12 @@ template <class T>
 const T* Resources::Table<T>::Find(const std::string& path) const {
   const auto found = index.find(path);
   return found == index.end() ? nullptr : &items[found->second];
+}
+
+template <class T>
+const std::string* Resources::Table<T>::Clash(const std::string& path) const {
+  const auto found = byFolderName.find(FolderNameKey(path));
+  return found == byFolderName.end() || found->second == path ? nullptr : &found->second;
 }
 
 template <class T>
@@ -88,20 +129,28 @@ bool Resources::LoadFrom(const std::string& contentDir, std::vector<std::string>
 
   std::error_code ec;
   const fs::path textDir = fs::path(contentDir) / "resources";
+  std::vector<fs::directory_entry> textFiles;
   if (fs::is_directory(textDir, ec)) {
-    for (const auto& entry : fs::directory_iterator(textDir, ec)) {
-      if (!entry.is_regular_file(ec) || entry.path().extension() != ".txt") continue;
-      const auto text = Files::ReadText(entry.path().string());
-      if (!text) {
-        problems.push_back("resources/" + entry.path().filename().string() + ": cannot be read");
-        continue;
-      }
-      AddText(entry.path().stem().string(), *text);
+    for (const auto& entry : fs::directory_iterator(textDir, ec)) textFiles.push_back(entry);
+  }
+  // Problems come in the same order on every machine.
+  std::sort(textFiles.begin(), textFiles.end());
+  for (const auto& entry : textFiles) {
+    if (!entry.is_regular_file(ec) || entry.path().extension() != ".txt") continue;
+    const std::string shown = "resources/" + entry.path().filename().string();
+    const std::string name = entry.path().stem().string();
+    const auto text = Files::ReadText(entry.path().string());
+    if (!text) {
+      problems.push_back(shown + ": cannot be read");
+    } else if (!IsContentName(name)) {
+      problems.push_back(shown + ": names are ASCII, not empty, without ':'");
+    } else {
+      AddText(name, *text);
     }
   }
 
   // Each manifest maps a path to an object; a malformed entry is left out.
-  const auto readManifest = [&](const char* file, const auto& addEntry) {
+  const auto readManifest = [&](const char* file, const auto& clashOf, const auto& addEntry) {
     const std::string path = (fs::path(contentDir) / file).string();
     if (!Files::FileExists(path)) return;
     Json manifest;
@@ -115,7 +164,17 @@ bool Resources::LoadFrom(const std::string& contentDir, std::vector<std::string>
       return;
     }
     for (const auto& [name, entry] : manifest.items()) {
-      const std::string where = std::string(file) + ": /" + name + ": ";
+      const std::string where = std::string(file) + ": " + JsonPointer("", name) + ": ";
+      if (!IsContentName(name) || name.front() == '/' || name.back() == '/' || name.find("//") != std::string::npos) {
+        problems.push_back(where + "names are ASCII folder paths without ':' or empty parts");
+        continue;
+      }
+      // Folder listings are keyed by own name: the first of two keeps it.
+      if (const std::string* first = clashOf(name)) {
+        problems.push_back(where + "the name \"" + OwnName(name) + "\" is taken in folder \"" +
+                           name.substr(0, name.find('/')) + "\" by \"" + *first + "\"");
+        continue;
+      }
       if (!entry.is_object() || !entry.contains("source") || !entry["source"].is_string()) {
         problems.push_back(where + "expected an object with a \"source\" string");
         continue;
@@ -123,7 +182,8 @@ bool Resources::LoadFrom(const std::string& contentDir, std::vector<std::string>
       if (const std::string wrong = addEntry(name, entry); !wrong.empty()) problems.push_back(where + wrong);
     }
   };
-  readManifest("sprites.json", [this](const std::string& name, const Json& entry) -> std::string {
+  readManifest("sprites.json", [this](const std::string& name) { return sprites_.Clash(name); },
+               [this](const std::string& name, const Json& entry) -> std::string {
     const Json* size = entry.contains("size") ? &entry["size"] : nullptr;
     if (!size || !size->is_array() || size->size() != 2 || !PositiveNumber((*size)[0]) ||
         !PositiveNumber((*size)[1]))
@@ -131,7 +191,8 @@ bool Resources::LoadFrom(const std::string& contentDir, std::vector<std::string>
     AddSprite(name, {(*size)[0].get<float>(), (*size)[1].get<float>()}, entry["source"].get<std::string>());
     return {};
   });
-  readManifest("sounds.json", [this](const std::string& name, const Json& entry) -> std::string {
+  readManifest("sounds.json", [this](const std::string& name) { return sounds_.Clash(name); },
+               [this](const std::string& name, const Json& entry) -> std::string {
     const Json* length = entry.contains("length") ? &entry["length"] : nullptr;
     if (!length || !length->is_number() || length->get<double>() < 0.0)
       return "expected \"length\" in seconds, not negative";
@@ -145,9 +206,14 @@ void Resources::AddText(const std::string& name, std::string text) { texts_[name
 
 const Sprite* Resources::AddSprite(const std::string& path, Vec2 size, std::string source) {
   Sprite& sprite = sprites_.Put(path);
-  sprite.name = OwnName(path);
-  sprite.size = size;
-  sprite.source = std::move(source);
+  sprite = Sprite{OwnName(path), size, std::move(source), nullptr};
+  return &sprite;
+}
+
+const Sprite* Resources::AddSprite(const std::string& path, std::shared_ptr<const PixelImage> pixels) {
+  Sprite& sprite = sprites_.Put(path);
+  const Vec2 size = pixels ? Vec2(static_cast<float>(pixels->width), static_cast<float>(pixels->height)) : Vec2();
+  sprite = Sprite{OwnName(path), size, "pixels", std::move(pixels)};
   return &sprite;
 }
 

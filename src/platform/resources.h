@@ -33,6 +33,8 @@ class Resources {
   // Adds or replaces an entry (sprites made at run time, tests). Pointers stay valid.
   void AddText(const std::string& name, std::string text);
   const Sprite* AddSprite(const std::string& path, Vec2 size, std::string source);
+  // A sprite of a whole decoded picture (a download), sized to it.
+  const Sprite* AddSprite(const std::string& path, std::shared_ptr<const PixelImage> pixels);
   const SoundClip* AddSound(const std::string& path, float length, std::string source);
 
   // Whether a text resource exists; asking this is no error.
@@ -57,6 +59,10 @@ class Resources {
     T& Put(const std::string& path);
     const T* Find(const std::string& path) const;
     std::vector<const T*> Folder(const std::string& folder) const;
+    // The entry that already has `path`'s own name in the same top folder, which a folder
+    // listing keyed by name could not tell apart; null when there is none.
+    const std::string* Clash(const std::string& path) const;
+    std::unordered_map<std::string, std::string> byFolderName;  // "<top folder>/<own name>" to path
   };
 
   std::unordered_map<std::string, std::string> texts_;
@@ -64,6 +70,13 @@ class Resources {
   Table<SoundClip> sounds_;
   SceneLibrary* templates_ = nullptr;
 };
+
+// `base` with one more member or index, escaped as JSON pointers do ('~' as ~0, '/' as ~1).
+std::string JsonPointer(const std::string& base, const std::string& member);
+
+// Names that content uses as ids (manifest entries, text resources, node names): ASCII, not
+// empty, without ':' (which separates a path from a type name in references).
+bool IsContentName(const std::string& name);
 
 // Reads a content file of JSON text; comments are allowed. False with a problem line (the
 // file named as `shownName`) when the file is missing, unreadable or not JSON.

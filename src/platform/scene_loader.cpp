@@ -1,38 +1,25 @@
 #include "platform/scene_loader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <utility>
 
+#include "platform/audio.h"
 #include "platform/clone.h"
 #include "platform/json_visitors.h"
 #include "platform/log.h"
+#include "platform/node_script.h"
 #include "platform/resources.h"
 #include "platform/type_registry.h"
+#include "platform/ui_components.h"
 
 namespace Platform {
 
 namespace {
-
-std::string Pointer(const std::string& base, const std::string& member) {
-  std::string escaped;
-  for (const char c : member) {
-    if (c == '~') {
-      escaped += "~0";
-    } else if (c == '/') {
-      escaped += "~1";
-    } else {
-      escaped += c;
-    }
-  }
-  return base + "/" + escaped;
-}
-
-bool IsAscii(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 // A file name below the content folder that stays below it.
 bool IsSafeRelativeName(const std::string& name) {
@@ -53,6 +40,33 @@ void AppendUnique(std::vector<std::string>& to, const std::vector<std::string>& 
     if (std::find(to.begin(), to.end(), line) == to.end()) to.push_back(line);
 }
 
+// Follows a path of names, the first looked up among `first`. Null, with the reason, when a
+// name on the way matches no node or more than one: a reference must not depend on order.
+Node* FollowPath(const std::vector<std::unique_ptr<Node>>& first, const std::string& path, std::string& why) {
+  const std::vector<std::unique_ptr<Node>>* among = &first;
+  std::size_t start = 0;
+  while (true) {
+    const auto slash = path.find('/', start);
+    const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    Node* found = nullptr;
+    for (const auto& node : *among) {
+      if (node->Name() != name) continue;
+      if (found) {
+        why = "more than one node at \"" + path.substr(0, slash) + "\"";
+        return nullptr;
+      }
+      found = node.get();
+    }
+    if (!found) {
+      why = "no node at \"" + path + "\"";
+      return nullptr;
+    }
+    if (slash == std::string::npos) return found;
+    among = &found->Children();
+    start = slash + 1;
+  }
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& line : lines) text += (text.empty() ? "" : "\n") + line;
@@ -69,7 +83,7 @@ struct LoadContext {
   const TypeRegistry& registry;
   const Resources& resources;
   // Finds a node by a reference path; set once every node of the file exists.
-  std::function<Node*(const std::string&)> findNode;
+  std::function<Node*(const std::string& path, std::string& why)> findNode;
 
   const NodeTemplate* Template(const std::string& path, bool needTree, std::vector<std::string>& why) {
     return library.LoadTemplate(path, needTree, why);
@@ -209,9 +223,9 @@ class SceneFieldReader final : public JsonFieldReader {
     Level& level = levels_.back();
     expected_ = expected;
     if (name == nullptr) {
-      current_ = Pointer(level.pointer, std::to_string(level.next++));
+      current_ = JsonPointer(level.pointer, std::to_string(level.next++));
     } else {
-      current_ = Pointer(level.pointer, name);
+      current_ = JsonPointer(level.pointer, name);
       level.seen.emplace_back(name);
     }
     return node;
@@ -243,7 +257,9 @@ class SceneFieldReader final : public JsonFieldReader {
     if (!peeked || peeked->is_object()) return objectForm();
     const Json* node = TakeNoted(name, expected);
     const bool fits = node->is_array() && node->size() >= min && node->size() <= N &&
-                      std::all_of(node->begin(), node->end(), [](const Json& e) { return e.is_number(); });
+                      std::all_of(node->begin(), node->end(), [](const Json& e) {
+                        return e.is_number() && std::fabs(e.get<double>()) <= std::numeric_limits<float>::max();
+                      });
     if (!fits) return WrongType(name);
     for (std::size_t i = 0; i < node->size(); ++i) *parts[i] = (*node)[i].get<float>();
   }
@@ -253,8 +269,9 @@ class SceneFieldReader final : public JsonFieldReader {
     const std::string path = text.substr(0, colon);
     const std::string typeName = colon == std::string::npos ? std::string() : text.substr(colon + 1);
     const std::string wanted = ReadableTypeName(field.TargetTypeName());
-    Node* node = path.empty() || !context_.findNode ? nullptr : context_.findNode(path);
-    if (!node) return context_.Problem(current_, "no node at \"" + path + "\"");
+    std::string why = "no node at \"" + path + "\"";
+    Node* node = path.empty() || !context_.findNode ? nullptr : context_.findNode(path, why);
+    if (!node) return context_.Problem(current_, why);
     if (colon == std::string::npos) {
       if (!field.AssignFromNode(node)) context_.Problem(current_, "node \"" + path + "\" has no " + wanted);
       return;
@@ -264,7 +281,7 @@ class SceneFieldReader final : public JsonFieldReader {
     for (const auto& component : node->Components()) {
       if (!context_.registry.IsOfType(*component, typeName)) continue;
       if (!field.AssignComponent(component.get()))
-        context_.Problem(current_, typeName + " at \"" + path + "\" is not a " + wanted);
+        context_.Problem(current_, typeName + " at \"" + path + "\" does not fit a field of " + wanted);
       return;
     }
     context_.Problem(current_, "node \"" + path + "\" has no " + typeName);
@@ -275,7 +292,7 @@ class SceneFieldReader final : public JsonFieldReader {
     for (const auto& [key, value] : level.node->items()) {
       if (reserved.count(key) || std::find(level.seen.begin(), level.seen.end(), key) != level.seen.end())
         continue;
-      context_.Problem(Pointer(level.pointer, key), "no field of this name");
+      context_.Problem(JsonPointer(level.pointer, key), "no field of this name");
     }
   }
 
@@ -307,11 +324,11 @@ class TreeBuilder {
     ReadNodeBasics(json, pointer, *node);
     if (const Json* components = ArrayMember(json, pointer, "components")) {
       for (std::size_t i = 0; i < components->size(); ++i)
-        AddComponent((*components)[i], Pointer(Pointer(pointer, "components"), std::to_string(i)), *node);
+        AddComponent((*components)[i], JsonPointer(JsonPointer(pointer, "components"), std::to_string(i)), *node);
     }
     if (const Json* children = ArrayMember(json, pointer, "children")) {
       for (std::size_t i = 0; i < children->size(); ++i)
-        if (auto child = Build((*children)[i], Pointer(Pointer(pointer, "children"), std::to_string(i))))
+        if (auto child = Build((*children)[i], JsonPointer(JsonPointer(pointer, "children"), std::to_string(i))))
           node->AddChild(std::move(child));
     }
     return node;
@@ -322,6 +339,19 @@ class TreeBuilder {
       SceneFieldReader reader(*p.json, p.pointer, context_, {"type", "enabled"});
       p.component->Reflect(reader);
       reader.Finish();
+      if (auto* source = dynamic_cast<SoundSource*>(p.component)) ResolveClip(*source, p.pointer);
+      if (auto* button = dynamic_cast<Button*>(p.component)) {
+        for (std::size_t i = 0; i < button->OnClickBindings().size(); ++i)
+          CheckBinding(button->OnClickBindings()[i], JsonPointer(JsonPointer(p.pointer, "onClick"), std::to_string(i)));
+      }
+      if (auto* relay = dynamic_cast<InputRelay*>(p.component)) {
+        for (std::size_t e = 0; e < relay->Entries().size(); ++e) {
+          const std::string entry = JsonPointer(JsonPointer(p.pointer, "entries"), std::to_string(e));
+          const auto& bindings = relay->Entries()[e].bindings;
+          for (std::size_t i = 0; i < bindings.size(); ++i)
+            CheckBinding(bindings[i], JsonPointer(JsonPointer(entry, "bindings"), std::to_string(i)));
+        }
+      }
     }
     pending_.clear();
   }
@@ -334,10 +364,10 @@ class TreeBuilder {
   };
 
   std::unique_ptr<Node> BuildInstance(const Json& json, const std::string& pointer) {
-    static const std::set<std::string> members{"template", "name", "active", "rect"};
+    static const std::set<std::string> members{"template", "name", "active", "rect", "overrides"};
     ReportUnknownMembers(json, pointer, members);
     const Json& path = json["template"];
-    const std::string at = Pointer(pointer, "template");
+    const std::string at = JsonPointer(pointer, "template");
     if (!path.is_string()) {
       context_.Problem(at, "expected a template path");
       return nullptr;
@@ -356,16 +386,58 @@ class TreeBuilder {
       return nullptr;
     }
     ReadNodeBasics(json, pointer, *node);
+    ReadOverrides(json, pointer, *node);
     return node;
+  }
+
+  // "overrides": {"<path>:<Type>": {fields}} sets fields of a component inside the instance,
+  // the path taken from the instance's root ("." for the root itself). Fields left out keep
+  // the template's values.
+  void ReadOverrides(const Json& json, const std::string& pointer, Node& root) {
+    const auto found = json.find("overrides");
+    if (found == json.end()) return;
+    const std::string at = JsonPointer(pointer, "overrides");
+    if (!found->is_object()) return context_.Problem(at, "expected an object of \"path:Type\" members");
+    for (const auto& [key, fields] : found->items()) {
+      const std::string here = JsonPointer(at, key);
+      const auto colon = key.rfind(':');
+      if (colon == std::string::npos) {
+        context_.Problem(here, "expected a member name \"path:Type\"");
+        continue;
+      }
+      const std::string path = key.substr(0, colon);
+      const std::string type = key.substr(colon + 1);
+      std::string why;
+      Node* node = path == "." ? &root : FollowPath(root.Children(), path, why);
+      if (!node) {
+        context_.Problem(here, why + " in the instance");
+        continue;
+      }
+      if (!context_.registry.Has(type)) {
+        context_.Problem(here, "unknown component type \"" + type + "\"");
+        continue;
+      }
+      Component* component = nullptr;
+      for (const auto& c : node->Components())
+        if (!component && context_.registry.IsOfType(*c, type)) component = c.get();
+      if (!component) {
+        context_.Problem(here, "node \"" + path + "\" has no " + type);
+      } else if (!fields.is_object()) {
+        context_.Problem(here, "expected an object of fields");
+      } else {
+        ReadEnabled(fields, here, *component);
+        pending_.push_back({component, &fields, here});
+      }
+    }
   }
 
   // Name, active flag and rect members, where the JSON has them.
   void ReadNodeBasics(const Json& json, const std::string& pointer, Node& node) {
     if (const auto name = json.find("name"); name != json.end()) {
       if (!name->is_string()) {
-        context_.Problem(Pointer(pointer, "name"), "expected a string");
-      } else if (!IsAscii(name->get<std::string>())) {
-        context_.Problem(Pointer(pointer, "name"), "node names are ASCII");
+        context_.Problem(JsonPointer(pointer, "name"), "expected a string");
+      } else if (!IsContentName(name->get<std::string>()) || name->get<std::string>().find('/') != std::string::npos) {
+        context_.Problem(JsonPointer(pointer, "name"), "node names are ASCII, not empty, without '/' or ':'");
       } else {
         node.SetName(name->get<std::string>());
       }
@@ -374,14 +446,14 @@ class TreeBuilder {
       if (active->is_boolean()) {
         node.SetActive(active->get<bool>());
       } else {
-        context_.Problem(Pointer(pointer, "active"), "expected true or false");
+        context_.Problem(JsonPointer(pointer, "active"), "expected true or false");
       }
     }
     if (const auto rect = json.find("rect"); rect != json.end()) {
       if (!rect->is_object()) {
-        context_.Problem(Pointer(pointer, "rect"), "expected an object");
+        context_.Problem(JsonPointer(pointer, "rect"), "expected an object");
       } else {
-        SceneFieldReader reader(*rect, Pointer(pointer, "rect"), context_);
+        SceneFieldReader reader(*rect, JsonPointer(pointer, "rect"), context_);
         node.Rect().Reflect(reader);
         reader.Finish();
       }
@@ -392,26 +464,53 @@ class TreeBuilder {
     if (!json.is_object()) return context_.Problem(pointer, "expected a component object");
     const auto type = json.find("type");
     if (type == json.end() || !type->is_string())
-      return context_.Problem(Pointer(pointer, "type"), "expected the component's type name");
+      return context_.Problem(JsonPointer(pointer, "type"), "expected the component's type name");
     auto component = context_.registry.Create(type->get<std::string>());
     if (!component)
-      return context_.Problem(Pointer(pointer, "type"), "unknown component type \"" + type->get<std::string>() + "\"");
+      return context_.Problem(JsonPointer(pointer, "type"), "unknown component type \"" + type->get<std::string>() + "\"");
     Component* added = node.AddComponent(std::move(component));
-    if (const auto enabled = json.find("enabled"); enabled != json.end()) {
-      if (enabled->is_boolean()) {
-        added->SetEnabled(enabled->get<bool>());
-      } else {
-        context_.Problem(Pointer(pointer, "enabled"), "expected true or false");
-      }
-    }
+    ReadEnabled(json, pointer, *added);
     pending_.push_back({added, &json, pointer});
+  }
+
+  void ReadEnabled(const Json& json, const std::string& pointer, Component& component) {
+    const auto enabled = json.find("enabled");
+    if (enabled == json.end()) return;
+    if (enabled->is_boolean()) {
+      component.SetEnabled(enabled->get<bool>());
+    } else {
+      context_.Problem(JsonPointer(pointer, "enabled"), "expected true or false");
+    }
+  }
+
+  // A sound source names its clip by its manifest path ("sfx/pop").
+  void ResolveClip(SoundSource& source, const std::string& pointer) {
+    if (source.Clip() || source.ConfiguredClipName().empty()) return;
+    std::string why;
+    if (const SoundClip* clip = context_.resources.GetSound(source.ConfiguredClipName(), &why)) {
+      source.SetClip(clip);
+    } else {
+      context_.Problem(JsonPointer(pointer, "clip"), why);
+    }
+  }
+
+  // A configured call must reach a script that offers the named action.
+  void CheckBinding(const ActionBinding& binding, const std::string& pointer) {
+    if (!binding.m_target) return context_.Problem(JsonPointer(pointer, "target"), "expected the path of a node script");
+    ActionList offered(binding.m_action);
+    binding.m_target->Actions(offered);
+    if (!offered.Found()) {
+      context_.Problem(JsonPointer(pointer, "action"),
+                       ReadableTypeName(typeid(*binding.m_target).name()) + " at \"" +
+                           binding.m_target->GetNode()->Path() + "\" has no action \"" + binding.m_action + "\"");
+    }
   }
 
   const Json* ArrayMember(const Json& json, const std::string& pointer, const char* name) {
     const auto found = json.find(name);
     if (found == json.end()) return nullptr;
     if (!found->is_array()) {
-      context_.Problem(Pointer(pointer, name), "expected an array");
+      context_.Problem(JsonPointer(pointer, name), "expected an array");
       return nullptr;
     }
     return &*found;
@@ -419,7 +518,7 @@ class TreeBuilder {
 
   void ReportUnknownMembers(const Json& json, const std::string& pointer, const std::set<std::string>& known) {
     for (const auto& [key, value] : json.items())
-      if (!known.count(key)) context_.Problem(Pointer(pointer, key), "not a member of a node");
+      if (!known.count(key)) context_.Problem(JsonPointer(pointer, key), "not a member of a node");
   }
 
   LoadContext& context_;
@@ -454,7 +553,7 @@ bool SceneLibrary::ReadBuildList(std::vector<std::string>& problems) {
     return false;
   }
   const auto scenes = json.is_object() ? json.find("scenes") : json.end();
-  if (!json.is_object() || scenes == json.end() || !scenes->is_array()) {
+  if (!json.is_object() || scenes == json.end() || !scenes->is_array() || scenes->empty()) {
     problems.push_back(file + ": /scenes: expected a list of scene names");
     return false;
   }
@@ -508,16 +607,7 @@ bool SceneLibrary::BuildScene(const std::string& name, std::vector<std::unique_p
   } else {
     context.Problem("", "expected a node or a list of nodes");
   }
-  context.findNode = [&built](const std::string& path) -> Node* {
-    const auto slash = path.find('/');
-    const std::string first = path.substr(0, slash);
-    for (const auto& root : built) {
-      if (root->Name() != first) continue;
-      if (slash == std::string::npos) return root.get();
-      if (Node* node = root->Find(path.substr(slash + 1))) return node;
-    }
-    return nullptr;
-  };
+  context.findNode = [&built](const std::string& path, std::string& why) { return FollowPath(built, path, why); };
   builder.ReadFields();
   AppendUnique(problems, found);
   if (!found.empty()) return false;
@@ -539,10 +629,11 @@ const NodeTemplate* SceneLibrary::LoadTemplate(const std::string& path, bool nee
         return nullptr;
       case TemplateEntry::State::Loading:
         if (!needTree) return entry.handle.get();  // a template may name itself in a field
-        problems.push_back(file + ": contains an instance of itself");
+        problems.push_back(file + ": contains an instance of itself" + CycleThrough(path));
         return nullptr;
     }
   }
+  loading_.push_back(path);
   entry.handle = std::make_unique<NodeTemplate>();
   entry.handle->path_ = path;
   entry.handle->registry_ = &registry_;
@@ -559,13 +650,14 @@ const NodeTemplate* SceneLibrary::LoadTemplate(const std::string& path, bool nee
     TreeBuilder builder(context);
     auto root = builder.Build(json, "");
     Node* rootNode = root.get();
-    context.findNode = [rootNode](const std::string& p) -> Node* {
+    context.findNode = [rootNode](const std::string& p, std::string& why) -> Node* {
       if (!rootNode) return nullptr;
-      return p == "." ? rootNode : rootNode->Find(p);
+      return p == "." ? rootNode : FollowPath(rootNode->Children(), p, why);
     };
     builder.ReadFields();
     if (found.empty()) entry.handle->root_ = std::move(root);
   }
+  loading_.pop_back();
   if (found.empty()) {
     entry.state = TemplateEntry::State::Ready;
     return entry.handle.get();
@@ -574,6 +666,13 @@ const NodeTemplate* SceneLibrary::LoadTemplate(const std::string& path, bool nee
   entry.problems = found;
   AppendUnique(problems, found);
   return nullptr;
+}
+
+std::string SceneLibrary::CycleThrough(const std::string& path) const {
+  std::string through;
+  for (auto it = std::find(loading_.begin(), loading_.end(), path); it != loading_.end(); ++it)
+    if (*it != path) through += (through.empty() ? " through \"" : ", \"") + *it + "\"";
+  return through;
 }
 
 const NodeTemplate* SceneLibrary::GetTemplate(const std::string& path, std::string* problem) {
@@ -610,6 +709,25 @@ bool SceneLibrary::CheckAll(std::vector<std::string>& problems) {
   for (const auto& path : paths) LoadTemplate(path, true, found);
   AppendUnique(problems, found);
   return found.empty();
+}
+
+Content::Content(const std::string& contentDir, const TypeRegistry& registry)
+    : scenes_(contentDir, registry, resources_) {
+  resources_.SetTemplateLibrary(&scenes_);
+}
+
+bool Content::Load(std::vector<std::string>& problems) {
+  const std::size_t before = problems.size();
+  resources_.LoadFrom(scenes_.ContentDir(), problems);
+  scenes_.ReadBuildList(problems);
+  return problems.size() == before;
+}
+
+bool Content::CheckAll(std::vector<std::string>& problems) {
+  const std::size_t before = problems.size();
+  resources_.LoadFrom(scenes_.ContentDir(), problems);
+  scenes_.CheckAll(problems);
+  return problems.size() == before;
 }
 
 }  // namespace Platform

@@ -13,8 +13,11 @@
 //             "rotation": 0},
 //    "components": [{"type": "Image", "enabled": true, "color": [1, 0.8, 0.2, 1], "sprite": "fruits/apple"}],
 //    "children": [ ...nodes... ]}
-// or an instance of a template, with its root's name, active flag and rect members overridden:
-//   {"template": "aisledata/fruit", "name": "Fruit", "rect": {"anchoredPosition": [0, 200]}}
+// or an instance of a template, with its root's name, active flag and rect members overridden,
+// and fields of components inside it by "<path from the instance root>:<Type>" ("." is the root):
+//   {"template": "aisledata/fruit", "name": "Fruit", "rect": {"anchoredPosition": [0, 200]},
+//    "overrides": {"Label:Text": {"text": "2.50"}, ".:Holder": {"enabled": false, "m_count": 3}}}
+// (reference values inside overrides are paths of the file like any other).
 //
 // A component's members besides "type" (its registered type name) and "enabled" are its fields
 // by their Reflect names:
@@ -25,8 +28,13 @@
 //   ("Canvas/Panel/Button"), in a template from the template's root ("Panel/Button", "." for the
 //   root itself), optionally "path:TypeName" to pick a component by registered type name;
 //   a template by its path ("aisledata/fruit"); a sprite by its manifest name; null for none.
-// References are resolved once every node of the file exists; references inside a template
-// instance point into the instance. Each problem is reported as
+// A SoundSource's "clip" is a manifest path ("sfx/pop"). A Button's "onClick" and an
+// InputRelay entry's "bindings" are lists of calls:
+//   {"target": "Canvas/Shop:ShopScript", "action": "Open", "text": "", "number": 0, "object": null}
+// and the target script must offer the action (NodeScript::Actions).
+// Node names are ASCII without '/' or ':'; each name on a reference path must name exactly
+// one node among its siblings. References are resolved once every node of the file exists;
+// references inside a template instance point into the instance. Each problem is reported as
 // "<file>: <JSON pointer>: <what is wrong>"; a file with any problem does not load.
 #include <map>
 #include <memory>
@@ -34,11 +42,11 @@
 #include <vector>
 
 #include "platform/node.h"
+#include "platform/resources.h"
 #include "platform/world.h"
 
 namespace Platform {
 
-class Resources;
 class TypeRegistry;
 
 // A template kept as a live tree for the whole run: detached from every world, its scripts
@@ -72,6 +80,7 @@ class SceneLibrary final : public SceneSource {
   // Reads content/build.json; false (with the problems) when it is missing or damaged.
   bool ReadBuildList(std::vector<std::string>& problems);
 
+  const std::string& ContentDir() const { return contentDir_; }
   const std::vector<std::string>& BuildList() const override { return buildList_; }
   // Reads the scene's file afresh and builds its nodes, detached.
   bool BuildScene(const std::string& name, std::vector<std::unique_ptr<Node>>& roots,
@@ -97,12 +106,34 @@ class SceneLibrary final : public SceneSource {
   // `needTree`: the caller copies the tree (a template instance), so one still loading (one
   // that contains itself) is a problem; a plain template field only needs the handle.
   const NodeTemplate* LoadTemplate(const std::string& path, bool needTree, std::vector<std::string>& problems);
+  // For a template found again while it is read: the others read in between, for messages.
+  std::string CycleThrough(const std::string& path) const;
 
   std::string contentDir_;
   const TypeRegistry& registry_;
   const Resources& resources_;
   std::vector<std::string> buildList_;
   std::map<std::string, TemplateEntry> templates_;
+  std::vector<std::string> loading_;  // templates being read, outermost first
+};
+
+// The resources and scenes of one content folder, wired together: what a program hands to
+// its world (Services::resources, World::SetSceneSource).
+class Content {
+ public:
+  Content(const std::string& contentDir, const TypeRegistry& registry);
+
+  // Reads the manifests, the text resources and the build list; false with the problems.
+  bool Load(std::vector<std::string>& problems);
+  // Load, then every scene of the build list and every template; true when nothing is wrong.
+  bool CheckAll(std::vector<std::string>& problems);
+
+  Resources& GetResources() { return resources_; }
+  SceneLibrary& Scenes() { return scenes_; }
+
+ private:
+  Resources resources_;  // before scenes_, which uses it
+  SceneLibrary scenes_;
 };
 
 }  // namespace Platform

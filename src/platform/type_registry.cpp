@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 
+#include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/ui_components.h"
 
@@ -63,6 +64,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
   registry.Register<CanvasScaler>("CanvasScaler");
   registry.Register<Button>("Button");
   registry.Register<InputRelay>("InputRelay");
+  registry.Register<SoundSource>("SoundSource");
 }
 
 std::string ReadableTypeName(const char* mangled) {

@@ -51,7 +51,8 @@ class TypeRegistry {
   std::unordered_map<std::type_index, std::string> byType_;
 };
 
-// "Image", "Text", "CanvasGroup", "RectMask", "CanvasScaler", "Button", "InputRelay".
+// "Image", "Text", "CanvasGroup", "RectMask", "CanvasScaler", "Button", "InputRelay",
+// "SoundSource".
 void RegisterPlatformTypes(TypeRegistry& registry);
 
 // A readable name of a C++ type, for messages.

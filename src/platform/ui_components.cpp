@@ -74,7 +74,9 @@ bool RectMask::PointVisible(const Node& node, Vec2 screen) {
 
 void CanvasScaler::SetMode(int mode) {
   mode_ = mode;
-  if (World* world = GetWorld()) Apply(world->ScreenSize());
+  // A scaler inside another canvas is no root: the world never lays it out, nor does this.
+  World* world = GetWorld();
+  if (world && CanvasRootOf(*GetNode()) == GetNode()) Apply(world->ScreenSize());
 }
 
 float CanvasScaler::ScaleFactor(Vec2 screen) const {

@@ -26,19 +26,20 @@ void World::SetScreenSize(Vec2 pixels) {
 }
 
 void World::LayoutCanvases() {
-  for (const auto& root : roots_) {
-    root->VisitDepthFirst(true, [this](Node& n) {
-      if (auto* scaler = n.GetComponent<CanvasScaler>(); scaler && CanvasRootOf(n) == &n)
-        scaler->Apply(screenSize_);
-    });
-  }
+  for (const auto& root : roots_) LayoutCanvasesIn(*root);
+}
+
+void World::LayoutCanvasesIn(Node& node) {
+  node.VisitDepthFirst(true, [this](Node& n) {
+    if (auto* scaler = n.GetComponent<CanvasScaler>(); scaler && CanvasRootOf(n) == &n)
+      scaler->Apply(screenSize_);
+  });
 }
 
 Node* World::AddRoot(std::unique_ptr<Node> node) {
   Node* raw = node.get();
   raw->parent_ = nullptr;
   roots_.push_back(std::move(node));
-  if (auto* scaler = raw->GetComponent<CanvasScaler>()) scaler->Apply(screenSize_);
   raw->AttachToWorld(this);
   return raw;
 }
@@ -109,8 +110,7 @@ void World::ReplaceScene(std::vector<std::unique_ptr<Node>> roots, const std::st
   std::vector<std::unique_ptr<Node>> gone;
   for (auto& r : roots_) (SurvivesLoads(r.get()) ? kept : gone).push_back(std::move(r));
   roots_ = std::move(kept);
-  std::erase_if(routines_, [](const RunningRoutine& r) { return !r.owner.Alive(); });
-  for (auto& g : gone) g->destroying_ = true;
+  for (auto& g : gone) MarkGone(*g);
   std::erase_if(routines_, [](const RunningRoutine& r) { return !r.owner.Alive(); });
   gone.clear();
   std::erase_if(pendingStart_, [](const auto& p) { return !p.first.Alive(); });
@@ -187,7 +187,7 @@ void World::UpdateScripts(float dt) {
 void World::StartRoutine(Node* owner, Routine routine) {
   if (!owner || !owner->ActiveInHierarchy()) return;  // a hidden node runs no routine
   if (!routine.Begin()) return;
-  routines_.push_back({NodeHandle(owner), std::move(routine)});
+  routines_.push_back({NodeHandle(owner), std::move(routine), frameCount_});
 }
 
 void World::StepRoutines(RoutineWait moment) {
@@ -199,9 +199,14 @@ void World::StepRoutines(RoutineWait moment) {
       routines_[i].routine = Routine();
       continue;
     }
+    // One that began waiting for the next frame during this one waits on.
+    if (moment == RoutineWait::NextFrame && routines_[i].suspendedIn == frameCount_) continue;
     Routine running = std::move(routines_[i].routine);
     const bool goesOn = running.Step(moment);
-    if (goesOn && routines_[i].owner.Alive()) routines_[i].routine = std::move(running);
+    if (goesOn && routines_[i].owner.Alive()) {
+      routines_[i].routine = std::move(running);
+      routines_[i].suspendedIn = frameCount_;
+    }
   }
   std::erase_if(routines_, [](const RunningRoutine& r) { return r.routine.Done(); });
 }
@@ -217,13 +222,17 @@ void World::DestroyQueued() {
   for (auto& handle : queue) {
     Node* node = handle.Get();
     if (!node) continue;
-    node->destroying_ = true;
+    MarkGone(*node);
     std::unique_ptr<Node> owned = node->Parent() ? node->Parent()->ReleaseChild(node) : ReleaseRoot(node);
     std::erase_if(routines_, [](const RunningRoutine& r) { return !r.owner.Alive(); });
     owned.reset();
   }
   std::erase_if(routines_, [](const RunningRoutine& r) { return !r.owner.Alive(); });
   std::erase_if(pendingStart_, [](const auto& p) { return !p.first.Alive(); });
+}
+
+void World::MarkGone(Node& node) {
+  node.VisitDepthFirst(true, [](Node& n) { n.destroying_ = true; });
 }
 
 std::unique_ptr<Node> World::ReleaseRoot(Node* node) {

@@ -115,6 +115,8 @@ class World {
 
   // Called by nodes.
   void AwakeTree(Node& node);
+  // Lays out the canvas roots of a subtree that has just come into the world.
+  void LayoutCanvasesIn(Node& node);
   void QueueDestroy(Node* node);
   std::unique_ptr<Node> ReleaseRoot(Node* node);
   std::size_t RootIndex(const Node* node) const;
@@ -124,6 +126,7 @@ class World {
   struct RunningRoutine {
     NodeHandle owner;
     Routine routine;
+    std::uint64_t suspendedIn = 0;  // the frame it last waited in: "next frame" is a later one
   };
   struct SceneLoadedListener {
     NodeHandle owner;
@@ -134,6 +137,9 @@ class World {
   void UpdateScripts(float dt);
   void StepRoutines(RoutineWait moment);
   void DestroyQueued();
+  // Marks a subtree on its way out, so that handles to any of its nodes (and the routines
+  // they own) are dead before the nodes are freed.
+  static void MarkGone(Node& node);
   void ReplaceScene(std::vector<std::unique_ptr<Node>> roots, const std::string& name);
 
   Services services_;

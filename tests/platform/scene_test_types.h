@@ -1,5 +1,6 @@
 #pragma once
 // Scripts with one field of every configured kind, for the scene loader and cloning tests.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,10 +84,24 @@ class Holder : public NodeScript {
   }
 };
 
+// Offers actions for buttons and relays to call.
+class Counter : public NodeScript {
+ public:
+  float total = 0.f;
+  std::string said;
+  Node* picked = nullptr;
+  void Actions(ActionList& list) override {
+    list.Add("Add", std::function<void(float)>([this](float n) { total += n; }));
+    list.Add("Say", std::function<void(const std::string&)>([this](const std::string& t) { said = t; }));
+    list.Add("Pick", std::function<void(Node*)>([this](Node* n) { picked = n; }));
+  }
+};
+
 inline void RegisterTestTypes(TypeRegistry& registry) {
   RegisterPlatformTypes(registry);
   registry.Register<Probe>("Probe");
   registry.Register<Holder>("Holder");
+  registry.Register<Counter>("Counter");
 }
 
 }  // namespace SceneTest

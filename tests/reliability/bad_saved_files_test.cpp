@@ -102,7 +102,7 @@ class BadSavedFile : public ::testing::Test {
       P persister;
       PersisterSet set;
       set.InitPersisters({&persister});
-      EXPECT_EQ(TextOf(persister.Data()), TextOf(RecordType{}));
+      EXPECT_EQ(TextOf(SavedFile<P>::Loaded(persister)), TextOf(RecordType{}));
       EXPECT_EQ(log.Count(LogLevel::Error, "unreadable data file " + path + " kept as " + aside), 1u);
     }
     EXPECT_EQ(Files::ReadText(path), TextOf(RecordType{}));
@@ -114,7 +114,7 @@ class BadSavedFile : public ::testing::Test {
       P persister;
       PersisterSet set;
       set.InitPersisters({&persister});
-      EXPECT_EQ(TextOf(persister.Data()), TextOf(RecordType{}));
+      EXPECT_EQ(TextOf(SavedFile<P>::Loaded(persister)), TextOf(RecordType{}));
       EXPECT_EQ(log.CountAt(LogLevel::Error), 0u);
     }
     Files::Delete(aside);

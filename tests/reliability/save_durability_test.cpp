@@ -57,8 +57,7 @@ template <class P>
   set.InitPersisters({&persister});
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < until) {
-    persister.Data() = Filled<typename P::Record>(++generation);
-    set.SaveAll();
+    SavedFile<P>::Save(persister, set, Filled<typename P::Record>(++generation));
     progress.saved.store(generation);
     progress.saves.fetch_add(1);
   }
@@ -97,8 +96,7 @@ TYPED_TEST(SaveDurability, AKilledSaveLeavesTheOldOrTheNewState) {
     TypeParam persister;
     PersisterSet set;
     set.InitPersisters({&persister});
-    persister.Data() = Filled<Record>(generation);
-    set.SaveAll();
+    SavedFile<TypeParam>::Save(persister, set, Filled<Record>(generation));
   }
 
   std::mt19937 random(std::random_device{}());
@@ -132,7 +130,7 @@ TYPED_TEST(SaveDurability, AKilledSaveLeavesTheOldOrTheNewState) {
     TypeParam persister;
     PersisterSet set;
     set.InitPersisters({&persister});
-    const std::string loaded = TextOf(persister.Data());
+    const std::string loaded = TextOf(SavedFile<TypeParam>::Loaded(persister));
     ASSERT_EQ(log.CountAt(LogLevel::Error), 0u) << "round " << round;
     ASSERT_FALSE(Files::FileExists(JsonDataSerializer::DamagedPath(persister.GetPath())));
     ASSERT_EQ(CountTempFiles(this->m_folder.Path()), 0u) << "the start left a cut write's litter";
@@ -147,7 +145,7 @@ TYPED_TEST(SaveDurability, AKilledSaveLeavesTheOldOrTheNewState) {
   }
   ::munmap(shared, sizeof(SaveProgress));
 
-  std::cout << TypeParam().FileName() << ": " << kills << " kills, " << totalSaves
+  std::cout << TypeParam().GetPath() << ": " << kills << " kills, " << totalSaves
             << " saves completed, " << advanced << " rounds saved something, " << cutWrites
             << " kills cut a write short\n";
   // Without progress the rounds would only have checked one state over and over.
@@ -162,7 +160,7 @@ TEST(SaveDurabilityLitter, TheStartRemovesTheTemporaryFilesOfCutSaves) {
                            "crosspromo.txt.tmp-0123abcd", "ratedata.txt.damaged"}) {
     folder.Write(name, "{\"m_counter\":");
   }
-  CounterPersister persister;
+  RateGameSystem::RatePersister persister;
   PersisterSet set;
   set.InitPersisters({&persister});
   EXPECT_EQ(folder.Listing(),

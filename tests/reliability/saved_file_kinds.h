@@ -1,9 +1,7 @@
 #pragma once
 // The saved files that the reliability tests put through crashes and damage, and a filler
-// that gives a record contents that depend on a generation number.
-//
-// Until the game's own persisters exist, stand-ins of the same shapes take their places in
-// SavedFileKinds; each real persister then replaces its stand-in in that one list.
+// that gives a record contents that depend on a generation number. A new saved file is one
+// more entry in SavedFileKinds (and a SavedFile specialisation if it saves unusually).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,84 +10,16 @@
 #include <vector>
 
 #include "core/persister.h"
+#include "core/persister_set.h"
 #include "every_kind_record.h"
 #include "platform/json_fields.h"
 #include "platform/reflect.h"
+#include "periphery/cross_promo_persister.h"
+#include "periphery/privacy_policy.h"
+#include "periphery/rate_game.h"
+#include "pretend/ptd_persister.h"
 
 namespace Reliability {
-
-struct KeyValue {
-  std::string k;
-  std::string v;
-  void Reflect(Platform::FieldVisitor& f) {
-    f("k", k);
-    f("v", v);
-  }
-};
-
-struct ObjectRecord {
-  std::string id;
-  std::vector<KeyValue> kv;
-  void Reflect(Platform::FieldVisitor& f) {
-    f("id", id);
-    f("kv", kv);
-  }
-};
-
-struct SceneRecord {
-  std::string m_sceneId;
-  std::vector<ObjectRecord> m_objects;
-  void Reflect(Platform::FieldVisitor& f) {
-    f("m_sceneId", m_sceneId);
-    f("m_objects", m_objects);
-  }
-};
-
-// Scenes of object records and two stores of named values, as the pretend-play state.
-struct SceneStateRecord {
-  float m_soundVolume = 1.f;
-  std::vector<SceneRecord> m_scenes;
-  ObjectRecord m_records{"rec", {}};
-  ObjectRecord m_processedRecords{"processed_rec", {}};
-  void Reflect(Platform::FieldVisitor& f) {
-    f("m_soundVolume", m_soundVolume);
-    f("m_scenes", m_scenes);
-    f("m_records", m_records);
-    f("m_processedRecords", m_processedRecords);
-  }
-};
-
-struct CounterRecord {
-  bool m_stopRateGame = false;
-  std::int32_t m_counter = 0;
-  void Reflect(Platform::FieldVisitor& f) {
-    f("m_stopRateGame", m_stopRateGame);
-    f("m_counter", m_counter);
-  }
-};
-
-struct FlagRecord {
-  bool m_firstStart = true;
-  void Reflect(Platform::FieldVisitor& f) { f("m_firstStart", m_firstStart); }
-};
-
-struct Icon {
-  std::string img;
-  std::string url;
-  void Reflect(Platform::FieldVisitor& f) {
-    f("img", img);
-    f("url", url);
-  }
-};
-
-struct IconListsRecord {
-  std::vector<Icon> banners;
-  std::vector<Icon> popups;
-  void Reflect(Platform::FieldVisitor& f) {
-    f("banners", banners);
-    f("popups", popups);
-  }
-};
 
 template <class T>
 class StandIn : public Halvane::Serialization::Persister<T> {
@@ -97,25 +27,50 @@ class StandIn : public Halvane::Serialization::Persister<T> {
   using Halvane::Serialization::Persister<T>::Persister;
 };
 
-struct SceneStatePersister : StandIn<SceneStateRecord> {
-  SceneStatePersister() : StandIn("ptddata.txt", "ptd data doesnt exist, create new") {}
-};
-struct CounterPersister : StandIn<CounterRecord> {
-  CounterPersister() : StandIn("ratedata.txt") {}
-};
-struct FlagPersister : StandIn<FlagRecord> {
-  FlagPersister() : StandIn("privacypolicy.txt") {}
-};
-struct IconListsPersister : StandIn<IconListsRecord> {
-  IconListsPersister() : StandIn("crosspromo.txt") {}
-};
 struct EveryKindPersister : StandIn<Fuzz::EveryKindRecord> {
   EveryKindPersister() : StandIn("everykind.txt") {}
 };
 
-// Every saved file: a default-constructible persister with Data() and FileName().
-using SavedFileKinds = ::testing::Types<SceneStatePersister, CounterPersister, FlagPersister,
-                                        IconListsPersister, EveryKindPersister>;
+// How the tests write a persister's record and read what it loaded. The usual persister keeps
+// its record in Data() and writes it on SaveAll; the others say here how they differ.
+template <class P>
+struct SavedFile {
+  using Record = typename P::Record;
+  static void Save(P& persister, Halvane::Serialization::PersisterSet& set, const Record& record) {
+    persister.Data() = record;
+    set.SaveAll();
+  }
+  static const Record& Loaded(P& persister) { return persister.Data(); }
+};
+
+// Written at once by the one who changes it, not on SaveAll.
+template <>
+struct SavedFile<PrivacyPolicy::PrivacyPolicyPersister> {
+  using Record = PrivacyPolicy::PrivacyPolicyPersisterData;
+  static void Save(PrivacyPolicy::PrivacyPolicyPersister& persister, Halvane::Serialization::PersisterSet&,
+                   const Record& record) {
+    persister.Data() = record;
+    persister.Save();
+  }
+  static const Record& Loaded(PrivacyPolicy::PrivacyPolicyPersister& persister) { return persister.Data(); }
+};
+
+// A document replaces the kept one when it is accepted.
+template <>
+struct SavedFile<CrossPromo::CrossPromoPersister> {
+  using Record = CrossPromo::CrossPromoPersisterData;
+  static void Save(CrossPromo::CrossPromoPersister& persister, Halvane::Serialization::PersisterSet&,
+                   Record record) {
+    persister.ParseDownloaded(Platform::ToJsonText(record));
+    persister.AcceptDownloaded();
+  }
+  static const Record& Loaded(CrossPromo::CrossPromoPersister& persister) { return persister.StoredData(); }
+};
+
+// Every saved file of the game, and a record with a field of every kind.
+using SavedFileKinds =
+    ::testing::Types<Halvane::Pretend::PtdPersister, RateGameSystem::RatePersister,
+                     PrivacyPolicy::PrivacyPolicyPersister, CrossPromo::CrossPromoPersister, EveryKindPersister>;
 
 // Sets every field to a value drawn from (generation, field number): two generations differ
 // in their values and in the lengths of their texts and lists. Arrays get one to three

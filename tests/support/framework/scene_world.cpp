@@ -25,18 +25,17 @@ bool SceneWorld::Start(const std::string& firstScene) {
   Platform::RegisterPlatformTypes(registry_);
   Halvane::Core::RegisterCoreTypes(registry_);
   const std::string content = folder_.File("content");
-  library_ = std::make_unique<Platform::SceneLibrary>(content, registry_, resources_);
-  resources_.SetTemplateLibrary(library_.get());
+  content_ = std::make_unique<Platform::Content>(content, registry_);
   std::vector<std::string> problems;
-  resources_.LoadFrom(content, problems);
-  library_->ReadBuildList(problems);
+  content_->Load(problems);
   for (const auto& p : problems) ADD_FAILURE() << p;
   if (!problems.empty()) return false;
 
-  world_ = std::make_unique<Platform::World>(Platform::Services{&resources_, &audio_, &links_, &http_});
-  world_->SetSceneSource(library_.get());
+  world_ = std::make_unique<Platform::World>(Platform::Services{
+      &Resources(), &audio_, &links_, httpOverride_ ? httpOverride_ : &http_});
+  world_->SetSceneSource(&Library());
   world_->SetScreenSize({1920.f, 1080.f});
-  const std::string scene = firstScene.empty() ? library_->BuildList().at(0) : firstScene;
+  const std::string scene = firstScene.empty() ? Library().BuildList().at(0) : firstScene;
   std::string error;
   if (!world_->LoadSceneNow(scene, &error)) {
     ADD_FAILURE() << error;

@@ -26,13 +26,16 @@ class SceneWorld {
   // Registers the platform's and the framework's types, reads the content and loads the first
   // scene of the build list; false (with the problems added to the test's failure) otherwise.
   bool Start(const std::string& firstScene = {});
+  // Before Start: the world's HTTP client is `client` (owned by the caller, outliving the
+  // world) instead of the offline fake.
+  void UseHttpClient(Platform::HttpClient* client) { httpOverride_ = client; }
   // Runs `count` frames of 1/60 s.
   void Frames(int count);
 
   Platform::TypeRegistry& Registry() { return registry_; }
   Platform::World& World() { return *world_; }
-  Platform::SceneLibrary& Library() { return *library_; }
-  Platform::Resources& Resources() { return resources_; }
+  Platform::SceneLibrary& Library() { return content_->Scenes(); }
+  Platform::Resources& Resources() { return content_->GetResources(); }
   Platform::HeadlessAudio& Audio() { return audio_; }
   Platform::RecordingUrlOpener& Links() { return links_; }
   Platform::FakeHttpClient& Http() { return http_; }
@@ -42,11 +45,11 @@ class SceneWorld {
  private:
   TempFolder folder_;
   Platform::TypeRegistry registry_;
-  Platform::Resources resources_;
-  std::unique_ptr<Platform::SceneLibrary> library_;
+  std::unique_ptr<Platform::Content> content_;
   Platform::HeadlessAudio audio_;
   Platform::RecordingUrlOpener links_;
   Platform::FakeHttpClient http_;
+  Platform::HttpClient* httpOverride_ = nullptr;
   std::unique_ptr<Platform::World> world_;
   std::string previousDataPath_;
 };

@@ -1,0 +1,598 @@
+#include "platform/sdl/renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/log.h"
+#include "platform/node.h"
+#include "platform/sdl/sprite_raster.h"
+#include "platform/sprite.h"
+#include "platform/ui_components.h"
+#include "platform/world.h"
+
+namespace Platform::Sdl {
+
+namespace {
+
+constexpr int kMinLevel = -4;
+constexpr int kMaxLevel = 2;
+constexpr int kMaxFontPixels = 400;
+// Textures not drawn for this many frames go once the caches grow past their size.
+constexpr std::uint64_t kKeepFrames = 120;
+constexpr std::size_t kSpriteCacheSize = 1024;
+constexpr std::size_t kTextCacheSize = 256;
+constexpr int kMaxExactSide = 1024;
+
+bool FileExists(const std::string& path) {
+  if (path.empty()) return false;
+  SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
+  if (!f) return false;
+  SDL_RWclose(f);
+  return true;
+}
+
+std::uint8_t ToByte(float v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+
+SDL_Color VertexColor(Color c, float alpha) {
+  return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(alpha)};
+}
+
+SDL_Texture* TextureFromPixels(SDL_Renderer* r, const PixelImage& img) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(img.rgba.data()), img.width, img.height, 32, img.width * 4,
+      SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return nullptr;
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(r, surface);
+  SDL_FreeSurface(surface);
+  return tex;
+}
+
+void PrepareTexture(SDL_Texture* tex) {
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+}
+
+float ColumnLength(float x, float y) { return std::sqrt(x * x + y * y); }
+
+int Sixteenths(float v) { return static_cast<int>(std::lround(v * 16.f)); }
+
+std::uint32_t PackColor(SDL_Color c) {
+  return static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
+         static_cast<std::uint32_t>(c.b) << 8 | c.a;
+}
+
+// An axis-aligned rectangle in SDL pixels; `limited` false means the whole target.
+struct Clip {
+  bool limited = false;
+  bool empty = false;
+  SDL_Rect rect{0, 0, 0, 0};
+  bool operator==(const Clip& o) const {
+    return limited == o.limited && empty == o.empty &&
+           (!limited || (rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w && rect.h == o.rect.h));
+  }
+};
+
+}  // namespace
+
+std::vector<std::string> DefaultFontPaths(bool bold) {
+  if (bold)
+    return {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+            "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+  return {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf",
+          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+}
+
+struct Renderer::State {
+  struct SpriteTexture {
+    SDL_Texture* texture = nullptr;  // null when the sprite cannot be drawn
+    std::string source;
+    Vec2 size;
+    std::weak_ptr<const PixelImage> pixels;
+    const PixelImage* pixelsSeen = nullptr;
+    std::uint64_t lastUsed = 0;
+  };
+  struct TextTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    std::uint64_t lastUsed = 0;
+  };
+
+  SDL_Renderer* target = nullptr;
+  RenderOptions options;
+  std::string fontPath;
+  TTF_Font* regular = nullptr;
+  TTF_Font* bold = nullptr;
+  bool ttfStarted = false;
+  std::unique_ptr<SpriteRasterizer> raster;
+  // By sprite and level, and for pictures made to be shown as they are, their size and the
+  // colour baked into them.
+  // A turned copy also keys on where its corner and edges lie, in sixteenths of a pixel.
+  using Placement = std::array<int, 6>;
+  using SpriteKey = std::tuple<const Sprite*, int, int, int, std::uint32_t, Placement>;
+  std::map<SpriteKey, SpriteTexture> sprites;
+  // When each upright sprite size and colour was last asked for; one asked for two frames
+  // running gets a picture of its own, which the software renderer copies without scaling
+  // or blending colour in, its fastest path. Sizes and colours that change every frame
+  // (tweens) keep using the shared picture.
+  std::map<SpriteKey, std::uint64_t> exactAsked;
+  std::unordered_map<std::string, TextTexture> texts;
+  std::set<std::string> reported;
+  std::unordered_map<const Node*, Clip> clips;
+  std::uint64_t frame = 0;
+  Stats stats;
+
+  // Per frame: world pixels to target pixels.
+  float sx = 1.f, sy = 1.f, outH = 0.f;
+  Clip current;
+
+  ~State() {
+    for (auto& [key, e] : sprites)
+      if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [key, e] : texts)
+      if (e.texture) SDL_DestroyTexture(e.texture);
+    if (bold && bold != regular) TTF_CloseFont(bold);
+    if (regular) TTF_CloseFont(regular);
+    if (ttfStarted) TTF_Quit();
+  }
+
+  SDL_FPoint ToTarget(Vec2 world) const { return {world.x * sx, outH - world.y * sy}; }
+
+  void ReportOnce(const std::string& what, const std::string& text) {
+    if (reported.insert(what).second) Log::Error(text);
+  }
+
+  const Clip& ClipFor(const Node& node);
+  bool ApplyClip(const Node& node);
+  // The shared picture at a level, or (with a size) a copy made to be shown as it is: resized,
+  // or mapped by `turned` (origin, across, down in target pixels), with `bake` multiplied in.
+  struct Turn {
+    Vec2 origin, across, down;
+  };
+  static Placement Key(const Turn& t) {
+    return {Sixteenths(t.origin.x), Sixteenths(t.origin.y), Sixteenths(t.across.x),
+            Sixteenths(t.across.y), Sixteenths(t.down.x),   Sixteenths(t.down.y)};
+  }
+  SDL_Texture* SpriteTextureFor(const Sprite& sprite, int level, int exactW = 0, int exactH = 0,
+                                SDL_Color bake = {255, 255, 255, 255}, const Turn* turned = nullptr);
+  bool DrawSteady(const Sprite& sprite, int level, SDL_FPoint topLeft, SDL_FPoint topRight, SDL_FPoint bottomLeft,
+                  SDL_Color color);
+  const TextTexture* TextTextureFor(const Text& text, int pixels, float wrapWidth);
+  void DrawImage(const Image& image, float groupAlpha);
+  void DrawText(const Text& text, float groupAlpha);
+  void DrawQuad(const Affine2& m, Vec2 lowerLeft, Vec2 size, SDL_Texture* tex, SDL_Color color);
+  void Blit(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color color);
+  void DrawSliced(const Affine2& m, Vec2 lowerLeft, Vec2 size, Vec2 native, float border,
+                  SDL_Texture* tex, SDL_Color color);
+  void Evict();
+};
+
+std::unique_ptr<Renderer> Renderer::Create(SDL_Renderer* target, const RenderOptions& options,
+                                           std::string* error) {
+  auto state = std::make_unique<State>();
+  state->target = target;
+  state->options = options;
+  if (TTF_Init() != 0) {
+    if (error) *error = std::string("The font library cannot start: ") + TTF_GetError() + ".";
+    return nullptr;
+  }
+  state->ttfStarted = true;
+  auto pick = [](const std::string& chosen, bool bold) {
+    if (!chosen.empty()) return FileExists(chosen) ? chosen : std::string();
+    for (const auto& p : DefaultFontPaths(bold))
+      if (FileExists(p)) return p;
+    return std::string();
+  };
+  state->fontPath = pick(options.fontPath, false);
+  if (!state->fontPath.empty()) state->regular = TTF_OpenFont(state->fontPath.c_str(), 40);
+  if (!state->regular) {
+    if (error)
+      *error = options.fontPath.empty()
+                   ? "No font for labels was found: install fonts-comfortaa or fonts-dejavu-core."
+                   : "The font " + options.fontPath + " cannot be opened.";
+    return nullptr;
+  }
+  const std::string boldPath = pick(options.boldFontPath, true);
+  if (!boldPath.empty()) state->bold = TTF_OpenFont(boldPath.c_str(), 40);
+  if (!state->bold) state->bold = state->regular;
+  state->raster = std::make_unique<SpriteRasterizer>(RasterPaths{options.contentDir, options.emojiFontPath, options.spriteCacheDir});
+  return std::unique_ptr<Renderer>(new Renderer(std::move(state)));
+}
+
+Renderer::Renderer(std::unique_ptr<State> state) : s_(std::move(state)) {}
+Renderer::~Renderer() = default;
+
+const std::string& Renderer::FontPath() const { return s_->fontPath; }
+
+Renderer::Stats Renderer::LastFrame() const {
+  Stats st = s_->stats;
+  st.cachedTextures = s_->sprites.size() + s_->texts.size();
+  return st;
+}
+
+void Renderer::Draw(const World& world, const PixelRect* picture) {
+  State& s = *s_;
+  ++s.frame;
+  s.stats = {};
+  s.clips.clear();
+  SDL_RenderSetViewport(s.target, nullptr);
+  SDL_RenderSetClipRect(s.target, nullptr);
+  s.current = Clip{};
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(s.target, &outW, &outH);
+  const Color bg = s.options.clearColor;
+  if (picture) {
+    // Letterbox bars around the picture; drawing below is relative to the picture.
+    const Color bar = s.options.barColor;
+    SDL_SetRenderDrawColor(s.target, ToByte(bar.r), ToByte(bar.g), ToByte(bar.b), 255);
+    SDL_RenderClear(s.target);
+    const SDL_Rect area{picture->x, picture->y, picture->width, picture->height};
+    SDL_RenderSetViewport(s.target, &area);
+    outW = picture->width;
+    outH = picture->height;
+    SDL_SetRenderDrawColor(s.target, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    const SDL_Rect whole{0, 0, outW, outH};
+    SDL_RenderFillRect(s.target, &whole);
+  } else {
+    SDL_SetRenderDrawColor(s.target, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    SDL_RenderClear(s.target);
+  }
+  const Vec2 screen = world.ScreenSize();
+  s.sx = screen.x > 0.f ? outW / screen.x : 1.f;
+  s.sy = screen.y > 0.f ? outH / screen.y : 1.f;
+  s.outH = static_cast<float>(outH);
+
+  ForEachInDrawOrder(world, [&s](Node& node) {
+    bool prepared = false, visible = true;
+    float alpha = 1.f;
+    for (const auto& c : node.Components()) {
+      auto* graphic = dynamic_cast<const Graphic*>(c.get());
+      if (!graphic || !graphic->Enabled()) continue;
+      if (!prepared) {
+        prepared = true;
+        alpha = CanvasGroup::EffectiveAlpha(node);
+        visible = alpha > 0.f && s.ApplyClip(node);
+      }
+      if (!visible) return;
+      if (auto* image = dynamic_cast<const Image*>(graphic)) s.DrawImage(*image, alpha);
+      else if (auto* text = dynamic_cast<const Text*>(graphic)) s.DrawText(*text, alpha);
+    }
+  });
+  SDL_RenderSetClipRect(s.target, nullptr);
+  SDL_RenderSetViewport(s.target, nullptr);
+  s.Evict();
+}
+
+const Clip& Renderer::State::ClipFor(const Node& node) {
+  if (auto it = clips.find(&node); it != clips.end()) return it->second;
+  Clip clip;
+  if (const Node* parent = node.Parent()) {
+    clip = ClipFor(*parent);
+    const auto* mask = parent->GetComponent<RectMask>();
+    if (mask && mask->Enabled() && !clip.empty) {
+      const auto corners = parent->Rect().WorldCorners();
+      float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+      for (const Vec2& p : corners) {
+        x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+      }
+      // World y-up bounds to target pixels, y down.
+      SDL_Rect r;
+      r.x = static_cast<int>(std::lround(x0 * sx));
+      r.y = static_cast<int>(std::lround(outH - y1 * sy));
+      r.w = static_cast<int>(std::lround(x1 * sx)) - r.x;
+      r.h = static_cast<int>(std::lround(outH - y0 * sy)) - r.y;
+      if (clip.limited) {
+        SDL_Rect both;
+        if (SDL_IntersectRect(&clip.rect, &r, &both)) r = both;
+        else r.w = r.h = 0;
+      }
+      clip.limited = true;
+      clip.rect = r;
+      clip.empty = r.w <= 0 || r.h <= 0;
+    }
+  }
+  return clips.emplace(&node, clip).first->second;
+}
+
+bool Renderer::State::ApplyClip(const Node& node) {
+  const Clip& clip = ClipFor(node);
+  if (clip.empty) return false;
+  if (!(clip == current)) {
+    SDL_RenderSetClipRect(target, clip.limited ? &clip.rect : nullptr);
+    current = clip;
+  }
+  return true;
+}
+
+SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, int exactW, int exactH,
+                                               SDL_Color bake, const Turn* turned) {
+  if (!SpriteRasterizer::IsScalable(sprite) && sprite.pixels) level = 0;
+  SpriteTexture& e = sprites[{&sprite, level, exactW, exactH, PackColor(bake), turned ? Key(*turned) : Placement{}}];
+  const bool upToDate = e.lastUsed != 0 && e.source == sprite.source && e.size == sprite.size &&
+                       e.pixelsSeen == sprite.pixels.get() &&
+                       (!sprite.pixels || e.pixels.lock() == sprite.pixels);
+  e.lastUsed = frame;
+  if (upToDate) return e.texture;
+  if (e.texture) SDL_DestroyTexture(e.texture);
+  e.texture = nullptr;
+  e.source = sprite.source;
+  e.size = sprite.size;
+  e.pixels = sprite.pixels;
+  e.pixelsSeen = sprite.pixels.get();
+  PixelImage img;
+  std::string why;
+  if (!raster->Rasterize(sprite, level, img, &why)) {
+    ReportOnce("sprite:" + sprite.name + sprite.source, "sprite \"" + sprite.name + "\" cannot be drawn: " + why);
+    return nullptr;
+  }
+  if (turned) img = MapImage(img, exactW, exactH, turned->origin, turned->across, turned->down);
+  else if (exactW > 0 && exactH > 0) img = ResampleImage(img, exactW, exactH);
+  if (PackColor(bake) != 0xFFFFFFFFu) {
+    const std::uint8_t k[4] = {bake.r, bake.g, bake.b, bake.a};
+    for (std::size_t i = 0; i < img.rgba.size(); ++i)
+      img.rgba[i] = static_cast<std::uint8_t>((img.rgba[i] * k[i % 4] + 127) / 255);
+  }
+  e.texture = TextureFromPixels(target, img);
+  if (!e.texture) {
+    ReportOnce("texture:" + sprite.name, "sprite \"" + sprite.name + "\" has no texture: " + SDL_GetError());
+    return nullptr;
+  }
+  PrepareTexture(e.texture);
+  return e.texture;
+}
+
+void Renderer::State::DrawQuad(const Affine2& m, Vec2 ll, Vec2 size, SDL_Texture* tex, SDL_Color color) {
+  if (m.b == 0.f && m.c == 0.f && m.a > 0.f && m.d > 0.f) {
+    // Upright: a blit, far cheaper than triangles in the software renderer.
+    const SDL_FPoint tl = ToTarget(m.Apply({ll.x, ll.y + size.y}));
+    const SDL_FPoint br = ToTarget(m.Apply({ll.x + size.x, ll.y}));
+    const SDL_FRect dst{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
+    Blit(tex, nullptr, dst, color);
+    return;
+  }
+  const Vec2 local[4] = {{ll.x, ll.y + size.y}, {ll.x + size.x, ll.y + size.y}, {ll.x + size.x, ll.y}, ll};
+  const SDL_FPoint uv[4] = {{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = {ToTarget(m.Apply(local[i])), color, uv[i]};
+  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(target, tex, v, 4, kIndices, 6);
+}
+
+void Renderer::State::Blit(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color color) {
+  if (!tex) {
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(target, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(target, &dst);
+    return;
+  }
+  SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(tex, color.a);
+  SDL_RenderCopyF(target, tex, src, &dst);
+}
+
+void Renderer::State::DrawSliced(const Affine2& m, Vec2 ll, Vec2 size, Vec2 native, float border,
+                                 SDL_Texture* tex, SDL_Color color) {
+  // Corners keep their size in layout units unless the rectangle is too small for them.
+  const float bx = std::min(border, size.x / 2.f), by = std::min(border, size.y / 2.f);
+  const float xs[4] = {ll.x, ll.x + bx, ll.x + size.x - bx, ll.x + size.x};
+  const float ys[4] = {ll.y + size.y, ll.y + size.y - by, ll.y + by, ll.y};  // top row first
+  const float ub = native.x > 0.f ? border / native.x : 0.f, vb = native.y > 0.f ? border / native.y : 0.f;
+  const float us[4] = {0.f, ub, 1.f - ub, 1.f};
+  const float vs[4] = {0.f, vb, 1.f - vb, 1.f};
+  if (m.b == 0.f && m.c == 0.f && m.a > 0.f && m.d > 0.f) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    SDL_FPoint p[4][4];  // [row][column], rows from the top
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 4; ++i) p[j][i] = ToTarget(m.Apply({xs[i], ys[j]}));
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        const int sx0 = static_cast<int>(std::lround(us[i] * tw)), sx1 = static_cast<int>(std::lround(us[i + 1] * tw));
+        const int sy0 = static_cast<int>(std::lround(vs[j] * th)), sy1 = static_cast<int>(std::lround(vs[j + 1] * th));
+        const SDL_FRect dst{p[j][i].x, p[j][i].y, p[j + 1][i + 1].x - p[j][i].x, p[j + 1][i + 1].y - p[j][i].y};
+        if (sx1 <= sx0 || sy1 <= sy0 || dst.w <= 0.f || dst.h <= 0.f) continue;
+        const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+        Blit(tex, &src, dst, color);
+      }
+    return;
+  }
+  SDL_Vertex v[16];
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) v[j * 4 + i] = {ToTarget(m.Apply({xs[i], ys[j]})), color, {us[i], vs[j]}};
+  int idx[54];
+  int n = 0;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      const int a = j * 4 + i, b = a + 1, c = a + 5, d = a + 4;
+      for (int k : {a, b, c, a, c, d}) idx[n++] = k;
+    }
+  SDL_RenderGeometry(target, tex, v, 16, idx, 54);
+}
+
+bool Renderer::State::DrawSteady(const Sprite& sprite, int level, SDL_FPoint tl, SDL_FPoint tr, SDL_FPoint bl,
+                                 SDL_Color color) {
+  const Vec2 origin{tl.x, tl.y}, across{tr.x - tl.x, tr.y - tl.y}, down{bl.x - tl.x, bl.y - tl.y};
+  const bool upright = across.y == 0.f && down.x == 0.f && across.x > 0.f && down.y > 0.f;
+  int x0, y0, w, h;
+  Turn turn;
+  if (upright) {
+    x0 = static_cast<int>(std::lround(origin.x));
+    y0 = static_cast<int>(std::lround(origin.y));
+    w = static_cast<int>(std::lround(across.x));
+    h = static_cast<int>(std::lround(down.y));
+  } else {
+    const float xs[4] = {origin.x, origin.x + across.x, origin.x + down.x, origin.x + across.x + down.x};
+    const float ys[4] = {origin.y, origin.y + across.y, origin.y + down.y, origin.y + across.y + down.y};
+    x0 = static_cast<int>(std::floor(*std::min_element(xs, xs + 4)));
+    y0 = static_cast<int>(std::floor(*std::min_element(ys, ys + 4)));
+    w = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))) - x0;
+    h = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))) - y0;
+    turn = {origin - Vec2(static_cast<float>(x0), static_cast<float>(y0)), across, down};
+  }
+  if (w <= 0 || h <= 0 || w > kMaxExactSide || h > kMaxExactSide) return false;
+  const Turn* turned = upright ? nullptr : &turn;
+  std::uint64_t& asked = exactAsked[{&sprite, level, w, h, PackColor(color), turned ? Key(turn) : Placement{}}];
+  const bool steady = asked != 0 && asked + 1 >= frame;
+  asked = frame;
+  if (!steady) return false;
+  SDL_Texture* exact = SpriteTextureFor(sprite, level, w, h, color, turned);
+  if (!exact) return false;
+  Blit(exact, nullptr, SDL_FRect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h)},
+       {255, 255, 255, 255});
+  return true;
+}
+
+void Renderer::State::DrawImage(const Image& image, float groupAlpha) {
+  const Color color = image.GetColor();
+  const float alpha = color.a * groupAlpha;
+  if (alpha <= 0.f) return;
+  const RectTransform& rt = image.Rect();
+  Vec2 ll = rt.LocalLowerLeft();
+  Vec2 size = rt.RectSize();
+  if (!(size.x > 0.f) || !(size.y > 0.f)) return;
+  const Affine2 m = rt.LocalToWorld();
+  const SDL_Color vc = VertexColor(color, alpha);
+  const Sprite* sprite = image.GetSprite();
+  ++stats.images;
+  if (!sprite) {
+    DrawQuad(m, ll, size, nullptr, vc);
+    return;
+  }
+  const Vec2 native = sprite->size;
+  if (image.PreserveAspect() && native.x > 0.f && native.y > 0.f) {
+    const float fit = std::min(size.x / native.x, size.y / native.y);
+    const Vec2 shown = native * fit;
+    ll = ll + (size - shown) / 2.f;
+    size = shown;
+  }
+  const float kx = ColumnLength(m.a, m.b) * sx, ky = ColumnLength(m.c, m.d) * sy;
+  const float border = SpriteRasterizer::Border(*sprite);
+  // Pixels of the target per native pixel of the sprite, for the sharpest cached picture.
+  float need = border > 0.f ? std::max(kx, ky)
+                            : std::max(native.x > 0.f ? size.x * kx / native.x : 0.f,
+                                       native.y > 0.f ? size.y * ky / native.y : 0.f);
+  if (!(need > 0.f)) return;
+  const int level = std::clamp(static_cast<int>(std::ceil(std::log2(need) - 0.05f)), kMinLevel, kMaxLevel);
+  if (border <= 0.f && DrawSteady(*sprite, level, ToTarget(m.Apply({ll.x, ll.y + size.y})),
+                                  ToTarget(m.Apply({ll.x + size.x, ll.y + size.y})), ToTarget(m.Apply(ll)), vc))
+    return;
+  SDL_Texture* tex = SpriteTextureFor(*sprite, level);
+  if (!tex) return;
+  if (border > 0.f) DrawSliced(m, ll, size, native, border, tex, vc);
+  else DrawQuad(m, ll, size, tex, vc);
+}
+
+const Renderer::State::TextTexture* Renderer::State::TextTextureFor(const Text& text, int pixels, float wrapWidth) {
+  TTF_Font* font = text.Bold() ? bold : regular;
+  const std::string base = std::to_string(pixels) + (text.Bold() ? "b|" : "r|") + text.GetText();
+  // A line that fits needs no wrapping, whatever the width; only wider ones key on it.
+  auto line = texts.find(base);
+  if (line != texts.end() && line->second.width <= wrapWidth + 1.f && text.GetText().find('\n') == std::string::npos) {
+    line->second.lastUsed = frame;
+    return &line->second;
+  }
+  const int wrap = std::max(1, static_cast<int>(wrapWidth));
+  const std::string wrapped = base + "|" + std::to_string(wrap) + "|" + std::to_string(static_cast<int>(text.Alignment()));
+  if (auto it = texts.find(wrapped); it != texts.end()) {
+    it->second.lastUsed = frame;
+    return &it->second;
+  }
+  TTF_SetFontSize(font, pixels);
+  int w = 0, h = 0;
+  TTF_SizeUTF8(font, text.GetText().c_str(), &w, &h);
+  const bool fits = w <= wrapWidth + 1.f && text.GetText().find('\n') == std::string::npos;
+  SDL_Surface* surface = nullptr;
+  const SDL_Color white{255, 255, 255, 255};
+  if (fits) {
+    surface = TTF_RenderUTF8_Blended(font, text.GetText().c_str(), white);
+  } else {
+    const int align = text.Alignment() == TextAlignment::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                      : text.Alignment() == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                 : TTF_WRAPPED_ALIGN_CENTER;
+    TTF_SetFontWrappedAlign(font, align);
+    surface = TTF_RenderUTF8_Blended_Wrapped(font, text.GetText().c_str(), white, static_cast<Uint32>(wrap));
+  }
+  if (!surface) {
+    ReportOnce("text:" + text.GetText(), "label \"" + text.GetText() + "\" cannot be drawn: " + TTF_GetError());
+    return nullptr;
+  }
+  TextTexture entry;
+  entry.texture = SDL_CreateTextureFromSurface(target, surface);
+  entry.width = surface->w;
+  entry.height = surface->h;
+  entry.lastUsed = frame;
+  SDL_FreeSurface(surface);
+  if (!entry.texture) return nullptr;
+  PrepareTexture(entry.texture);
+  return &(texts[fits ? base : wrapped] = entry);
+}
+
+void Renderer::State::DrawText(const Text& text, float groupAlpha) {
+  const Color color = text.GetColor();
+  const float alpha = color.a * groupAlpha;
+  if (alpha <= 0.f || text.GetText().empty()) return;
+  const RectTransform& rt = text.Rect();
+  const Affine2 m = rt.LocalToWorld();
+  const float kx = ColumnLength(m.a, m.b) * sx, ky = ColumnLength(m.c, m.d) * sy;
+  if (!(kx > 0.f) || !(ky > 0.f)) return;
+  const int pixels = static_cast<int>(std::lround(text.FontSize() * ky));
+  if (pixels < 1) return;
+  const Vec2 size = rt.RectSize();
+  const TextTexture* tt = TextTextureFor(text, std::min(pixels, kMaxFontPixels), std::max(size.x, 1.f) * kx);
+  if (!tt) return;
+  ++stats.texts;
+  // The label's pixels back in layout units; above the size cap the texture is stretched.
+  const float stretch = pixels > kMaxFontPixels ? static_cast<float>(pixels) / kMaxFontPixels : 1.f;
+  const Vec2 shown{tt->width * stretch / kx, tt->height * stretch / ky};
+  const Vec2 ll = rt.LocalLowerLeft();
+  float x = ll.x + (size.x - shown.x) / 2.f;
+  if (text.Alignment() == TextAlignment::Left) x = ll.x;
+  if (text.Alignment() == TextAlignment::Right) x = ll.x + size.x - shown.x;
+  Vec2 origin{x, ll.y + (size.y - shown.y) / 2.f};
+  Affine2 place = m;
+  if (m.b == 0.f && m.c == 0.f && stretch == 1.f) {
+    // Unrotated text sits on whole pixels so that it stays crisp.
+    const SDL_FPoint corner = ToTarget(m.Apply({origin.x, origin.y + shown.y}));
+    const float dx = std::round(corner.x) - corner.x, dy = std::round(corner.y) - corner.y;
+    place.tx += dx / sx;
+    place.ty -= dy / sy;
+  }
+  DrawQuad(place, origin, shown, tt->texture, VertexColor(color, alpha));
+}
+
+namespace {
+// Drops the cache entries `stale` picks, with their textures.
+template <class Cache, class Pred>
+void DropTextures(Cache& cache, Pred stale) {
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (stale(it->second)) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = cache.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+}  // namespace
+
+void Renderer::State::Evict() {
+  auto unused = [this](const auto& e) { return e.lastUsed + kKeepFrames < frame; };
+  if (sprites.size() > kSpriteCacheSize) DropTextures(sprites, unused);
+  // Run-time pictures that are gone free their textures at once.
+  DropTextures(sprites, [](const SpriteTexture& e) { return e.pixelsSeen && e.pixels.expired(); });
+  if (texts.size() > kTextCacheSize) DropTextures(texts, unused);
+  std::erase_if(exactAsked, [this](const auto& e) { return e.second + 1 < frame; });
+}
+
+}  // namespace Platform::Sdl

@@ -1,0 +1,69 @@
+#pragma once
+// Draws a world with SDL's 2D renderer: images (sprite, tint, alpha, any affine placement),
+// text labels, group alpha and rectangular masks, back to front in draw order. World space is
+// y-up screen pixels; SDL's y-down starts here.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+struct SDL_Renderer;
+
+namespace Platform {
+class World;
+}
+
+namespace Platform::Sdl {
+
+struct RenderOptions {
+  std::string contentDir;     // sprite drawings are under <contentDir>/art/
+  std::string fontPath;       // empty: the first of DefaultFontPaths(false) that exists
+  std::string boldFontPath;   // empty: the first of DefaultFontPaths(true), else the regular font
+  std::string emojiFontPath;  // empty: the system's colour emoji font
+  std::string spriteCacheDir; // drawn sprites are kept here between runs; empty: none
+  Color clearColor{1.f, 0.97f, 0.9f, 1.f};
+  Color barColor{0.12f, 0.1f, 0.1f, 1.f};  // letterbox bars
+};
+
+// A rectangle of target pixels, from the top-left corner as SDL counts them.
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// Font files tried for labels, friendliest first, then the fallback.
+std::vector<std::string> DefaultFontPaths(bool bold);
+
+class Renderer {
+ public:
+  // Draws into `target`, which the caller keeps alive. Null, with one sentence in `error`,
+  // when no font for labels can be opened.
+  static std::unique_ptr<Renderer> Create(SDL_Renderer* target, const RenderOptions& options,
+                                          std::string* error);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Clears the target and draws the world; the caller presents. The world's screen size
+  // maps onto `picture` (the whole target when null); the rest is letterbox bars.
+  void Draw(const World& world, const PixelRect* picture = nullptr);
+
+  const std::string& FontPath() const;
+
+  struct Stats {
+    int images = 0;
+    int texts = 0;
+    std::size_t cachedTextures = 0;
+  };
+  Stats LastFrame() const;
+
+ private:
+  struct State;
+  explicit Renderer(std::unique_ptr<State> state);
+  std::unique_ptr<State> s_;
+};
+
+}  // namespace Platform::Sdl

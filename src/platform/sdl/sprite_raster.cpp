@@ -1,0 +1,362 @@
+#include "platform/sdl/sprite_raster.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/files.h"
+#include "platform/png.h"
+#include "platform/sdl/shape.h"
+
+namespace Platform::Sdl {
+
+namespace {
+constexpr const char* kEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+// The colour emoji font holds bitmaps drawn for this size only.
+constexpr int kEmojiPointSize = 109;
+constexpr int kMaxSide = 4096;
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The first code point of a UTF-8 text (0 when malformed).
+Uint32 FirstCodePoint(const std::string& s) {
+  if (s.empty()) return 0;
+  const auto c0 = static_cast<unsigned char>(s[0]);
+  int extra = c0 < 0x80 ? 0 : (c0 >> 5) == 0x6 ? 1 : (c0 >> 4) == 0xE ? 2 : (c0 >> 3) == 0x1E ? 3 : -1;
+  if (extra < 0 || static_cast<int>(s.size()) <= extra) return 0;
+  Uint32 cp = extra == 0 ? c0 : c0 & (0x3F >> extra);
+  for (int i = 1; i <= extra; ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+  return cp;
+}
+
+PixelImage FromSurface(SDL_Surface* surface) {
+  PixelImage img;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return img;
+  img.width = rgba->w;
+  img.height = rgba->h;
+  img.rgba.resize(static_cast<std::size_t>(img.width) * img.height * 4);
+  const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+  for (int y = 0; y < img.height; ++y)
+    std::copy_n(src + static_cast<std::size_t>(y) * rgba->pitch, img.width * 4,
+                img.rgba.begin() + static_cast<std::ptrdiff_t>(y) * img.width * 4);
+  SDL_FreeSurface(rgba);
+  return img;
+}
+}  // namespace
+
+struct SpriteRasterizer::Fonts {
+  TTF_Font* emoji = nullptr;
+  bool tried = false;
+  bool ttfStarted = false;
+  ~Fonts() {
+    if (emoji) TTF_CloseFont(emoji);
+    if (ttfStarted) TTF_Quit();
+  }
+};
+
+SpriteRasterizer::SpriteRasterizer(RasterPaths paths)
+    : paths_(std::move(paths)), fonts_(std::make_unique<Fonts>()) {
+  if (paths_.emojiFontPath.empty()) paths_.emojiFontPath = kEmojiFont;
+}
+
+SpriteRasterizer::~SpriteRasterizer() = default;
+
+bool SpriteRasterizer::IsScalable(const Sprite& sprite) {
+  return !sprite.pixels && (StartsWith(sprite.source, "svg:") || StartsWith(sprite.source, "shape:"));
+}
+
+float SpriteRasterizer::Border(const Sprite& sprite) {
+  ShapeSpec spec;
+  if (sprite.pixels || !StartsWith(sprite.source, "shape:")) return 0.f;
+  if (!ParseShape(sprite.source.substr(6), spec, nullptr)) return 0.f;
+  return ShapeBorder(spec, sprite.size);
+}
+
+bool SpriteRasterizer::EmojiFontAvailable() {
+  if (!fonts_->tried) {
+    fonts_->tried = true;
+    fonts_->ttfStarted = TTF_Init() == 0;
+    if (fonts_->ttfStarted) fonts_->emoji = TTF_OpenFont(paths_.emojiFontPath.c_str(), kEmojiPointSize);
+  }
+  return fonts_->emoji != nullptr;
+}
+
+bool SpriteRasterizer::Rasterize(const Sprite& sprite, int level, PixelImage& out, std::string* error) {
+  const float factor = std::ldexp(1.f, level);
+  const int width = std::clamp(static_cast<int>(std::lround(sprite.size.x * factor)), 1, kMaxSide);
+  const int height = std::clamp(static_cast<int>(std::lround(sprite.size.y * factor)), 1, kMaxSide);
+
+  if (sprite.pixels) {
+    out = *sprite.pixels;
+  } else if (StartsWith(sprite.source, "shape:")) {
+    ShapeSpec spec;
+    if (!ParseShape(sprite.source.substr(6), spec, error)) return false;
+    out = DrawShape(spec, sprite.size, width, height);
+    return true;
+  } else if (StartsWith(sprite.source, "svg:")) {
+    const std::string file = paths_.contentDir + "/art/" + sprite.source.substr(4);
+    const std::string cached = CacheFile(sprite.source, file, width, height);
+    if (ReadCache(cached, out)) return true;
+    if (!RasterizeSvg(sprite.source.substr(4), width, height, out, error)) return false;
+    WriteCache(cached, out);
+    return true;
+  } else if (StartsWith(sprite.source, "emoji:")) {
+    // The glyph has one size of its own; it is kept at that size.
+    const std::string cached = CacheFile(sprite.source, paths_.emojiFontPath, 0, 0);
+    if (!ReadCache(cached, out)) {
+      if (!RasterizeEmoji(sprite.source.substr(6), out, error)) return false;
+      WriteCache(cached, out);
+    }
+  } else {
+    if (error) *error = "unknown sprite source \"" + sprite.source + "\"";
+    return false;
+  }
+  if (out.width <= 0 || out.height <= 0 ||
+      out.rgba.size() != static_cast<std::size_t>(out.width) * out.height * 4) {
+    if (error) *error = "the picture has no pixels";
+    return false;
+  }
+  // Pictures of a fixed size come down in halves towards the size they are drawn at.
+  while (out.width / 2 >= width && out.height / 2 >= height && out.width > 1 && out.height > 1)
+    out = HalveImage(out);
+  return true;
+}
+
+bool SpriteRasterizer::RasterizeEmoji(const std::string& glyph, PixelImage& out, std::string* error) {
+  if (!EmojiFontAvailable()) {
+    if (error) *error = "the colour emoji font " + paths_.emojiFontPath + " cannot be opened";
+    return false;
+  }
+  const Uint32 first = FirstCodePoint(glyph);
+  if (first == 0 || !TTF_GlyphIsProvided32(fonts_->emoji, first)) {
+    if (error) *error = "the emoji font has no glyph \"" + glyph + "\"";
+    return false;
+  }
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(fonts_->emoji, glyph.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!surface) {
+    if (error) *error = std::string("cannot draw the emoji: ") + TTF_GetError();
+    return false;
+  }
+  const PixelImage cell = FromSurface(surface);
+  SDL_FreeSurface(surface);
+  // A sequence the font does not join comes out as a row of glyphs: not one picture.
+  if (cell.width > cell.height * 3 / 2) {
+    if (error) *error = "the emoji font draws \"" + glyph + "\" as several glyphs";
+    return false;
+  }
+  // The glyph cell is a little wider than tall; centre it in a square so that square sprites
+  // keep the picture's proportions.
+  const int side = std::max(cell.width, cell.height);
+  out.width = out.height = side;
+  out.rgba.assign(static_cast<std::size_t>(side) * side * 4, 0);
+  const int ox = (side - cell.width) / 2, oy = (side - cell.height) / 2;
+  for (int y = 0; y < cell.height; ++y)
+    std::copy_n(cell.rgba.begin() + static_cast<std::ptrdiff_t>(y) * cell.width * 4, cell.width * 4,
+                out.rgba.begin() + (static_cast<std::ptrdiff_t>(y + oy) * side + ox) * 4);
+  BleedEdges(out);
+  return true;
+}
+
+bool SpriteRasterizer::RasterizeSvg(const std::string& file, int width, int height,
+                                    PixelImage& out, std::string* error) {
+  const std::string path = paths_.contentDir + "/art/" + file;
+  GError* gerr = nullptr;
+  RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &gerr);
+  if (!handle) {
+    if (error) *error = "cannot read " + path + (gerr ? std::string(": ") + gerr->message : "");
+    if (gerr) g_error_free(gerr);
+    return false;
+  }
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(surface);
+  const RsvgRectangle viewport{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
+  const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &gerr);
+  cairo_destroy(cr);
+  g_object_unref(handle);
+  if (!drawn) {
+    if (error) *error = "cannot draw " + path + (gerr ? std::string(": ") + gerr->message : "");
+    if (gerr) g_error_free(gerr);
+    cairo_surface_destroy(surface);
+    return false;
+  }
+  cairo_surface_flush(surface);
+  out.width = width;
+  out.height = height;
+  out.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < width; ++x) {
+      // Cairo stores premultiplied ARGB in native byte order.
+      const std::uint32_t p = row[x];
+      const unsigned a = p >> 24;
+      std::uint8_t* dst = &out.rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+      for (int c = 0; c < 3; ++c) {
+        const unsigned v = (p >> (16 - 8 * c)) & 0xFF;
+        dst[c] = a ? static_cast<std::uint8_t>(std::min(255u, (v * 255 + a / 2) / a)) : 0;
+      }
+      dst[3] = static_cast<std::uint8_t>(a);
+    }
+  }
+  cairo_surface_destroy(surface);
+  BleedEdges(out);
+  return true;
+}
+
+std::string SpriteRasterizer::CacheFile(const std::string& source, const std::string& input, int width,
+                                        int height) const {
+  if (paths_.cacheDir.empty()) return {};
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(input, ec);
+  if (ec) return {};
+  const auto changed = std::filesystem::last_write_time(input, ec).time_since_epoch().count();
+  if (ec) return {};
+  // FNV-1a over everything that decides the picture.
+  std::uint64_t h = 1469598103934665603ull;
+  const std::string key = source + '|' + input + '|' + std::to_string(size) + '|' + std::to_string(changed) + '|' +
+                          std::to_string(width) + 'x' + std::to_string(height);
+  for (unsigned char c : key) h = (h ^ c) * 1099511628211ull;
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(h));
+  return paths_.cacheDir + "/" + name;
+}
+
+bool SpriteRasterizer::ReadCache(const std::string& file, PixelImage& out) const {
+  if (file.empty()) return false;
+  const auto bytes = Files::ReadBytes(file);
+  return bytes && DecodePng(*bytes, out, nullptr);
+}
+
+void SpriteRasterizer::WriteCache(const std::string& file, const PixelImage& image) const {
+  if (file.empty()) return;
+  std::vector<std::uint8_t> png;
+  // A cache that cannot be written only costs drawing again next time.
+  if (Files::CreateDirectory(paths_.cacheDir) && EncodePng(image, png, nullptr)) Files::WriteBytes(file, png);
+}
+
+PixelImage HalveImage(const PixelImage& image) {
+  PixelImage out;
+  out.width = std::max(image.width / 2, 1);
+  out.height = std::max(image.height / 2, 1);
+  out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      unsigned sum[4] = {0, 0, 0, 0};
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+          const int sx = std::min(2 * x + dx, image.width - 1);
+          const int sy = std::min(2 * y + dy, image.height - 1);
+          const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(sy) * image.width + sx) * 4];
+          for (int c = 0; c < 3; ++c) sum[c] += p[c] * p[3];
+          sum[3] += p[3];
+        }
+      std::uint8_t* d = &out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4];
+      for (int c = 0; c < 3; ++c) d[c] = sum[3] ? static_cast<std::uint8_t>((sum[c] + sum[3] / 2) / sum[3]) : 0;
+      d[3] = static_cast<std::uint8_t>((sum[3] + 2) / 4);
+    }
+  }
+  BleedEdges(out);
+  return out;
+}
+
+PixelImage ResampleImage(const PixelImage& image, int width, int height) {
+  PixelImage out;
+  out.width = std::max(width, 1);
+  out.height = std::max(height, 1);
+  out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
+  if (image.width <= 0 || image.height <= 0) return out;
+  const double fx = static_cast<double>(image.width) / out.width, fy = static_cast<double>(image.height) / out.height;
+  for (int y = 0; y < out.height; ++y) {
+    const double y0 = y * fy, y1 = std::max((y + 1) * fy, y0 + 1e-6);
+    for (int x = 0; x < out.width; ++x) {
+      const double x0 = x * fx, x1 = std::max((x + 1) * fx, x0 + 1e-6);
+      double sum[4] = {0, 0, 0, 0}, area = 0;
+      for (int sy = static_cast<int>(y0); sy < std::min(static_cast<int>(std::ceil(y1)), image.height); ++sy) {
+        const double wy = std::min<double>(sy + 1, y1) - std::max<double>(sy, y0);
+        for (int sx = static_cast<int>(x0); sx < std::min(static_cast<int>(std::ceil(x1)), image.width); ++sx) {
+          const double w = wy * (std::min<double>(sx + 1, x1) - std::max<double>(sx, x0));
+          const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(sy) * image.width + sx) * 4];
+          for (int c = 0; c < 3; ++c) sum[c] += w * p[c] * p[3];
+          sum[3] += w * p[3];
+          area += w;
+        }
+      }
+      std::uint8_t* d = &out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4];
+      if (sum[3] > 0)
+        for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>(std::lround(std::min(255.0, sum[c] / sum[3])));
+      d[3] = area > 0 ? static_cast<std::uint8_t>(std::lround(std::min(255.0, sum[3] / area))) : 0;
+    }
+  }
+  BleedEdges(out);
+  return out;
+}
+
+PixelImage MapImage(const PixelImage& image, int width, int height, Vec2 origin, Vec2 across, Vec2 down) {
+  PixelImage out;
+  out.width = std::max(width, 1);
+  out.height = std::max(height, 1);
+  out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
+  const double det = static_cast<double>(across.x) * down.y - static_cast<double>(across.y) * down.x;
+  if (image.width <= 0 || image.height <= 0 || det == 0.0) return out;
+  // Premultiplied texel, transparent outside the image.
+  auto texel = [&image](int x, int y, double* c) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
+    const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+    for (int k = 0; k < 3; ++k) c[k] = p[k] * p[3] / 255.0;
+    c[3] = p[3];
+  };
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      const double qx = x + 0.5 - origin.x, qy = y + 0.5 - origin.y;
+      const double u = (qx * down.y - qy * down.x) / det, v = (across.x * qy - across.y * qx) / det;
+      const double fx = u * image.width - 0.5, fy = v * image.height - 0.5;
+      if (fx < -1.0 || fy < -1.0 || fx > image.width || fy > image.height) continue;
+      const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+      const double tx = fx - x0, ty = fy - y0;
+      double sum[4] = {0, 0, 0, 0};
+      const double weights[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+      for (int i = 0; i < 4; ++i) {
+        double c[4] = {0, 0, 0, 0};
+        texel(x0 + (i & 1), y0 + (i >> 1), c);
+        for (int k = 0; k < 4; ++k) sum[k] += weights[i] * c[k];
+      }
+      std::uint8_t* d = &out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4];
+      if (sum[3] > 0)
+        for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(std::lround(std::min(255.0, sum[k] * 255.0 / sum[3])));
+      d[3] = static_cast<std::uint8_t>(std::lround(std::min(255.0, sum[3])));
+    }
+  }
+  return out;
+}
+
+void BleedEdges(PixelImage& image) {
+  const int w = image.width, h = image.height;
+  const PixelImage src = image;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* d = &image.rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+      if (d[3] != 0) continue;
+      unsigned sum[3] = {0, 0, 0}, n = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int sx = x + dx, sy = y + dy;
+          if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+          const std::uint8_t* p = &src.rgba[(static_cast<std::size_t>(sy) * w + sx) * 4];
+          if (p[3] == 0) continue;
+          for (int c = 0; c < 3; ++c) sum[c] += p[c];
+          ++n;
+        }
+      if (n)
+        for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>(sum[c] / n);
+    }
+  }
+}
+
+}  // namespace Platform::Sdl

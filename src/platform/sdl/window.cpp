@@ -1,0 +1,122 @@
+#include "platform/sdl/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input.h"
+#include "platform/world.h"
+
+namespace Platform::Sdl {
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
+  // One finger is one pointer: no mouse events made from touches, no touches made from the mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // The first click on a window without focus still counts: a child will not click twice.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+
+  std::unique_ptr<Window> w(new Window());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (error)
+      *error = std::string("No display is available (") + SDL_GetError() +
+               "); run with --headless to play without a window.";
+    return nullptr;
+  }
+  w->videoStarted_ = true;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                options.width, options.height, flags);
+  if (!w->window_) {
+    if (error)
+      *error = std::string("No window can be opened (") + SDL_GetError() +
+               "); run with --headless to play without a window.";
+    return nullptr;
+  }
+  w->fullscreen_ = options.fullscreen;
+  w->minAspect_ = options.minAspect;
+  w->maxAspect_ = options.maxAspect;
+  Uint32 rflags = SDL_RENDERER_ACCELERATED;
+  if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+  w->sdl_ = SDL_CreateRenderer(w->window_, -1, rflags);
+  if (!w->sdl_) w->sdl_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!w->sdl_) {
+    if (error) *error = std::string("The window cannot be drawn in (") + SDL_GetError() + ").";
+    return nullptr;
+  }
+  w->renderer_ = Renderer::Create(w->sdl_, options.render, error);
+  if (!w->renderer_) return nullptr;
+  w->UpdateMetrics();
+  return w;
+}
+
+Window::~Window() {
+  renderer_.reset();
+  if (sdl_) SDL_DestroyRenderer(sdl_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::UpdateMetrics() {
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(sdl_, &dw, &dh);
+  events_.SetMetrics({static_cast<float>(ww), static_cast<float>(wh)},
+                     {static_cast<float>(dw), static_cast<float>(dh)});
+  picture_ = PictureArea(dw, dh, minAspect_, maxAspect_);
+  events_.SetPictureArea({static_cast<float>(picture_.x), static_cast<float>(dh - picture_.y - picture_.height)},
+                         {static_cast<float>(picture_.width), static_cast<float>(picture_.height)});
+}
+
+void Window::SetFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+  UpdateMetrics();
+}
+
+bool Window::PollEvents(World& world) {
+  Input& input = world.GetInput();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+      UpdateMetrics();
+    events_.Handle(e, input);
+    if (events_.TakeFullscreenToggle()) SetFullscreen(!fullscreen_);
+  }
+  UpdateMetrics();
+  input.SetDragThreshold(events_.DragThreshold());
+  const Vec2 picture = events_.PictureSize();
+  if (!(world.ScreenSize() == picture)) world.SetScreenSize(picture);
+
+  const bool suspended = events_.Suspended();
+  if (suspended != wasSuspended_) {
+    wasSuspended_ = suspended;
+    if (suspended) events_.ReleaseAll(input);
+    if (onSuspend_) onSuspend_(suspended);
+  }
+  return !events_.QuitRequested();
+}
+
+void Window::Position(int& x, int& y) const { SDL_GetWindowPosition(window_, &x, &y); }
+
+void Window::Draw(const World& world) { renderer_->Draw(world, &picture_); }
+
+void Window::Show() { SDL_RenderPresent(sdl_); }
+
+PixelRect PictureArea(int width, int height, float minAspect, float maxAspect) {
+  PixelRect r{0, 0, std::max(width, 1), std::max(height, 1)};
+  const float aspect = static_cast<float>(r.width) / static_cast<float>(r.height);
+  if (maxAspect > 0.f && aspect > maxAspect) {
+    r.width = std::max(1, static_cast<int>(std::lround(r.height * maxAspect)));
+    r.x = (width - r.width) / 2;
+  } else if (minAspect > 0.f && aspect < minAspect) {
+    r.height = std::max(1, static_cast<int>(std::lround(r.width / minAspect)));
+    r.y = (height - r.height) / 2;
+  }
+  return r;
+}
+
+}  // namespace Platform::Sdl

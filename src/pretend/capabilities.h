@@ -1,0 +1,55 @@
+#pragma once
+// What the ground, destruction and layer controllers look for on behaviours.
+#include "platform/math.h"
+
+namespace Platform {
+class RectTransform;
+}  // namespace Platform
+
+namespace Halvane::Pretend {
+
+class IGravityable {
+ public:
+  virtual ~IGravityable() = default;
+  virtual Platform::RectTransform* GroundedArea() const = 0;
+  // The part that lands, against the root.
+  virtual Platform::CenterRect GroundBound() const = 0;
+  virtual bool ShouldFall() const = 0;
+  // False ends the fall and clears the landing.
+  virtual void SetShouldFall(bool fall) = 0;
+  virtual bool BeganLanded() const = 0;
+  // True starts the landing.
+  virtual void SetBeganLanded(bool landed) = 0;
+  // One frame of fall.
+  virtual void OnFalling(float dt) = 0;
+  // Advances the landing; true once it has settled.
+  virtual bool HasGrounded(float dt) = 0;
+};
+
+class IGroundable {
+ public:
+  virtual ~IGroundable() = default;
+  // True once the falling object's ground bound touches this ground.
+  virtual bool IsGrounded(const IGravityable& gravityable) const = 0;
+};
+
+class IRespawnable {
+ public:
+  virtual ~IRespawnable() = default;
+  virtual bool HasRespawned() const = 0;
+  virtual void SetHasRespawned(bool respawned) = 0;
+  // Advances the return; true while it still runs.
+  virtual bool Respawn(float dt) = 0;
+};
+
+class ILayerable {
+ public:
+  virtual ~ILayerable() = default;
+  virtual Platform::RectTransform* LayerArea() const = 0;
+  // The depth key: lower is further down the screen, drawn in front.
+  virtual float Pivot() const = 0;
+  // Moves the owner's node to the end of its parent's children.
+  virtual void SortLayer() = 0;
+};
+
+}  // namespace Halvane::Pretend

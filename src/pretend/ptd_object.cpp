@@ -1,0 +1,165 @@
+#include "pretend/ptd_object.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "platform/node.h"
+#include "pretend/collider_data.h"
+#include "pretend/controller_interfaces.h"
+
+namespace Halvane::Pretend {
+
+namespace {
+
+// Truncation toward zero into the int range; NaN is 0. A plain cast of a value outside the
+// range is undefined, and an object that falls for long enough gets there.
+std::int32_t SavedCoordinate(float v) {
+  if (std::isnan(v)) return 0;
+  constexpr double kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr double kMin = std::numeric_limits<std::int32_t>::min();
+  const double truncated = std::trunc(static_cast<double>(v));
+  if (truncated >= kMax) return std::numeric_limits<std::int32_t>::max();
+  if (truncated <= kMin) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(truncated);
+}
+
+}  // namespace
+
+PtdObject::PtdObject() = default;
+PtdObject::~PtdObject() = default;
+
+void PtdObject::Reflect(Platform::FieldVisitor& v) { v("m_isSaveable", m_isSaveable); }
+
+void PtdObject::Setup() {
+  ObjectId = GetNode()->Name();
+  ObjectData = std::make_shared<SaveObjectData>(ObjectId);
+  RootTransform = &GetNode()->Rect();
+  ComponentSystem = std::make_unique<Generic::CComponentable<IComponent>>(false);
+  Tweener = std::make_unique<Tween::CTweenChainer>(Tween::TweenerType::Simultaneous);
+  m_updateableComps.clear();
+  m_activeComps.clear();
+  SetupTweens(*GetNode());
+  SetupComponents(*GetNode());
+}
+
+void PtdObject::SetupTweens(Platform::Node& node) {
+  Tweener->Add(&node, false);
+}
+
+void PtdObject::SetupComponents(Platform::Node& node) {
+  for (IComponent* comp : node.GetComponents<IComponent>()) {
+    comp->SetOwner(this);
+    ComponentSystem->AddComponent(comp);
+    if (auto* updateable = dynamic_cast<IUpdateableComponent*>(comp)) {
+      Generic::AddUnique(m_updateableComps, updateable);
+    }
+  }
+}
+
+void PtdObject::OnAwakeGame() {
+  // Only the behaviours of the object's own node are known yet; those found below get none.
+  const auto ownNode = ComponentSystem->Components;
+  for (IComponent* comp : ownNode) comp->OnAwakeGame();
+  SetupChildren();
+}
+
+void PtdObject::SetupChildren() {
+  // Depth first, children in sibling order, stopping at nested objects.
+  struct Walk {
+    PtdObject& self;
+    void Visit(Platform::Node& node) {
+      for (const auto& child : node.Children()) {
+        if (auto* nested = child->GetComponent<PtdObject>()) {
+          nested->SetParent(&self);
+          continue;
+        }
+        self.SetupTweens(*child);
+        self.SetupComponents(*child);
+        Visit(*child);
+      }
+    }
+  };
+  Walk{*this}.Visit(*GetNode());
+}
+
+void PtdObject::InitObject(Core::ISceneStarter* sceneStarter, IGameController* controller) {
+  m_gameController = controller;
+  const auto comps = ComponentSystem->Components;
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    IComponent* comp = comps[i];
+    comp->SetComponentId(std::to_string(i));
+    comp->InitComponent(sceneStarter, controller);
+    if (controller) controller->RetainComponent(comp);
+    if (auto* active = dynamic_cast<IActiveComponent*>(comp)) Generic::AddUnique(m_activeComps, active);
+  }
+}
+
+void PtdObject::OnStartGame() {
+  const auto comps = ComponentSystem->Components;
+  for (IComponent* comp : comps) comp->OnStartGame();
+}
+
+void PtdObject::UpdateObject(float dt) {
+  for (IUpdateableComponent* comp : m_updateableComps) comp->UpdateComponent(dt);
+  Tweener->Update(dt);
+  if (Gestures) Gestures->UpdateHandler(dt);
+}
+
+void PtdObject::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
+  for (IActiveComponent* comp : m_activeComps) comp->OnReceiveEvent(ev, scope);
+}
+
+bool PtdObject::IsSibling(const PtdObject* other) const {
+  if (!other) return false;
+  if (other->Parent) return other->Parent == this || (Parent && Parent == other->Parent);
+  return Parent && Parent == other;
+}
+
+UI::CGestureHandler& PtdObject::InitGestureHandler() {
+  if (!Gestures) Gestures = std::make_unique<UI::CGestureHandler>(*GetNode());
+  return *Gestures;
+}
+
+std::shared_ptr<SaveObjectData> PtdObject::OnSave() {
+  const Platform::Vec2 pos = RootTransform->AnchoredPosition();
+  ObjectData->InsertPair(KVData(SaveKeys::PosX, SavedCoordinate(pos.x)));
+  ObjectData->InsertPair(KVData(SaveKeys::PosY, SavedCoordinate(pos.y)));
+  ObjectData->InsertPair(KVData(SaveKeys::Parent, Parent ? Parent->ObjectId : std::string()));
+  if (!Parent) {
+    ObjectData->RemovePair(SaveKeys::ColliderArea);
+    ObjectData->RemovePair(SaveKeys::StickToOther);
+  }
+  return ObjectData;
+}
+
+void PtdObject::OnLoad(std::shared_ptr<SaveObjectData> data) {
+  if (!data) data = std::make_shared<SaveObjectData>(ObjectId);
+  ObjectData = std::move(data);
+
+  std::string parentId;
+  if (ObjectData->TryGetString(SaveKeys::Parent, parentId)) {
+    if (parentId.empty()) {
+      Parent = nullptr;
+    } else if (PtdObject* parent = m_gameController ? m_gameController->GetObjectById(parentId) : nullptr) {
+      Parent = parent;
+      if (auto area = m_gameController->GetProviderData<ParentAreaData>(*ObjectData); area && area->m_area) {
+        GetNode()->SetParent(area->m_area->GetNode(), true);
+      }
+    }
+  }
+
+  const auto active = m_activeComps;
+  for (IActiveComponent* comp : active) {
+    if (auto* component = dynamic_cast<IComponent*>(comp)) component->OnLoaded();
+  }
+
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  if (ObjectData->TryGetInt(SaveKeys::PosX, x) && ObjectData->TryGetInt(SaveKeys::PosY, y)) {
+    RootTransform->SetAnchoredPosition({static_cast<float>(x), static_cast<float>(y)});
+  }
+}
+
+}  // namespace Halvane::Pretend

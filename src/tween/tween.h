@@ -1,0 +1,197 @@
+#pragma once
+// A tween binds a segment sequence to a target. CTween<T> is the engine object; CTweenBase<T> is
+// the base of the code-built kinds and adds an id, loop settings and a completion callback.
+//
+// Nothing advances by itself: the owner (or a player) calls UpdateTween once per frame.
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tween/lerper.h"
+#include "tween/target.h"
+#include "tween/tween_data.h"
+#include "tween/tween_interface.h"
+
+namespace Platform {
+class Node;
+}
+
+namespace Halvane::Tween {
+
+// An error line about a tween definition that cannot work.
+void LogTweenProblem(const std::string& problem);
+// Why a tween definition cannot play, naming the tween and the node it is on; empty when it
+// can. `kind` names the property ("move", "fade", ...).
+// `type` is none for a tween given its target directly.
+std::string DescribeUnplayable(const std::string& id, Platform::Node* go,
+                               std::optional<TargetType> type, bool hasTarget, bool hasRecords,
+                               const char* kind);
+
+template <class T>
+class CTween {
+ public:
+  // The target comes from the factory for `type` on `go`.
+  CTween(TargetType type, Platform::Node* go, std::string id)
+      : CTween(TweenTargetFactory<T>().Create(type, go), std::move(id)) {}
+  // Owns the target.
+  CTween(std::unique_ptr<ITweenTarget<T>> target, std::string id)
+      : Id(std::move(id)), m_ownedTarget(std::move(target)), m_target(m_ownedTarget.get()) {}
+  // Uses a target that outlives the tween.
+  CTween(ITweenTarget<T>* target, std::string id) : Id(std::move(id)), m_target(target) {}
+  // These start playing at once.
+  CTween(ITweenTarget<T>* target, std::vector<TweenLerpData> lerpData, LoopData loopData)
+      : CTween(target, std::string()) {
+    Play(std::move(lerpData), loopData);
+  }
+  CTween(ITweenTarget<T>* target, std::vector<TweenLerpData> lerpData)
+      : CTween(target, std::move(lerpData), LoopData(0)) {}
+  CTween(ITweenTarget<T>* target, TweenLerpData lerpData)
+      : CTween(target, std::vector<TweenLerpData>{std::move(lerpData)}, LoopData(0)) {}
+
+  // The lerper refers to m_values.
+  CTween(const CTween&) = delete;
+  CTween& operator=(const CTween&) = delete;
+
+  // The property's current value, read from the target.
+  const std::vector<float>& Values() {
+    if (m_target) m_target->GetTargetData(m_values);
+    return m_values.TargetData;
+  }
+  // Stores the values in the holder and has the target apply them.
+  void Values(const std::vector<float>& values) {
+    m_values.TargetData = values;
+    SetValues();
+  }
+
+  bool HasTarget() const { return m_target != nullptr; }
+  bool IsPlaying() const { return m_lerper.has_value(); }
+
+  // Replaces any running sequence; nothing is written until the next update.
+  void Play(std::vector<TweenLerpData> lerpData, LoopData loopData) {
+    m_lerper.reset();
+    if (!m_target) return;
+    m_lerper.emplace(m_values, std::move(lerpData), loopData);
+  }
+  void Play(TweenLerpData lerpData, LoopData loopData) {
+    Play(std::vector<TweenLerpData>{std::move(lerpData)}, loopData);
+  }
+
+  void Pause() { m_isPaused = true; }
+  void Resume() { m_isPaused = false; }
+  // The property keeps the value it has.
+  void Stop() { m_lerper.reset(); }
+  // Jumps to the end of the last segment.
+  void FastForward() {
+    if (!m_lerper) return;
+    if (m_lerper->Count() > 0) {
+      m_lerper->FastForward();
+      SetValues();
+    }
+    m_lerper.reset();
+  }
+
+  // True while the tween plays (and while it is paused). The last update lands exactly on the
+  // end value of the segment it finishes on.
+  bool UpdateTween(float dt) {
+    if (m_isPaused) return true;
+    if (!m_lerper) return false;
+    if (m_lerper->Lerping(dt)) {
+      SetValues();
+      return true;
+    }
+    // A sequence without segments ends here and writes nothing.
+    if (m_lerper->Count() > 0) {
+      m_lerper->SetDone();
+      SetValues();
+    }
+    m_lerper.reset();
+    return false;
+  }
+
+  void SetValues() {
+    if (m_target) m_target->SetTargetData(m_values);
+  }
+
+  std::string Id;
+
+ private:
+  std::unique_ptr<ITweenTarget<T>> m_ownedTarget;
+  ITweenTarget<T>* m_target = nullptr;
+  T m_values;
+  std::optional<TweenLerper> m_lerper;
+  bool m_isPaused = false;
+};
+
+template <class T>
+class CTweenBase : public ITween {
+ public:
+  CTweenBase(std::string id, TargetType type, Platform::Node* go, LoopData loop = LoopData(0))
+      : m_tween(std::make_unique<CTween<T>>(type, go, std::move(id))), m_loop(loop) {}
+  CTweenBase(std::string id, std::unique_ptr<ITweenTarget<T>> target, LoopData loop = LoopData(0))
+      : m_tween(std::make_unique<CTween<T>>(std::move(target), std::move(id))), m_loop(loop) {}
+
+  const std::string& TweenId() const override { return m_tween->Id; }
+  bool IsPlaying() const override { return m_tween->IsPlaying(); }
+  void Setup() override {}
+  // Each kind builds its segments here.
+  void Play() override {}
+  void Stop() override { m_tween->Stop(); }
+  void FastForward() override { m_tween->FastForward(); }
+  // Every false answer calls the completion callback, also on a tween that had already finished
+  // or never started: owners stop updating after the first false.
+  bool UpdateTween(float dt) override {
+    if (m_tween->UpdateTween(dt)) return true;
+    if (m_callback) m_callback();
+    return false;
+  }
+
+  CTweenBase& SetLoop(LoopData data) {
+    m_loop = data;
+    return *this;
+  }
+  CTweenBase& SetLoop(int count, Loop loop) { return SetLoop(LoopData(count, loop)); }
+  CTweenBase& SetCompleteCallback(OnCompleteCallback callback) {
+    m_callback = std::move(callback);
+    return *this;
+  }
+  CTweenBase& Start() {
+    Play();
+    return *this;
+  }
+
+  // For pausing and resuming, and for reading the property.
+  CTween<T>& Tween() { return *m_tween; }
+
+  // Whether the reason this tween cannot play has been logged. A definition that rebuilds its
+  // tween carries this over, so its problem is logged once however often it is set up.
+  bool Reported() const { return m_reported; }
+  void MarkReported() { m_reported = true; }
+
+ protected:
+  // The kinds call this once their records are in place.
+  void CheckDefinition(Platform::Node* go, std::optional<TargetType> type, bool hasRecords,
+                       const char* kind) {
+    m_problem = DescribeUnplayable(TweenId(), go, type, m_tween->HasTarget(), hasRecords, kind);
+  }
+  // False for a definition that cannot work: its problem is logged the first time, and the
+  // tween stays idle, so whoever waits on it sees it finished at the next update.
+  bool Playable() {
+    if (m_problem.empty()) return true;
+    if (!m_reported) LogTweenProblem(m_problem);
+    m_reported = true;
+    m_tween->Stop();
+    return false;
+  }
+
+  std::unique_ptr<CTween<T>> m_tween;
+  LoopData m_loop;
+  OnCompleteCallback m_callback;
+
+ private:
+  std::string m_problem;
+  bool m_reported = false;
+};
+
+}  // namespace Halvane::Tween

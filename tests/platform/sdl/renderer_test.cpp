@@ -1,0 +1,341 @@
+#include "platform/sdl/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/files.h"
+#include "platform/png.h"
+#include "platform/sdl/desktop.h"
+#include "platform/sdl/offscreen.h"
+#include "platform/sprite.h"
+#include "platform/ui_components.h"
+#include "platform/world.h"
+#include "support/temp_folder.h"
+
+namespace Platform::Sdl {
+namespace {
+
+constexpr Color kCream{1.f, 0.97f, 0.9f};
+constexpr Color kRed{1.f, 0.f, 0.f};
+constexpr Color kBlue{0.f, 0.f, 1.f};
+constexpr Color kGreen{0.f, 1.f, 0.f};
+constexpr Color kYellow{1.f, 1.f, 0.f};
+constexpr Color kBlack{0.f, 0.f, 0.f};
+
+Color Over(Color top, float alpha, Color under) {
+  return {top.r * alpha + under.r * (1.f - alpha), top.g * alpha + under.g * (1.f - alpha),
+          top.b * alpha + under.b * (1.f - alpha)};
+}
+
+::testing::AssertionResult Near(Color want, Color got) {
+  constexpr float kTolerance = 0.03f;
+  if (std::abs(want.r - got.r) <= kTolerance && std::abs(want.g - got.g) <= kTolerance &&
+      std::abs(want.b - got.b) <= kTolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "want (" << want.r << ", " << want.g << ", " << want.b
+                                       << "), got (" << got.r << ", " << got.g << ", " << got.b << ")";
+}
+
+RenderOptions TestRenderOptions() {
+  RenderOptions o;
+  o.contentDir = QUILLFERN_CONTENT_DIR;
+  o.clearColor = kCream;
+  return o;
+}
+
+// A 200 × 200 reference canvas; positions are from its centre, y up.
+class FixtureScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.SetScreenSize({200.f, 200.f});
+    canvas = world.CreateRoot("Canvas");
+    canvas->AddComponent<CanvasScaler>()->SetReferenceResolution({200.f, 200.f});
+    world.LayoutCanvases();
+  }
+
+  Node* Box(Node* parent, const std::string& name, Vec2 at, Vec2 size, Color color,
+            const Sprite* sprite = nullptr) {
+    Node* n = parent->CreateChild(name);
+    n->Rect().SetAnchoredPosition(at);
+    n->Rect().SetSizeDelta(size);
+    auto* image = n->AddComponent<Image>();
+    image->SetColor(color);
+    image->SetSprite(sprite);
+    return n;
+  }
+
+  std::unique_ptr<OffscreenCanvas> Draw(int w = 200, int h = 200) {
+    std::string error;
+    auto out = OffscreenCanvas::Create(w, h, TestRenderOptions(), &error);
+    EXPECT_TRUE(out) << error;
+    if (out) out->Render(world);
+    return out;
+  }
+
+  World world;
+  Node* canvas = nullptr;
+  Sprite whiteRect{"rect", {16.f, 16.f}, "shape:rect", nullptr};
+};
+
+TEST_F(FixtureScene, ImagesGroupsMasksAndRotationLandWhereTheLayoutPutsThem) {
+  Box(canvas, "Red", {-70.f, 70.f}, {40.f, 40.f}, kRed);
+
+  // A bar turned a quarter about its left end: it points up from its pivot, tinted yellow.
+  Node* bar = Box(canvas, "Bar", {50.f, 50.f}, {60.f, 10.f}, kYellow, &whiteRect);
+  bar->Rect().SetPivot({0.f, 0.5f});
+  bar->Rect().SetLocalRotation(90.f);
+
+  // Group alpha multiplies down the tree: the child shows at a quarter.
+  Node* group = Box(canvas, "Group", {-60.f, -30.f}, {40.f, 40.f}, kBlack);
+  group->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+  Node* inner = Box(group, "Inner", {0.f, -60.f}, {30.f, 30.f}, kBlack);
+  inner->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+
+  Node* mask = canvas->CreateChild("Mask");
+  mask->Rect().SetAnchoredPosition({30.f, -30.f});
+  mask->Rect().SetSizeDelta({20.f, 20.f});
+  mask->AddComponent<RectMask>();
+  Box(mask, "Masked", {0.f, 0.f}, {60.f, 60.f}, kGreen);
+
+  auto shot = Draw();
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(Near(kRed, shot->PixelAt(30, 170)));
+  EXPECT_TRUE(Near(kCream, shot->PixelAt(55, 170)));
+
+  EXPECT_TRUE(Near(kYellow, shot->PixelAt(150, 180)));
+  EXPECT_TRUE(Near(kCream, shot->PixelAt(150, 140)));  // below the pivot
+  EXPECT_TRUE(Near(kCream, shot->PixelAt(175, 150)));  // where it would lie unturned
+
+  EXPECT_TRUE(Near(Over(kBlack, 0.5f, kCream), shot->PixelAt(40, 75)));
+  EXPECT_TRUE(Near(Over(kBlack, 0.25f, kCream), shot->PixelAt(40, 20)));
+
+  EXPECT_TRUE(Near(kGreen, shot->PixelAt(130, 70)));
+  EXPECT_TRUE(Near(kCream, shot->PixelAt(150, 70)));
+  EXPECT_TRUE(Near(kCream, shot->PixelAt(130, 90)));
+}
+
+TEST_F(FixtureScene, LaterSiblingsDrawOnTopAndReorderingChangesThePicture) {
+  Box(canvas, "Blue", {-20.f, 0.f}, {30.f, 30.f}, kBlue);
+  Node* green = Box(canvas, "Green", {-10.f, 0.f}, {30.f, 30.f}, kGreen);
+  auto shot = Draw();
+  EXPECT_TRUE(Near(kBlue, shot->PixelAt(70, 100)));
+  EXPECT_TRUE(Near(kGreen, shot->PixelAt(85, 100)));
+
+  green->SetAsFirstSibling();
+  shot = Draw();
+  EXPECT_TRUE(Near(kBlue, shot->PixelAt(85, 100)));
+  EXPECT_TRUE(Near(kGreen, shot->PixelAt(100, 100)));
+}
+
+TEST_F(FixtureScene, HiddenDisabledAndTransparentThingsAreNotDrawn) {
+  Node* hidden = Box(canvas, "Hidden", {-50.f, 0.f}, {20.f, 20.f}, kRed);
+  hidden->SetActive(false);
+  Node* disabled = Box(canvas, "Disabled", {0.f, 0.f}, {20.f, 20.f}, kRed);
+  disabled->GetComponent<Image>()->SetEnabled(false);
+  Node* clear = Box(canvas, "Clear", {50.f, 0.f}, {20.f, 20.f}, kRed);
+  clear->AddComponent<CanvasGroup>()->SetAlpha(0.f);
+  // A mask of no area hides its children altogether.
+  Node* flat = canvas->CreateChild("Flat");
+  flat->Rect().SetSizeDelta({0.f, 20.f});
+  flat->Rect().SetAnchoredPosition({0.f, 50.f});
+  flat->AddComponent<RectMask>();
+  Box(flat, "UnderFlat", {0.f, 0.f}, {40.f, 40.f}, kRed);
+
+  auto shot = Draw();
+  for (auto [x, y] : {std::pair{50, 100}, {100, 100}, {150, 100}, {100, 150}})
+    EXPECT_TRUE(Near(kCream, shot->PixelAt(x, y))) << x << "," << y;
+}
+
+TEST_F(FixtureScene, TheScreenMapsOntoALargerPictureAndMasksNest) {
+  // Two masks overlapping: only their common part shows the child.
+  Node* outer = canvas->CreateChild("Outer");
+  outer->Rect().SetSizeDelta({40.f, 40.f});
+  outer->AddComponent<RectMask>();
+  Node* innerMask = outer->CreateChild("InnerMask");
+  innerMask->Rect().SetAnchoredPosition({20.f, 0.f});
+  innerMask->Rect().SetSizeDelta({40.f, 40.f});
+  innerMask->AddComponent<RectMask>();
+  Box(innerMask, "Child", {0.f, 0.f}, {100.f, 100.f}, kBlue);
+
+  auto shot = Draw(400, 400);  // twice the screen's pixels each way
+  EXPECT_TRUE(Near(kBlue, shot->PixelAt(220, 200)));   // in both masks
+  EXPECT_TRUE(Near(kCream, shot->PixelAt(180, 200)));  // in the outer only
+  EXPECT_TRUE(Near(kCream, shot->PixelAt(260, 200)));  // in the inner only
+}
+
+TEST_F(FixtureScene, ASteadySceneLooksTheSameFromFrameToFrame) {
+  // From the second frame on, pictures that keep their size and colour are drawn from copies
+  // made at that size with the colour in them; a moving one goes on the shared way.
+  Sprite circle{"dot", {32.f, 32.f}, "shape:circle", nullptr};
+  Node* faded = Box(canvas, "Faded", {-50.f, 0.f}, {40.f, 40.f}, {1.f, 0.f, 0.f, 0.5f}, &circle);
+  Node* moving = Box(canvas, "Moving", {50.f, 0.f}, {30.f, 30.f}, kBlue, &whiteRect);
+  Node* bar = Box(canvas, "Bar", {50.f, 50.f}, {60.f, 10.f}, kYellow, &whiteRect);
+  bar->Rect().SetPivot({0.f, 0.5f});
+  bar->Rect().SetLocalRotation(90.f);
+  Node* diamond = Box(canvas, "Diamond", {-50.f, -60.f}, {40.f, 40.f}, kBlue, &whiteRect);
+  diamond->Rect().SetLocalRotation(45.f);
+  Sprite triangle{"arrow", {32.f, 32.f}, "shape:triangle", nullptr};  // points right
+  Box(canvas, "Up", {-60.f, 60.f}, {40.f, 40.f}, kBlue, &triangle)->Rect().SetLocalRotation(90.f);
+  std::string error;
+  auto shot = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
+  ASSERT_TRUE(shot) << error;
+  const std::pair<int, int> probes[] = {{50, 100}, {40, 112}, {32, 100}, {68, 118}, {150, 100}, {136, 100},
+                                        {150, 180}, {150, 140}, {175, 150}, {50, 40}, {50, 66}, {71, 40}, {69, 58},
+                                        {40, 174}, {24, 176}, {56, 176}, {24, 143}};
+  std::vector<Color> first;
+  shot->Render(world);
+  for (auto [x, y] : probes) first.push_back(shot->PixelAt(x, y));
+  for (int frame = 0; frame < 3; ++frame) {
+    shot->Render(world);
+    for (std::size_t i = 0; i < std::size(probes); ++i)
+      EXPECT_TRUE(Near(first[i], shot->PixelAt(probes[i].first, probes[i].second))) << frame << " " << i;
+  }
+  EXPECT_TRUE(Near(Over(kRed, 0.5f, kCream), first[0]));
+  const Color turned[] = {kYellow, kCream, kCream, kBlue, kBlue, kBlue, kCream,  // probes 6 on
+                          kBlue,   kCream, kCream, kBlue};                       // pointing up
+  for (std::size_t i = 0; i < std::size(turned); ++i)
+    EXPECT_TRUE(Near(turned[i], shot->PixelAt(probes[i + 6].first, probes[i + 6].second))) << i;
+
+  // A change of colour or size shows at once.
+  faded->GetComponent<Image>()->SetColor(kGreen);
+  moving->Rect().SetSizeDelta({10.f, 10.f});
+  shot->Render(world);
+  EXPECT_TRUE(Near(kGreen, shot->PixelAt(50, 100)));
+  EXPECT_TRUE(Near(kCream, shot->PixelAt(140, 100)));
+  shot->Render(world);
+  EXPECT_TRUE(Near(kGreen, shot->PixelAt(50, 100)));
+  EXPECT_TRUE(Near(kBlue, shot->PixelAt(150, 100)));
+  EXPECT_TRUE(Near(kCream, shot->PixelAt(140, 100)));
+}
+
+TEST_F(FixtureScene, LabelsDrawTheirLettersInsideTheirRectangleInTheirColour) {
+  Node* label = canvas->CreateChild("Label");
+  label->Rect().SetSizeDelta({120.f, 60.f});
+  auto* text = label->AddComponent<Text>();
+  text->SetText("Hello");
+  text->SetFontSize(36.f);
+  text->SetColor(kBlue);
+
+  auto shot = Draw();
+  int inked = 0, blank = 0;
+  for (int y = 70; y < 130; ++y)
+    for (int x = 40; x < 160; ++x) {
+      const Color c = shot->PixelAt(x, y);
+      if (c.b > 0.9f && c.r < 0.3f) ++inked;
+      if (Near(kCream, c)) ++blank;
+    }
+  EXPECT_GT(inked, 100);  // letters, not a box
+  EXPECT_GT(blank, 2000);
+  for (int x = 0; x < 200; ++x) {
+    EXPECT_TRUE(Near(kCream, shot->PixelAt(x, 140)));
+    EXPECT_TRUE(Near(kCream, shot->PixelAt(x, 60)));
+  }
+}
+
+TEST_F(FixtureScene, EmojiSvgAndShapeSpritesDraw) {
+  Sprite apple{"apple", {64.f, 64.f}, "emoji:\xF0\x9F\x8D\x8E", nullptr};  // red apple
+  Sprite circle{"dot", {32.f, 32.f}, "shape:circle", nullptr};
+  Box(canvas, "Apple", {-50.f, 0.f}, {64.f, 64.f}, {1.f, 1.f, 1.f}, &apple);
+  Box(canvas, "Dot", {50.f, 0.f}, {60.f, 60.f}, kBlue, &circle);
+  Sprite tag{"tag", {200.f, 120.f}, "svg:price_tag.svg", nullptr};
+  Box(canvas, "Tag", {0.f, -60.f}, {100.f, 60.f}, {1.f, 1.f, 1.f}, &tag);
+
+  auto shot = Draw();
+  // The apple is mostly red, drawn in the font's own colours.
+  int reddish = 0;
+  for (int y = 80; y < 120; ++y)
+    for (int x = 30; x < 70; ++x) {
+      const Color c = shot->PixelAt(x, y);
+      if (c.r > 0.6f && c.g < 0.35f && c.b < 0.35f) ++reddish;
+    }
+  EXPECT_GT(reddish, 200);
+  EXPECT_TRUE(Near(kBlue, shot->PixelAt(150, 100)));
+  EXPECT_TRUE(Near(kCream, shot->PixelAt(123, 73)));  // outside the circle, inside its box
+  EXPECT_TRUE(Near({1.f, 0.878f, 0.541f}, shot->PixelAt(110, 40)));  // the tag's paper
+  EXPECT_TRUE(Near(kCream, shot->PixelAt(52, 68)));                  // cut off at its point
+}
+
+TEST(Screenshot, WritesThePictureOfTheWorldAsPng) {
+  World world;
+  world.SetScreenSize({64.f, 32.f});
+  Node* canvas = world.CreateRoot("Canvas");
+  canvas->AddComponent<CanvasScaler>()->SetReferenceResolution({64.f, 32.f});
+  world.LayoutCanvases();
+  Node* left = canvas->CreateChild("Top");
+  left->Rect().SetAnchoredPosition({0.f, 8.f});
+  left->Rect().SetSizeDelta({64.f, 16.f});
+  left->AddComponent<Image>()->SetColor(kRed);
+
+  TestSupport::TempFolder folder;
+  const std::string file = folder.File("shot.png");
+  std::string error;
+  ASSERT_TRUE(WriteScreenshot(world, file, error, TestRenderOptions())) << error;
+  const auto bytes = Files::ReadBytes(file);
+  ASSERT_TRUE(bytes);
+  PixelImage image;
+  ASSERT_TRUE(DecodePng(*bytes, image, &error)) << error;
+  ASSERT_EQ(64, image.width);
+  ASSERT_EQ(32, image.height);
+  // File rows go from the top: the red upper half comes first.
+  EXPECT_EQ(255, image.rgba[(4 * 64 + 10) * 4]);
+  EXPECT_EQ(0, image.rgba[(4 * 64 + 10) * 4 + 1]);
+  EXPECT_EQ(255, image.rgba[(28 * 64 + 10) * 4]);
+  EXPECT_EQ(247, image.rgba[(28 * 64 + 10) * 4 + 1]);
+
+  EXPECT_FALSE(WriteScreenshot(world, folder.File("no/such/folder/shot.png"), error, TestRenderOptions()));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(Screenshot, AWriterFollowsTheScreenFromOnePictureToTheNext) {
+  World world;
+  world.SetScreenSize({40.f, 20.f});
+  ScreenshotWriter writer(TestRenderOptions());
+  TestSupport::TempFolder folder;
+  std::string error;
+  ASSERT_TRUE(writer.Write(world, folder.File("a.png"), error)) << error;
+  world.SetScreenSize({30.f, 50.f});
+  ASSERT_TRUE(writer.Write(world, folder.File("b.png"), error)) << error;
+  PixelImage a, b;
+  ASSERT_TRUE(DecodePng(*Files::ReadBytes(folder.File("a.png")), a));
+  ASSERT_TRUE(DecodePng(*Files::ReadBytes(folder.File("b.png")), b));
+  EXPECT_EQ(40, a.width);
+  EXPECT_EQ(30, b.width);
+  EXPECT_EQ(50, b.height);
+}
+
+}  // namespace
+}  // namespace Platform::Sdl
+
+namespace Platform::Sdl {
+namespace {
+
+TEST(RendererFonts, TheRoundedFontComesFirstAndAMissingChosenFontIsOneSentence) {
+  const auto regular = DefaultFontPaths(false);
+  ASSERT_GE(regular.size(), 2u);
+  EXPECT_NE(std::string::npos, regular.front().find("Comfortaa"));
+  EXPECT_NE(std::string::npos, regular.back().find("DejaVu"));
+
+  std::string error;
+  RenderOptions options;
+  auto canvas = OffscreenCanvas::Create(8, 8, options, &error);
+  ASSERT_TRUE(canvas) << error;
+  // Whichever of the list is installed first is used.
+  bool found = false;
+  for (const auto& path : regular) {
+    if (!Files::FileExists(path)) continue;
+    EXPECT_EQ(path, canvas->GetRenderer().FontPath());
+    found = true;
+    break;
+  }
+  EXPECT_TRUE(found);
+
+  options.fontPath = "/no/such/font.ttf";
+  EXPECT_FALSE(OffscreenCanvas::Create(8, 8, options, &error));
+  EXPECT_EQ("The font /no/such/font.ttf cannot be opened.", error);
+  EXPECT_FALSE(OffscreenCanvas::Create(0, 8, RenderOptions{}, &error));
+}
+
+}  // namespace
+}  // namespace Platform::Sdl
