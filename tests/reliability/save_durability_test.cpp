@@ -145,7 +145,7 @@ TYPED_TEST(SaveDurability, AKilledSaveLeavesTheOldOrTheNewState) {
   }
   ::munmap(shared, sizeof(SaveProgress));
 
-  std::cout << TypeParam().GetPath() << ": " << kills << " kills, " << totalSaves
+  std::cout << std::filesystem::path(TypeParam().GetPath()).filename().string() << ": " << kills << " kills, " << totalSaves
             << " saves completed, " << advanced << " rounds saved something, " << cutWrites
             << " kills cut a write short\n";
   // Without progress the rounds would only have checked one state over and over.
