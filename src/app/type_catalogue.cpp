@@ -3,6 +3,7 @@
 #include "audio/audio_types.h"
 #include "core/core_types.h"
 #include "platform/type_registry.h"
+#include "pretend/behaviours/logic_types.h"
 #include "pretend/pretend_types.h"
 #include "ui/ui_types.h"
 
@@ -14,6 +15,7 @@ void RegisterAllTypes(Platform::TypeRegistry& registry) {
   Halvane::Audio::RegisterAudioTypes(registry);
   Halvane::UI::RegisterUiTypes(registry);
   Halvane::Pretend::RegisterPretendTypes(registry);
+  Halvane::Pretend::RegisterLogicBehaviours(registry);
 }
 
 }  // namespace Quillfern::App
