@@ -229,9 +229,8 @@ bool PtdScreenCapture::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) 
   if (!IsActive() || !FirstMatch(m_captureEvs, ev, scope)) return false;
   const CaptureStarter& starter = CaptureStarterSlot();
   if (!starter) {
-    static bool reported = false;
-    if (!reported) Platform::Log::Error("screen capture on " + GetNode()->Path() + " finds no camera; the picture is dropped");
-    reported = true;
+    if (!m_reportedMissing) Platform::Log::Error("screen capture on " + GetNode()->Path() + " finds no camera; the picture is dropped");
+    m_reportedMissing = true;
     return true;
   }
   StartRoutine(starter(m_fileName));

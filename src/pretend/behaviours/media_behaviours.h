@@ -115,6 +115,9 @@ class PtdScreenCapture : public PtdComponentActive {
 
   std::vector<ScreenCaptureEv> m_captureEvs;
   std::string m_fileName;
+
+ private:
+  bool m_reportedMissing = false;  // one line, not one per picture
 };
 
 }  // namespace Halvane::Pretend
