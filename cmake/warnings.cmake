@@ -6,6 +6,10 @@ function(halvane_warnings target)
     # g++ 12 reports false uninitialised reads inside the standard library under the sanitizers.
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
   endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # g++ 12 at -O3 sees overlapping copies inside std::string that cannot happen.
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(HALVANE_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

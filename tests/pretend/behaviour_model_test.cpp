@@ -11,7 +11,6 @@
 #include "pretend/containers.h"
 #include "pretend/pretend_scene.h"
 #include "pretend/ptd_system.h"
-#include "pretend/root_box.h"
 
 using namespace Halvane::Pretend;
 using Halvane::Generic::CComponentable;
@@ -123,12 +122,6 @@ TEST(RuntimeColliderTest, AreasAreSizedAndPlacedAfterTheirReference) {
   EXPECT_EQ(area.m_area->AnchoredPosition(), (Platform::Vec2{0.f, -75.f}));
   EXPECT_EQ(RuntimeColliderData::GetAnchoredPos(AnchorType::Top, {0.f, 200.f}, {0.f, 50.f}), 75.f);
   EXPECT_EQ(RuntimeColliderData::GetAnchoredPos(AnchorType::Center, {0.f, 200.f}, {0.f, 50.f}), 0.f);
-}
-
-TEST(RootBoxTest, TouchingEdgesOverlap) {
-  EXPECT_TRUE((RootBox{{0.f, 0.f}, {10.f, 10.f}}.Intersects({{10.f, 0.f}, {10.f, 10.f}})));
-  EXPECT_FALSE((RootBox{{0.f, 0.f}, {10.f, 10.f}}.Intersects({{10.5f, 0.f}, {10.f, 10.f}})));
-  EXPECT_FALSE((RootBox{{0.f, 0.f}, {10.f, 10.f}}.Intersects({{0.f, 10.5f}, {10.f, 10.f}})));
 }
 
 TEST(PtdSystemTest, TheStoreFlavourAndSceneConditions) {

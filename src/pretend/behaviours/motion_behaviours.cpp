@@ -13,8 +13,6 @@ namespace {
 
 using Ext = LayoutRectExtensions;
 
-RootBox AsBox(const Platform::CenterRect& r) { return {{r.x, r.y}, {r.w, r.h}}; }
-
 void SetY(Platform::RectTransform& rt, float y) { rt.SetAnchoredPosition({rt.AnchoredPosition().x, y}); }
 
 }  // namespace
@@ -35,8 +33,8 @@ void PtdGravityable::InitComponent(Core::ISceneStarter*, IGameController*) {
 
 Platform::RectTransform* PtdGravityable::GroundedArea() const { return Owner() ? Owner()->RootTransform : nullptr; }
 
-RootBox PtdGravityable::GroundBound() const {
-  return m_groundArea ? AsBox(Ext::RectAgainstRoot(*m_groundArea)) : RootBox{};
+Platform::CenterRect PtdGravityable::GroundBound() const {
+  return m_groundArea ? Ext::RectAgainstRoot(*m_groundArea) : Platform::CenterRect{};
 }
 
 void PtdGravityable::SetShouldFall(bool fall) {
@@ -107,7 +105,7 @@ void PtdGroundable::InitComponent(Core::ISceneStarter*, IGameController*) {
 
 bool PtdGroundable::IsGrounded(const IGravityable& gravityable) const {
   if (!m_groundArea) return false;
-  return AsBox(Ext::RectAgainstRoot(*m_groundArea)).Intersects(gravityable.GroundBound());
+  return RectExt::Intersects(Ext::RectAgainstRoot(*m_groundArea), gravityable.GroundBound());
 }
 
 void PtdGroundable::Reflect(Platform::FieldVisitor& v) { v("m_groundArea", m_groundArea); }

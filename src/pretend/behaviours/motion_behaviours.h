@@ -30,7 +30,7 @@ class PtdGravityable : public PtdComponentBase, public IGravityable {
   void InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) override;
 
   Platform::RectTransform* GroundedArea() const override;
-  RootBox GroundBound() const override;
+  Platform::CenterRect GroundBound() const override;
   bool ShouldFall() const override { return m_shouldFall; }
   void SetShouldFall(bool fall) override;
   bool BeganLanded() const override { return m_beganLanded; }
