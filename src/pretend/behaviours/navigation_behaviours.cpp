@@ -3,6 +3,7 @@
 #include "audio/sfx_manager.h"
 #include "core/engine.h"
 #include "core/scene_starter.h"
+#include "platform/links.h"
 #include "platform/log.h"
 #include "pretend/behaviours/media_behaviours.h"
 #include "pretend/controller_interfaces.h"
@@ -112,8 +113,9 @@ void UrlButton::Update(float dt) {
 }
 
 void UrlButton::OnTap(Platform::Vec2) {
-  if (LinkAndroid.empty()) {
-    Platform::Log::Error("url button " + GetNode()->Path() + " has no link");
+  // A children's app leaves only for web pages, whatever the content says.
+  if (!Platform::IsWebLink(LinkAndroid)) {
+    Platform::Log::Error("url button " + GetNode()->Path() + " opens no link \"" + LinkAndroid + "\"");
     return;
   }
   Core::HalvaneEngine::OpenURLiOS(LinkAndroid);

@@ -81,6 +81,12 @@ inline std::string Listener(const std::string& name, const std::string& eventId 
          R"(", "m_compareEvType": )" + (eventId.empty() ? "1" : "2") + R"(, "m_compareSenderType": 1}]}]})";
 }
 
+// The members of a global receiver of `eventId` from any sender ("m_compareEvType" as given).
+inline std::string On(const std::string& eventId, int compare = 0) {
+  return R"("m_type": 1, "m_eventId": ")" + eventId + R"(", "m_compareEvType": )" + std::to_string(compare) +
+         R"(, "m_compareSenderType": 1)";
+}
+
 // A scale tween of a node to (s, s) over `duration` seconds, played by `id`.
 inline std::string ScaleTween(const std::string& id, float s, float duration) {
   const std::string d = std::to_string(duration);

@@ -11,15 +11,12 @@ using namespace Halvane::Pretend;
 using LogicTest::Heard;
 using LogicTest::Listener;
 using LogicTest::LogicScenes;
+using LogicTest::On;
 using LogicTest::ScaleTween;
 using PretendTest::Log;
 using Platform::Vec2;
 
 namespace {
-
-std::string On(const std::string& eventId) {
-  return R"("m_type": 1, "m_eventId": ")" + eventId + R"(", "m_compareSenderType": 1)";
-}
 
 // A toy with a grow and a shrink tween, its visual and audio-visual behaviours, a bell, a
 // label, and a pad that leaves marks on a board.

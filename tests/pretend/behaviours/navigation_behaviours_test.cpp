@@ -13,6 +13,7 @@ using namespace Halvane::Pretend;
 using LogicTest::Heard;
 using LogicTest::Listener;
 using LogicTest::LogicScenes;
+using LogicTest::On;
 using PretendTest::Log;
 using Platform::Vec2;
 
@@ -37,10 +38,6 @@ class FakeRateGame : public Platform::NodeScript, public Halvane::Core::ISystem,
   bool answered = false;
 };
 
-std::string On(const std::string& eventId) {
-  return R"("m_type": 1, "m_eventId": ")" + eventId + R"(", "m_compareSenderType": 1)";
-}
-
 const std::string kRoom = R"(
   {"name": "Door", "components": [{"type": "PtdObject", "m_isSaveable": true},
     {"type": "PtdNavigatorScene", "m_navSceneEvs": [{)" + On("go") + R"(, "m_sceneId": "Hall", "m_sfxs": [{"m_sfxName": "ding"}]},
@@ -51,6 +48,8 @@ const std::string kRoom = R"(
     {"type": "PtdShowRateGame", "m_isCheckCounter": true, "m_shouldShowRateGame": [{)" + On("show_maybe") + R"(}]}]},
   {"name": "Shop", "rect": {"anchoredPosition": [400, 0], "sizeDelta": [200, 100]},
    "components": [{"type": "Image"}, {"type": "UrlButton", "LinkAndroid": "https://example.org/shop", "LinkIOS": "https://example.org/ios"}]},
+  {"name": "Trick", "rect": {"anchoredPosition": [400, 300], "sizeDelta": [200, 100]},
+   "components": [{"type": "Image"}, {"type": "UrlButton", "LinkAndroid": "file:///etc/passwd"}]},
   {"name": "Remote", "components": [{"type": "PtdObject"}, {"type": "Rec", "m_label": "remote", "m_receivers": [{"m_eventId": "-"}]}]},
   )" + Listener("ear", "ask");
 
@@ -128,6 +127,11 @@ TEST_F(NavigationTest, ALinkButtonPulsesAndOpensItsAndroidLinkWhenTapped) {
   EXPECT_NEAR(shop->Rect().LocalScale().x, 1.f, 0.01f);
   scenes.Tap({960.f + 400.f, 540.f});
   EXPECT_EQ(scenes.world.Links().Opened(), (std::vector<std::string>{"https://example.org/shop"}));
+  // Anything but a web link stays shut.
+  Platform::LogCapture capture;
+  scenes.Tap({960.f + 400.f, 540.f + 300.f});
+  EXPECT_EQ(scenes.world.Links().Opened().size(), 1u);
+  EXPECT_EQ(LogicTest::LinesWith(capture, "url button Canvas/Main/Trick opens no link"), 1);
 }
 
 TEST(NavigationMissingSystemTest, RateBehavioursWithoutTheDialogSayWhereAndDoNothing) {

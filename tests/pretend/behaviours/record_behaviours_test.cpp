@@ -16,14 +16,10 @@ using namespace Halvane::Pretend;
 using LogicTest::Heard;
 using LogicTest::Listener;
 using LogicTest::LogicScenes;
+using LogicTest::On;
 using PretendTest::Log;
 
 namespace {
-
-std::string On(const std::string& eventId, int compare = 0) {
-  return R"("m_type": 1, "m_eventId": ")" + eventId + R"(", "m_compareEvType": )" + std::to_string(compare) +
-         R"(, "m_compareSenderType": 1)";
-}
 
 const std::string kRoom = R"(
   {"name": "Tally", "components": [{"type": "PtdObject"},

@@ -14,6 +14,7 @@ using namespace Halvane::Pretend;
 using LogicTest::Heard;
 using LogicTest::Listener;
 using LogicTest::LogicScenes;
+using LogicTest::On;
 using PretendTest::Log;
 using Platform::Vec2;
 
@@ -25,11 +26,6 @@ class TestCondition : public PtdComponentBase, public IPuzzleSolveCondition {
   bool HasSolved() const override { return solved; }
   bool solved = false;
 };
-
-// A global receiver of one event id from any sender.
-std::string On(const std::string& eventId) {
-  return R"({"m_type": 1, "m_eventId": ")" + eventId + R"(", "m_compareSenderType": 1})";
-}
 
 class StateTest : public ::testing::Test {
  protected:
@@ -62,7 +58,7 @@ TEST_F(StateTest, ActivatorsShowAndHideTheirNodesAndTogglesFlipTheOwner) {
          {"m_type": 1, "m_eventId": "off", "m_compareSenderType": 1, "m_flag": true}],
        "m_activateEvs": [{"m_type": 1, "m_eventId": "sleep", "m_compareSenderType": 1, "m_flag": false}]}]},
     {"name": "Shade"},
-    {"name": "Switch", "components": [{"type": "PtdObject"}, {"type": "PtdToggleActive", "m_toggleEvs": [)" + On("flip") + R"(]}]})"));
+    {"name": "Switch", "components": [{"type": "PtdObject"}, {"type": "PtdToggleActive", "m_toggleEvs": [{)" + On("flip") + R"(}]}]})"));
   Send("shade");
   EXPECT_FALSE(Node("Shade")->ActiveSelf());
   EXPECT_TRUE(Node("Lamp")->ActiveSelf());
@@ -157,7 +153,7 @@ TEST_F(StateTest, ASequenceOfTwoStepsThroughItsObjectsAndEndsOnce) {
       {"type": "PtdSequential", "m_sequences": ["Canvas/Main/First", "Canvas/Main/Second"],
        "m_startTweenId": "in", "m_doneTweenId": "out", "m_hasLastEv": true,
        "m_onLastEv": {"m_senderId": "story", "m_eventId": "the_end"},
-       "m_nextEvs": [)" + On("next") + R"(], "m_prevEvs": [)" + On("back") + R"(]}]},
+       "m_nextEvs": [{)" + On("next") + R"(}], "m_prevEvs": [{)" + On("back") + R"(}]}]},
     )" + Listener("ear", "the_end")));
   PtdObject* first = scenes.Object("First");
   PtdObject* second = scenes.Object("Second");
