@@ -107,11 +107,18 @@ TEST_F(MotionTest, ACrateBeyondTheRightEdgeSlidesBackAtThreeHundredFiftyASecond)
   EXPECT_NEAR(Rect("Crate").AnchoredPosition().x, 960.f - 9 * 350.f * kDt, 1e-3f);
 }
 
-TEST_F(MotionTest, ADroppedCrateFallsOntoTheFloorAndIsFreeAgain) {
+TEST_F(MotionTest, ADroppedCrateFallsBouncesOnTheFloorAndSettlesFree) {
   PtdObject* crate = scenes.Object("Crate");
   scenes.Controller()->ProcessComponentInteraction(crate);
   EXPECT_TRUE(Crate().ShouldFall());
-  for (int i = 0; i < 200 && Crate().ShouldFall(); ++i) scenes.world.Frames(1);
+  // It lands fast enough to bounce: at some frame it goes up again.
+  bool rose = false;
+  for (int i = 0; i < 200 && Crate().ShouldFall(); ++i) {
+    const float before = Rect("Crate").AnchoredPosition().y;
+    scenes.world.Frames(1);
+    rose = rose || Rect("Crate").AnchoredPosition().y > before;
+  }
+  EXPECT_TRUE(rose);
   EXPECT_FALSE(Crate().ShouldFall());
   EXPECT_FALSE(crate->IsInAction);
   // It rests touching the floor (top of the floor at -290).

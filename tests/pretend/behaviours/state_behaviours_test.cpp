@@ -255,3 +255,19 @@ TEST_F(StateTest, ASelectionMakesAPicturePerSpriteAndATapPicksTheNearestWithinRe
   scenes.world.Frames(30);
   EXPECT_FLOAT_EQ(strip->Rect().AnchoredPosition().x, 300.f);
 }
+
+TEST_F(StateTest, TwoSpritesOfOneNameGiveOnePictureAndOneLine) {
+  scenes.world.WriteContent("sprites.json", R"({"toys/ball": {"source": "shape:circle", "size": [80, 80]}})");
+  const std::string strip = R"(
+    {"name": "Strip", "components": [{"type": "PtdObject"},
+      {"type": "PtdSelection", "m_reference": "Canvas/Main/Strip/Pic", "m_spriteFolder": "toys"}],
+     "children": [{"name": "Pic", "components": [{"type": "Image"}]}]})";
+  ASSERT_TRUE(Open(strip));
+  // A sprite added while the program runs, in a subfolder, with a name the folder has already.
+  scenes.world.Resources().AddSprite("toys/more/ball", {40.f, 40.f}, "shape:circle");
+  Platform::LogCapture capture;
+  ASSERT_TRUE(Open(strip));
+  EXPECT_EQ(Get<PtdSelection>("Strip")->m_items.size(), 1u);
+  EXPECT_EQ(Node("Strip")->ChildCount(), 1u);
+  EXPECT_EQ(LogicTest::LinesWith(capture, "selection on Canvas/Main/Strip keeps the first sprite named ball"), 1);
+}
