@@ -3,6 +3,7 @@
 #include "game/aisle_data.h"
 #include "game/game_system.h"
 #include "game/grocery_item.h"
+#include "game/restock_mode.h"
 #include "platform/type_registry.h"
 
 namespace Quillfern::Supermarket {
@@ -13,6 +14,12 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
   registry.Register<QGRGroceryItem>("QGRGroceryItem");
   registry.Register<QGRSelectCashier>("QGRSelectCashier");
   registry.Register<QGRClearGroceries>("QGRClearGroceries");
+  // Shelf activities and the map.
+  registry.Register<QGRHandPointer>("QGRHandPointer");
+  registry.Register<QGRRestockItem>("QGRRestockItem");
+  registry.Register<QGRInventoryItem>("QGRInventoryItem");
+  registry.Register<QGRRestockSegment>("QGRRestockSegment");
+  registry.Register<QGRRestockMode>("QGRRestockMode");
 }
 
 }  // namespace Quillfern::Supermarket
