@@ -4,6 +4,7 @@
 #include "game/game_system.h"
 #include "game/grocery_item.h"
 #include "game/restock_mode.h"
+#include "game/rotten_mode.h"
 #include "platform/type_registry.h"
 
 namespace Quillfern::Supermarket {
@@ -20,6 +21,9 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
   registry.Register<QGRInventoryItem>("QGRInventoryItem");
   registry.Register<QGRRestockSegment>("QGRRestockSegment");
   registry.Register<QGRRestockMode>("QGRRestockMode");
+  registry.Register<QGRRottenItem>("QGRRottenItem");
+  registry.Register<QGRRottenSegment>("QGRRottenSegment");
+  registry.Register<QGRRottenMode>("QGRRottenMode");
 }
 
 }  // namespace Quillfern::Supermarket
