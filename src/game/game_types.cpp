@@ -3,6 +3,7 @@
 #include "game/aisle_data.h"
 #include "game/game_system.h"
 #include "game/grocery_item.h"
+#include "game/map_menu.h"
 #include "game/restock_mode.h"
 #include "game/rotten_mode.h"
 #include "platform/type_registry.h"
@@ -24,6 +25,13 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
   registry.Register<QGRRottenItem>("QGRRottenItem");
   registry.Register<QGRRottenSegment>("QGRRottenSegment");
   registry.Register<QGRRottenMode>("QGRRottenMode");
+  registry.Register<QGRIncrementalMapAisle>("QGRIncrementalMapAisle");
+  registry.Register<QGRIncrementalMap>("QGRIncrementalMap");
+  registry.Register<QGRLadyMap>("QGRLadyMap");
+  registry.Register<QGRMenu>("QGRMenu");
+  registry.Register<QGRMoreGames>("QGRMoreGames");
+  registry.Register<Quillfern::Pretend::ButtonPressMenu>("ButtonPressMenu");
+  registry.Register<Quillfern::Pretend::ClipLooper>("ClipLooper");
 }
 
 }  // namespace Quillfern::Supermarket
