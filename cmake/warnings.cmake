@@ -7,7 +7,7 @@ function(halvane_warnings target)
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
   endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    # g++ 12 at -O3 sees overlapping copies inside std::string that cannot happen.
+    # g++ 12 at -O3 reports overlapping copies inside std::string's operator+ that cannot happen.
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
   if(HALVANE_WARNINGS_AS_ERRORS)

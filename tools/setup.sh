@@ -9,11 +9,11 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 
 packages=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev libspdlog-dev libcurl4-openssl-dev libpng-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev librsvg2-dev
-  fonts-noto-color-emoji espeak-ng sox xvfb xauth
+  fonts-noto-color-emoji fonts-comfortaa fonts-dejavu-core espeak-ng sox xvfb xauth xdotool
   libcpp-httplib-dev
 )
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio.h"
 #include "platform/sdl/mixer_audio.h"
@@ -66,7 +67,22 @@ void Desktop::Run(World& world, const LoopHooks& hooks) {
 
 bool WriteScreenshot(const World& world, const std::string& pngPath, std::string& error,
                      const RenderOptions& options) {
-  return RenderToPng(world, pngPath, options, &error);
+  return ScreenshotWriter(options).Write(world, pngPath, error);
+}
+
+ScreenshotWriter::ScreenshotWriter(RenderOptions options) : options_(std::move(options)) {}
+ScreenshotWriter::~ScreenshotWriter() = default;
+
+bool ScreenshotWriter::Write(const World& world, const std::string& pngPath, std::string& error) {
+  const int w = static_cast<int>(std::lround(world.ScreenSize().x));
+  const int h = static_cast<int>(std::lround(world.ScreenSize().y));
+  if (!canvas_ || canvas_->Width() != w || canvas_->Height() != h) {
+    canvas_.reset();
+    canvas_ = OffscreenCanvas::Create(w, h, options_, &error);
+    if (!canvas_) return false;
+  }
+  canvas_->Render(world);
+  return canvas_->SavePng(pngPath, &error);
 }
 
 }  // namespace Platform::Sdl

@@ -72,4 +72,23 @@ class Desktop {
 bool WriteScreenshot(const World& world, const std::string& pngPath, std::string& error,
                      const RenderOptions& options = {});
 
+class OffscreenCanvas;
+
+// Pictures of a running world, one every so often (--screenshot-every): the canvas, its
+// fonts and its drawn sprites are kept from one picture to the next.
+class ScreenshotWriter {
+ public:
+  explicit ScreenshotWriter(RenderOptions options);
+  ~ScreenshotWriter();
+  ScreenshotWriter(const ScreenshotWriter&) = delete;
+  ScreenshotWriter& operator=(const ScreenshotWriter&) = delete;
+
+  // False with one sentence in `error`; a later call may still succeed.
+  bool Write(const World& world, const std::string& pngPath, std::string& error);
+
+ private:
+  RenderOptions options_;
+  std::unique_ptr<OffscreenCanvas> canvas_;
+};
+
 }  // namespace Platform::Sdl

@@ -87,13 +87,4 @@ std::vector<std::uint8_t> OffscreenCanvas::ReadRgb(int x, int y, int width, int 
   return out;
 }
 
-bool RenderToPng(const World& world, const std::string& file, const RenderOptions& options, std::string* error) {
-  const Vec2 size = world.ScreenSize();
-  auto canvas = OffscreenCanvas::Create(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)),
-                                        options, error);
-  if (!canvas) return false;
-  canvas->Render(world);
-  return canvas->SavePng(file, error);
-}
-
 }  // namespace Platform::Sdl

@@ -44,8 +44,6 @@ class OffscreenCanvas {
   std::unique_ptr<Renderer> renderer_;
 };
 
-// One picture of the world at its screen size, written as PNG.
-bool RenderToPng(const World& world, const std::string& file, const RenderOptions& options,
-                 std::string* error);
+
 
 }  // namespace Platform::Sdl

@@ -4,9 +4,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/log.h"
@@ -27,6 +29,7 @@ constexpr int kMaxFontPixels = 400;
 constexpr std::uint64_t kKeepFrames = 120;
 constexpr std::size_t kSpriteCacheSize = 1024;
 constexpr std::size_t kTextCacheSize = 256;
+constexpr int kMaxExactSide = 1024;
 
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;
@@ -60,6 +63,13 @@ void PrepareTexture(SDL_Texture* tex) {
 }
 
 float ColumnLength(float x, float y) { return std::sqrt(x * x + y * y); }
+
+int Sixteenths(float v) { return static_cast<int>(std::lround(v * 16.f)); }
+
+std::uint32_t PackColor(SDL_Color c) {
+  return static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
+         static_cast<std::uint32_t>(c.b) << 8 | c.a;
+}
 
 // An axis-aligned rectangle in SDL pixels; `limited` false means the whole target.
 struct Clip {
@@ -105,7 +115,17 @@ struct Renderer::State {
   TTF_Font* bold = nullptr;
   bool ttfStarted = false;
   std::unique_ptr<SpriteRasterizer> raster;
-  std::map<std::pair<const Sprite*, int>, SpriteTexture> sprites;
+  // By sprite and level, and for pictures made to be shown as they are, their size and the
+  // colour baked into them.
+  // A turned copy also keys on where its corner and edges lie, in sixteenths of a pixel.
+  using Placement = std::array<int, 6>;
+  using SpriteKey = std::tuple<const Sprite*, int, int, int, std::uint32_t, Placement>;
+  std::map<SpriteKey, SpriteTexture> sprites;
+  // When each upright sprite size and colour was last asked for; one asked for two frames
+  // running gets a picture of its own, which the software renderer copies without scaling
+  // or blending colour in, its fastest path. Sizes and colours that change every frame
+  // (tweens) keep using the shared picture.
+  std::map<SpriteKey, std::uint64_t> exactAsked;
   std::unordered_map<std::string, TextTexture> texts;
   std::set<std::string> reported;
   std::unordered_map<const Node*, Clip> clips;
@@ -134,11 +154,24 @@ struct Renderer::State {
 
   const Clip& ClipFor(const Node& node);
   bool ApplyClip(const Node& node);
-  SDL_Texture* SpriteTextureFor(const Sprite& sprite, int level);
+  // The shared picture at a level, or (with a size) a copy made to be shown as it is: resized,
+  // or mapped by `turned` (origin, across, down in target pixels), with `bake` multiplied in.
+  struct Turn {
+    Vec2 origin, across, down;
+  };
+  static Placement Key(const Turn& t) {
+    return {Sixteenths(t.origin.x), Sixteenths(t.origin.y), Sixteenths(t.across.x),
+            Sixteenths(t.across.y), Sixteenths(t.down.x),   Sixteenths(t.down.y)};
+  }
+  SDL_Texture* SpriteTextureFor(const Sprite& sprite, int level, int exactW = 0, int exactH = 0,
+                                SDL_Color bake = {255, 255, 255, 255}, const Turn* turned = nullptr);
+  bool DrawSteady(const Sprite& sprite, int level, SDL_FPoint topLeft, SDL_FPoint topRight, SDL_FPoint bottomLeft,
+                  SDL_Color color);
   const TextTexture* TextTextureFor(const Text& text, int pixels, float wrapWidth);
   void DrawImage(const Image& image, float groupAlpha);
   void DrawText(const Text& text, float groupAlpha);
   void DrawQuad(const Affine2& m, Vec2 lowerLeft, Vec2 size, SDL_Texture* tex, SDL_Color color);
+  void Blit(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color color);
   void DrawSliced(const Affine2& m, Vec2 lowerLeft, Vec2 size, Vec2 native, float border,
                   SDL_Texture* tex, SDL_Color color);
   void Evict();
@@ -172,7 +205,7 @@ std::unique_ptr<Renderer> Renderer::Create(SDL_Renderer* target, const RenderOpt
   const std::string boldPath = pick(options.boldFontPath, true);
   if (!boldPath.empty()) state->bold = TTF_OpenFont(boldPath.c_str(), 40);
   if (!state->bold) state->bold = state->regular;
-  state->raster = std::make_unique<SpriteRasterizer>(RasterPaths{options.contentDir, options.emojiFontPath});
+  state->raster = std::make_unique<SpriteRasterizer>(RasterPaths{options.contentDir, options.emojiFontPath, options.spriteCacheDir});
   return std::unique_ptr<Renderer>(new Renderer(std::move(state)));
 }
 
@@ -282,9 +315,10 @@ bool Renderer::State::ApplyClip(const Node& node) {
   return true;
 }
 
-SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level) {
+SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, int exactW, int exactH,
+                                               SDL_Color bake, const Turn* turned) {
   if (!SpriteRasterizer::IsScalable(sprite) && sprite.pixels) level = 0;
-  SpriteTexture& e = sprites[{&sprite, level}];
+  SpriteTexture& e = sprites[{&sprite, level, exactW, exactH, PackColor(bake), turned ? Key(*turned) : Placement{}}];
   const bool upToDate = e.lastUsed != 0 && e.source == sprite.source && e.size == sprite.size &&
                        e.pixelsSeen == sprite.pixels.get() &&
                        (!sprite.pixels || e.pixels.lock() == sprite.pixels);
@@ -302,6 +336,13 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level) 
     ReportOnce("sprite:" + sprite.name + sprite.source, "sprite \"" + sprite.name + "\" cannot be drawn: " + why);
     return nullptr;
   }
+  if (turned) img = MapImage(img, exactW, exactH, turned->origin, turned->across, turned->down);
+  else if (exactW > 0 && exactH > 0) img = ResampleImage(img, exactW, exactH);
+  if (PackColor(bake) != 0xFFFFFFFFu) {
+    const std::uint8_t k[4] = {bake.r, bake.g, bake.b, bake.a};
+    for (std::size_t i = 0; i < img.rgba.size(); ++i)
+      img.rgba[i] = static_cast<std::uint8_t>((img.rgba[i] * k[i % 4] + 127) / 255);
+  }
   e.texture = TextureFromPixels(target, img);
   if (!e.texture) {
     ReportOnce("texture:" + sprite.name, "sprite \"" + sprite.name + "\" has no texture: " + SDL_GetError());
@@ -312,12 +353,32 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level) 
 }
 
 void Renderer::State::DrawQuad(const Affine2& m, Vec2 ll, Vec2 size, SDL_Texture* tex, SDL_Color color) {
+  if (m.b == 0.f && m.c == 0.f && m.a > 0.f && m.d > 0.f) {
+    // Upright: a blit, far cheaper than triangles in the software renderer.
+    const SDL_FPoint tl = ToTarget(m.Apply({ll.x, ll.y + size.y}));
+    const SDL_FPoint br = ToTarget(m.Apply({ll.x + size.x, ll.y}));
+    const SDL_FRect dst{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
+    Blit(tex, nullptr, dst, color);
+    return;
+  }
   const Vec2 local[4] = {{ll.x, ll.y + size.y}, {ll.x + size.x, ll.y + size.y}, {ll.x + size.x, ll.y}, ll};
   const SDL_FPoint uv[4] = {{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}};
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {ToTarget(m.Apply(local[i])), color, uv[i]};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(target, tex, v, 4, kIndices, 6);
+}
+
+void Renderer::State::Blit(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color color) {
+  if (!tex) {
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(target, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(target, &dst);
+    return;
+  }
+  SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(tex, color.a);
+  SDL_RenderCopyF(target, tex, src, &dst);
 }
 
 void Renderer::State::DrawSliced(const Affine2& m, Vec2 ll, Vec2 size, Vec2 native, float border,
@@ -329,6 +390,23 @@ void Renderer::State::DrawSliced(const Affine2& m, Vec2 ll, Vec2 size, Vec2 nati
   const float ub = native.x > 0.f ? border / native.x : 0.f, vb = native.y > 0.f ? border / native.y : 0.f;
   const float us[4] = {0.f, ub, 1.f - ub, 1.f};
   const float vs[4] = {0.f, vb, 1.f - vb, 1.f};
+  if (m.b == 0.f && m.c == 0.f && m.a > 0.f && m.d > 0.f) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    SDL_FPoint p[4][4];  // [row][column], rows from the top
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 4; ++i) p[j][i] = ToTarget(m.Apply({xs[i], ys[j]}));
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        const int sx0 = static_cast<int>(std::lround(us[i] * tw)), sx1 = static_cast<int>(std::lround(us[i + 1] * tw));
+        const int sy0 = static_cast<int>(std::lround(vs[j] * th)), sy1 = static_cast<int>(std::lround(vs[j + 1] * th));
+        const SDL_FRect dst{p[j][i].x, p[j][i].y, p[j + 1][i + 1].x - p[j][i].x, p[j + 1][i + 1].y - p[j][i].y};
+        if (sx1 <= sx0 || sy1 <= sy0 || dst.w <= 0.f || dst.h <= 0.f) continue;
+        const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+        Blit(tex, &src, dst, color);
+      }
+    return;
+  }
   SDL_Vertex v[16];
   for (int j = 0; j < 4; ++j)
     for (int i = 0; i < 4; ++i) v[j * 4 + i] = {ToTarget(m.Apply({xs[i], ys[j]})), color, {us[i], vs[j]}};
@@ -340,6 +418,39 @@ void Renderer::State::DrawSliced(const Affine2& m, Vec2 ll, Vec2 size, Vec2 nati
       for (int k : {a, b, c, a, c, d}) idx[n++] = k;
     }
   SDL_RenderGeometry(target, tex, v, 16, idx, 54);
+}
+
+bool Renderer::State::DrawSteady(const Sprite& sprite, int level, SDL_FPoint tl, SDL_FPoint tr, SDL_FPoint bl,
+                                 SDL_Color color) {
+  const Vec2 origin{tl.x, tl.y}, across{tr.x - tl.x, tr.y - tl.y}, down{bl.x - tl.x, bl.y - tl.y};
+  const bool upright = across.y == 0.f && down.x == 0.f && across.x > 0.f && down.y > 0.f;
+  int x0, y0, w, h;
+  Turn turn;
+  if (upright) {
+    x0 = static_cast<int>(std::lround(origin.x));
+    y0 = static_cast<int>(std::lround(origin.y));
+    w = static_cast<int>(std::lround(across.x));
+    h = static_cast<int>(std::lround(down.y));
+  } else {
+    const float xs[4] = {origin.x, origin.x + across.x, origin.x + down.x, origin.x + across.x + down.x};
+    const float ys[4] = {origin.y, origin.y + across.y, origin.y + down.y, origin.y + across.y + down.y};
+    x0 = static_cast<int>(std::floor(*std::min_element(xs, xs + 4)));
+    y0 = static_cast<int>(std::floor(*std::min_element(ys, ys + 4)));
+    w = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))) - x0;
+    h = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))) - y0;
+    turn = {origin - Vec2(static_cast<float>(x0), static_cast<float>(y0)), across, down};
+  }
+  if (w <= 0 || h <= 0 || w > kMaxExactSide || h > kMaxExactSide) return false;
+  const Turn* turned = upright ? nullptr : &turn;
+  std::uint64_t& asked = exactAsked[{&sprite, level, w, h, PackColor(color), turned ? Key(turn) : Placement{}}];
+  const bool steady = asked != 0 && asked + 1 >= frame;
+  asked = frame;
+  if (!steady) return false;
+  SDL_Texture* exact = SpriteTextureFor(sprite, level, w, h, color, turned);
+  if (!exact) return false;
+  Blit(exact, nullptr, SDL_FRect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h)},
+       {255, 255, 255, 255});
+  return true;
 }
 
 void Renderer::State::DrawImage(const Image& image, float groupAlpha) {
@@ -373,6 +484,9 @@ void Renderer::State::DrawImage(const Image& image, float groupAlpha) {
                                        native.y > 0.f ? size.y * ky / native.y : 0.f);
   if (!(need > 0.f)) return;
   const int level = std::clamp(static_cast<int>(std::ceil(std::log2(need) - 0.05f)), kMinLevel, kMaxLevel);
+  if (border <= 0.f && DrawSteady(*sprite, level, ToTarget(m.Apply({ll.x, ll.y + size.y})),
+                                  ToTarget(m.Apply({ll.x + size.x, ll.y + size.y})), ToTarget(m.Apply(ll)), vc))
+    return;
   SDL_Texture* tex = SpriteTextureFor(*sprite, level);
   if (!tex) return;
   if (border > 0.f) DrawSliced(m, ll, size, native, border, tex, vc);
@@ -478,6 +592,7 @@ void Renderer::State::Evict() {
   // Run-time pictures that are gone free their textures at once.
   DropTextures(sprites, [](const SpriteTexture& e) { return e.pixelsSeen && e.pixels.expired(); });
   if (texts.size() > kTextCacheSize) DropTextures(texts, unused);
+  std::erase_if(exactAsked, [this](const auto& e) { return e.second + 1 < frame; });
 }
 
 }  // namespace Platform::Sdl

@@ -21,6 +21,7 @@ struct RenderOptions {
   std::string fontPath;       // empty: the first of DefaultFontPaths(false) that exists
   std::string boldFontPath;   // empty: the first of DefaultFontPaths(true), else the regular font
   std::string emojiFontPath;  // empty: the system's colour emoji font
+  std::string spriteCacheDir; // drawn sprites are kept here between runs; empty: none
   Color clearColor{1.f, 0.97f, 0.9f, 1.f};
   Color barColor{0.12f, 0.1f, 0.1f, 1.f};  // letterbox bars
 };

@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
+#include "platform/files.h"
+#include "platform/png.h"
 #include "platform/sdl/shape.h"
 
 namespace Platform::Sdl {
@@ -96,9 +100,19 @@ bool SpriteRasterizer::Rasterize(const Sprite& sprite, int level, PixelImage& ou
     out = DrawShape(spec, sprite.size, width, height);
     return true;
   } else if (StartsWith(sprite.source, "svg:")) {
-    return RasterizeSvg(sprite.source.substr(4), width, height, out, error);
+    const std::string file = paths_.contentDir + "/art/" + sprite.source.substr(4);
+    const std::string cached = CacheFile(sprite.source, file, width, height);
+    if (ReadCache(cached, out)) return true;
+    if (!RasterizeSvg(sprite.source.substr(4), width, height, out, error)) return false;
+    WriteCache(cached, out);
+    return true;
   } else if (StartsWith(sprite.source, "emoji:")) {
-    if (!RasterizeEmoji(sprite.source.substr(6), out, error)) return false;
+    // The glyph has one size of its own; it is kept at that size.
+    const std::string cached = CacheFile(sprite.source, paths_.emojiFontPath, 0, 0);
+    if (!ReadCache(cached, out)) {
+      if (!RasterizeEmoji(sprite.source.substr(6), out, error)) return false;
+      WriteCache(cached, out);
+    }
   } else {
     if (error) *error = "unknown sprite source \"" + sprite.source + "\"";
     return false;
@@ -131,6 +145,11 @@ bool SpriteRasterizer::RasterizeEmoji(const std::string& glyph, PixelImage& out,
   }
   const PixelImage cell = FromSurface(surface);
   SDL_FreeSurface(surface);
+  // A sequence the font does not join comes out as a row of glyphs: not one picture.
+  if (cell.width > cell.height * 3 / 2) {
+    if (error) *error = "the emoji font draws \"" + glyph + "\" as several glyphs";
+    return false;
+  }
   // The glyph cell is a little wider than tall; centre it in a square so that square sprites
   // keep the picture's proportions.
   const int side = std::max(cell.width, cell.height);
@@ -191,6 +210,37 @@ bool SpriteRasterizer::RasterizeSvg(const std::string& file, int width, int heig
   return true;
 }
 
+std::string SpriteRasterizer::CacheFile(const std::string& source, const std::string& input, int width,
+                                        int height) const {
+  if (paths_.cacheDir.empty()) return {};
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(input, ec);
+  if (ec) return {};
+  const auto changed = std::filesystem::last_write_time(input, ec).time_since_epoch().count();
+  if (ec) return {};
+  // FNV-1a over everything that decides the picture.
+  std::uint64_t h = 1469598103934665603ull;
+  const std::string key = source + '|' + input + '|' + std::to_string(size) + '|' + std::to_string(changed) + '|' +
+                          std::to_string(width) + 'x' + std::to_string(height);
+  for (unsigned char c : key) h = (h ^ c) * 1099511628211ull;
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(h));
+  return paths_.cacheDir + "/" + name;
+}
+
+bool SpriteRasterizer::ReadCache(const std::string& file, PixelImage& out) const {
+  if (file.empty()) return false;
+  const auto bytes = Files::ReadBytes(file);
+  return bytes && DecodePng(*bytes, out, nullptr);
+}
+
+void SpriteRasterizer::WriteCache(const std::string& file, const PixelImage& image) const {
+  if (file.empty()) return;
+  std::vector<std::uint8_t> png;
+  // A cache that cannot be written only costs drawing again next time.
+  if (Files::CreateDirectory(paths_.cacheDir) && EncodePng(image, png, nullptr)) Files::WriteBytes(file, png);
+}
+
 PixelImage HalveImage(const PixelImage& image) {
   PixelImage out;
   out.width = std::max(image.width / 2, 1);
@@ -213,6 +263,76 @@ PixelImage HalveImage(const PixelImage& image) {
     }
   }
   BleedEdges(out);
+  return out;
+}
+
+PixelImage ResampleImage(const PixelImage& image, int width, int height) {
+  PixelImage out;
+  out.width = std::max(width, 1);
+  out.height = std::max(height, 1);
+  out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
+  if (image.width <= 0 || image.height <= 0) return out;
+  const double fx = static_cast<double>(image.width) / out.width, fy = static_cast<double>(image.height) / out.height;
+  for (int y = 0; y < out.height; ++y) {
+    const double y0 = y * fy, y1 = std::max((y + 1) * fy, y0 + 1e-6);
+    for (int x = 0; x < out.width; ++x) {
+      const double x0 = x * fx, x1 = std::max((x + 1) * fx, x0 + 1e-6);
+      double sum[4] = {0, 0, 0, 0}, area = 0;
+      for (int sy = static_cast<int>(y0); sy < std::min(static_cast<int>(std::ceil(y1)), image.height); ++sy) {
+        const double wy = std::min<double>(sy + 1, y1) - std::max<double>(sy, y0);
+        for (int sx = static_cast<int>(x0); sx < std::min(static_cast<int>(std::ceil(x1)), image.width); ++sx) {
+          const double w = wy * (std::min<double>(sx + 1, x1) - std::max<double>(sx, x0));
+          const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(sy) * image.width + sx) * 4];
+          for (int c = 0; c < 3; ++c) sum[c] += w * p[c] * p[3];
+          sum[3] += w * p[3];
+          area += w;
+        }
+      }
+      std::uint8_t* d = &out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4];
+      if (sum[3] > 0)
+        for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>(std::lround(std::min(255.0, sum[c] / sum[3])));
+      d[3] = area > 0 ? static_cast<std::uint8_t>(std::lround(std::min(255.0, sum[3] / area))) : 0;
+    }
+  }
+  BleedEdges(out);
+  return out;
+}
+
+PixelImage MapImage(const PixelImage& image, int width, int height, Vec2 origin, Vec2 across, Vec2 down) {
+  PixelImage out;
+  out.width = std::max(width, 1);
+  out.height = std::max(height, 1);
+  out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
+  const double det = static_cast<double>(across.x) * down.y - static_cast<double>(across.y) * down.x;
+  if (image.width <= 0 || image.height <= 0 || det == 0.0) return out;
+  // Premultiplied texel, transparent outside the image.
+  auto texel = [&image](int x, int y, double* c) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
+    const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+    for (int k = 0; k < 3; ++k) c[k] = p[k] * p[3] / 255.0;
+    c[3] = p[3];
+  };
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      const double qx = x + 0.5 - origin.x, qy = y + 0.5 - origin.y;
+      const double u = (qx * down.y - qy * down.x) / det, v = (across.x * qy - across.y * qx) / det;
+      const double fx = u * image.width - 0.5, fy = v * image.height - 0.5;
+      if (fx < -1.0 || fy < -1.0 || fx > image.width || fy > image.height) continue;
+      const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+      const double tx = fx - x0, ty = fy - y0;
+      double sum[4] = {0, 0, 0, 0};
+      const double weights[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+      for (int i = 0; i < 4; ++i) {
+        double c[4] = {0, 0, 0, 0};
+        texel(x0 + (i & 1), y0 + (i >> 1), c);
+        for (int k = 0; k < 4; ++k) sum[k] += weights[i] * c[k];
+      }
+      std::uint8_t* d = &out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4];
+      if (sum[3] > 0)
+        for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(std::lround(std::min(255.0, sum[k] * 255.0 / sum[3])));
+      d[3] = static_cast<std::uint8_t>(std::lround(std::min(255.0, sum[3])));
+    }
+  }
   return out;
 }
 

@@ -14,6 +14,7 @@ namespace Platform::Sdl {
 struct RasterPaths {
   std::string contentDir;     // holds art/
   std::string emojiFontPath;  // empty: the system's colour emoji font
+  std::string cacheDir;       // drawn glyphs and drawings are kept here as PNG; empty: none
 };
 
 class SpriteRasterizer {
@@ -40,6 +41,12 @@ class SpriteRasterizer {
   bool RasterizeEmoji(const std::string& glyph, PixelImage& out, std::string* error);
   bool RasterizeSvg(const std::string& file, int width, int height, PixelImage& out,
                     std::string* error);
+  // The cache file for a picture drawn from `input` (a font or a drawing) at a size; empty
+  // without a cache. The input's size and change time are part of the name, so an edited
+  // drawing is drawn again.
+  std::string CacheFile(const std::string& source, const std::string& input, int width, int height) const;
+  bool ReadCache(const std::string& file, PixelImage& out) const;
+  void WriteCache(const std::string& file, const PixelImage& image) const;
 
   struct Fonts;
   RasterPaths paths_;
@@ -48,6 +55,13 @@ class SpriteRasterizer {
 
 // Halves an image with a box filter on premultiplied colour.
 PixelImage HalveImage(const PixelImage& image);
+// The image at another size: each new pixel averages (premultiplied) the part of the old
+// image it covers.
+PixelImage ResampleImage(const PixelImage& image, int width, int height);
+// The image drawn into a new one of `width` × `height` pixels (y down) with its top-left
+// corner at `origin` and its top and left edges along `across` and `down`, sampled
+// bilinearly; the rest is transparent.
+PixelImage MapImage(const PixelImage& image, int width, int height, Vec2 origin, Vec2 across, Vec2 down);
 // Gives fully transparent pixels next to visible ones the colour of their neighbours, so that
 // filtering at the edge does not pull in black.
 void BleedEdges(PixelImage& image);

@@ -100,6 +100,8 @@ bool Window::PollEvents(World& world) {
   return !events_.QuitRequested();
 }
 
+void Window::Position(int& x, int& y) const { SDL_GetWindowPosition(window_, &x, &y); }
+
 void Window::Draw(const World& world) { renderer_->Draw(world, &picture_); }
 
 void Window::Show() { SDL_RenderPresent(sdl_); }

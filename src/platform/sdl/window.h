@@ -59,6 +59,8 @@ class Window {
   bool Fullscreen() const { return fullscreen_; }
   void SetFullscreen(bool on);
 
+  // The window's place on the desktop, in points.
+  void Position(int& x, int& y) const;
   Vec2 DrawableSize() const { return events_.DrawableSize(); }
   // The world's screen: the drawable less any letterbox bars.
   Vec2 PictureSize() const { return events_.PictureSize(); }

@@ -73,12 +73,20 @@ TEST_F(DesktopRun, RunsTheWorldUntilTheWindowClosesWithInputAndPicture) {
   auto* counter = pad->AddComponent<ClickCounter>();
 
   int frames = 0, closing = 0;
+  Vec2 windowed;
   LoopHooks hooks;
-  hooks.beforeFrame = [&frames](World&) {
+  hooks.beforeFrame = [&frames, &windowed](World& w) {
     ++frames;
     if (frames == 1) {
       PushClick(300, 100);  // in the picture
       PushClick(20, 100);   // in the bar left of it
+    }
+    if (frames == 2) {
+      windowed = w.ScreenSize();
+      SDL_Event f11{};
+      f11.type = SDL_KEYDOWN;
+      f11.key.keysym.sym = SDLK_F11;
+      Push(f11);
     }
     if (frames == 4) {
       SDL_Event quit{};
@@ -93,11 +101,13 @@ TEST_F(DesktopRun, RunsTheWorldUntilTheWindowClosesWithInputAndPicture) {
   EXPECT_EQ(4u, world.FrameCount());
   EXPECT_EQ(1, closing);
   // 600 × 200 is wider than the shapes allowed: the picture is 480 × 200 between bars.
-  EXPECT_EQ(Vec2(480.f, 200.f), world.ScreenSize());
+  EXPECT_EQ(Vec2(480.f, 200.f), windowed);
+  EXPECT_EQ(desktop->GetWindow().PictureSize(), world.ScreenSize());
   EXPECT_EQ(1, counter->clicks);
   EXPECT_GT(world.LastFrameTime(), 0.f);
   EXPECT_LE(world.LastFrameTime(), Desktop::kMaxFrameTime);
   EXPECT_EQ(1, desktop->GetWindow().GetRenderer().LastFrame().images);
+  EXPECT_TRUE(desktop->GetWindow().Fullscreen());
 }
 
 TEST_F(DesktopRun, AwayFromTheWindowNothingMovesAndTheProgramIsTold) {

@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/png.h"
+#include "platform/sdl/desktop.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sprite.h"
 #include "platform/ui_components.h"
@@ -164,6 +165,51 @@ TEST_F(FixtureScene, TheScreenMapsOntoALargerPictureAndMasksNest) {
   EXPECT_TRUE(Near(kCream, shot->PixelAt(260, 200)));  // in the inner only
 }
 
+TEST_F(FixtureScene, ASteadySceneLooksTheSameFromFrameToFrame) {
+  // From the second frame on, pictures that keep their size and colour are drawn from copies
+  // made at that size with the colour in them; a moving one goes on the shared way.
+  Sprite circle{"dot", {32.f, 32.f}, "shape:circle", nullptr};
+  Node* faded = Box(canvas, "Faded", {-50.f, 0.f}, {40.f, 40.f}, {1.f, 0.f, 0.f, 0.5f}, &circle);
+  Node* moving = Box(canvas, "Moving", {50.f, 0.f}, {30.f, 30.f}, kBlue, &whiteRect);
+  Node* bar = Box(canvas, "Bar", {50.f, 50.f}, {60.f, 10.f}, kYellow, &whiteRect);
+  bar->Rect().SetPivot({0.f, 0.5f});
+  bar->Rect().SetLocalRotation(90.f);
+  Node* diamond = Box(canvas, "Diamond", {-50.f, -60.f}, {40.f, 40.f}, kBlue, &whiteRect);
+  diamond->Rect().SetLocalRotation(45.f);
+  Sprite triangle{"arrow", {32.f, 32.f}, "shape:triangle", nullptr};  // points right
+  Box(canvas, "Up", {-60.f, 60.f}, {40.f, 40.f}, kBlue, &triangle)->Rect().SetLocalRotation(90.f);
+  std::string error;
+  auto shot = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
+  ASSERT_TRUE(shot) << error;
+  const std::pair<int, int> probes[] = {{50, 100}, {40, 112}, {32, 100}, {68, 118}, {150, 100}, {136, 100},
+                                        {150, 180}, {150, 140}, {175, 150}, {50, 40}, {50, 66}, {71, 40}, {69, 58},
+                                        {40, 174}, {24, 176}, {56, 176}, {24, 143}};
+  std::vector<Color> first;
+  shot->Render(world);
+  for (auto [x, y] : probes) first.push_back(shot->PixelAt(x, y));
+  for (int frame = 0; frame < 3; ++frame) {
+    shot->Render(world);
+    for (std::size_t i = 0; i < std::size(probes); ++i)
+      EXPECT_TRUE(Near(first[i], shot->PixelAt(probes[i].first, probes[i].second))) << frame << " " << i;
+  }
+  EXPECT_TRUE(Near(Over(kRed, 0.5f, kCream), first[0]));
+  const Color turned[] = {kYellow, kCream, kCream, kBlue, kBlue, kBlue, kCream,  // probes 6 on
+                          kBlue,   kCream, kCream, kBlue};                       // pointing up
+  for (std::size_t i = 0; i < std::size(turned); ++i)
+    EXPECT_TRUE(Near(turned[i], shot->PixelAt(probes[i + 6].first, probes[i + 6].second))) << i;
+
+  // A change of colour or size shows at once.
+  faded->GetComponent<Image>()->SetColor(kGreen);
+  moving->Rect().SetSizeDelta({10.f, 10.f});
+  shot->Render(world);
+  EXPECT_TRUE(Near(kGreen, shot->PixelAt(50, 100)));
+  EXPECT_TRUE(Near(kCream, shot->PixelAt(140, 100)));
+  shot->Render(world);
+  EXPECT_TRUE(Near(kGreen, shot->PixelAt(50, 100)));
+  EXPECT_TRUE(Near(kBlue, shot->PixelAt(150, 100)));
+  EXPECT_TRUE(Near(kCream, shot->PixelAt(140, 100)));
+}
+
 TEST_F(FixtureScene, LabelsDrawTheirLettersInsideTheirRectangleInTheirColour) {
   Node* label = canvas->CreateChild("Label");
   label->Rect().SetSizeDelta({120.f, 60.f});
@@ -193,6 +239,8 @@ TEST_F(FixtureScene, EmojiSvgAndShapeSpritesDraw) {
   Sprite circle{"dot", {32.f, 32.f}, "shape:circle", nullptr};
   Box(canvas, "Apple", {-50.f, 0.f}, {64.f, 64.f}, {1.f, 1.f, 1.f}, &apple);
   Box(canvas, "Dot", {50.f, 0.f}, {60.f, 60.f}, kBlue, &circle);
+  Sprite tag{"tag", {200.f, 120.f}, "svg:price_tag.svg", nullptr};
+  Box(canvas, "Tag", {0.f, -60.f}, {100.f, 60.f}, {1.f, 1.f, 1.f}, &tag);
 
   auto shot = Draw();
   // The apple is mostly red, drawn in the font's own colours.
@@ -205,6 +253,8 @@ TEST_F(FixtureScene, EmojiSvgAndShapeSpritesDraw) {
   EXPECT_GT(reddish, 200);
   EXPECT_TRUE(Near(kBlue, shot->PixelAt(150, 100)));
   EXPECT_TRUE(Near(kCream, shot->PixelAt(123, 73)));  // outside the circle, inside its box
+  EXPECT_TRUE(Near({1.f, 0.878f, 0.541f}, shot->PixelAt(110, 40)));  // the tag's paper
+  EXPECT_TRUE(Near(kCream, shot->PixelAt(52, 68)));                  // cut off at its point
 }
 
 TEST(Screenshot, WritesThePictureOfTheWorldAsPng) {
@@ -221,7 +271,7 @@ TEST(Screenshot, WritesThePictureOfTheWorldAsPng) {
   TestSupport::TempFolder folder;
   const std::string file = folder.File("shot.png");
   std::string error;
-  ASSERT_TRUE(RenderToPng(world, file, TestRenderOptions(), &error)) << error;
+  ASSERT_TRUE(WriteScreenshot(world, file, error, TestRenderOptions())) << error;
   const auto bytes = Files::ReadBytes(file);
   ASSERT_TRUE(bytes);
   PixelImage image;
@@ -234,8 +284,57 @@ TEST(Screenshot, WritesThePictureOfTheWorldAsPng) {
   EXPECT_EQ(255, image.rgba[(28 * 64 + 10) * 4]);
   EXPECT_EQ(247, image.rgba[(28 * 64 + 10) * 4 + 1]);
 
-  EXPECT_FALSE(RenderToPng(world, folder.File("no/such/folder/shot.png"), TestRenderOptions(), &error));
+  EXPECT_FALSE(WriteScreenshot(world, folder.File("no/such/folder/shot.png"), error, TestRenderOptions()));
   EXPECT_FALSE(error.empty());
+}
+
+TEST(Screenshot, AWriterFollowsTheScreenFromOnePictureToTheNext) {
+  World world;
+  world.SetScreenSize({40.f, 20.f});
+  ScreenshotWriter writer(TestRenderOptions());
+  TestSupport::TempFolder folder;
+  std::string error;
+  ASSERT_TRUE(writer.Write(world, folder.File("a.png"), error)) << error;
+  world.SetScreenSize({30.f, 50.f});
+  ASSERT_TRUE(writer.Write(world, folder.File("b.png"), error)) << error;
+  PixelImage a, b;
+  ASSERT_TRUE(DecodePng(*Files::ReadBytes(folder.File("a.png")), a));
+  ASSERT_TRUE(DecodePng(*Files::ReadBytes(folder.File("b.png")), b));
+  EXPECT_EQ(40, a.width);
+  EXPECT_EQ(30, b.width);
+  EXPECT_EQ(50, b.height);
+}
+
+}  // namespace
+}  // namespace Platform::Sdl
+
+namespace Platform::Sdl {
+namespace {
+
+TEST(RendererFonts, TheRoundedFontComesFirstAndAMissingChosenFontIsOneSentence) {
+  const auto regular = DefaultFontPaths(false);
+  ASSERT_GE(regular.size(), 2u);
+  EXPECT_NE(std::string::npos, regular.front().find("Comfortaa"));
+  EXPECT_NE(std::string::npos, regular.back().find("DejaVu"));
+
+  std::string error;
+  RenderOptions options;
+  auto canvas = OffscreenCanvas::Create(8, 8, options, &error);
+  ASSERT_TRUE(canvas) << error;
+  // Whichever of the list is installed first is used.
+  bool found = false;
+  for (const auto& path : regular) {
+    if (!Files::FileExists(path)) continue;
+    EXPECT_EQ(path, canvas->GetRenderer().FontPath());
+    found = true;
+    break;
+  }
+  EXPECT_TRUE(found);
+
+  options.fontPath = "/no/such/font.ttf";
+  EXPECT_FALSE(OffscreenCanvas::Create(8, 8, options, &error));
+  EXPECT_EQ("The font /no/such/font.ttf cannot be opened.", error);
+  EXPECT_FALSE(OffscreenCanvas::Create(0, 8, RenderOptions{}, &error));
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#include "platform/sdl/content_check.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/files.h"
+#include "platform/sdl/sprite_raster.h"
+
+namespace Platform::Sdl {
+
+namespace {
+constexpr double kLengthTolerance = 0.01;  // seconds
+}
+
+std::vector<std::string> CheckSprites(const std::vector<const Sprite*>& sprites, const RenderOptions& options) {
+  std::vector<std::string> problems;
+  SpriteRasterizer raster(RasterPaths{options.contentDir, options.emojiFontPath, options.spriteCacheDir});
+  for (const Sprite* sprite : sprites) {
+    PixelImage image;
+    std::string why;
+    if (!raster.Rasterize(*sprite, 0, image, &why)) problems.push_back("sprite \"" + sprite->name + "\": " + why);
+  }
+  return problems;
+}
+
+std::vector<std::string> CheckSounds(const std::vector<const SoundClip*>& clips, const std::string& soundDir) {
+  std::vector<std::string> problems;
+  for (const SoundClip* clip : clips) {
+    const std::string file = soundDir + "/" + clip->source;
+    const std::string where = "sound \"" + clip->name + "\": ";
+    if (!Files::FileExists(file)) {
+      problems.push_back(where + "no file " + file + " (the build makes it from content/sounds.json)");
+      continue;
+    }
+    SDL_AudioSpec spec;
+    Uint8* samples = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(file.c_str(), &spec, &samples, &bytes)) {
+      problems.push_back(where + file + " cannot be read: " + SDL_GetError());
+      continue;
+    }
+    SDL_FreeWAV(samples);
+    const double frameBytes = static_cast<double>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
+    const double seconds = frameBytes > 0 && spec.freq > 0 ? bytes / frameBytes / spec.freq : 0.0;
+    if (std::abs(seconds - clip->length) > kLengthTolerance)
+      problems.push_back(where + file + " lasts " + std::to_string(seconds) + " s, not " +
+                         std::to_string(clip->length) + " s");
+  }
+  return problems;
+}
+
+}  // namespace Platform::Sdl

@@ -1,0 +1,21 @@
+#pragma once
+// Checks of the pictures and sounds the content names, for --check-content: what the
+// manifests promise must exist and be usable on this machine.
+#include <string>
+#include <vector>
+
+#include "platform/sdl/renderer.h"
+#include "platform/sound_clip.h"
+#include "platform/sprite.h"
+
+namespace Platform::Sdl {
+
+// One line per sprite that cannot be drawn: an emoji the font lacks (or does not join), a
+// drawing that is missing or broken, an unknown shape or source.
+std::vector<std::string> CheckSprites(const std::vector<const Sprite*>& sprites, const RenderOptions& options);
+
+// One line per clip whose built file in `soundDir` is missing, unreadable, or not of the
+// length the manifest states (the headless clock relies on it).
+std::vector<std::string> CheckSounds(const std::vector<const SoundClip*>& clips, const std::string& soundDir);
+
+}  // namespace Platform::Sdl
