@@ -150,12 +150,21 @@ void QGRSystem::AddRateCounter() {
   if (m_persisters) m_persisters->SaveAll();
 }
 
+QGRSystem* FindGameSystem(Halvane::Core::ISceneStarter* sceneStarter, const Platform::Node& requester) {
+  Halvane::Core::HalvaneEngine* engine = sceneStarter ? sceneStarter->Engine() : nullptr;
+  QGRSystem* system = engine ? engine->GetSystem<QGRSystem>() : nullptr;
+  if (!system) Platform::Log::Error(requester.Path() + ": no game system");
+  return system;
+}
+
+void PlaySfxOnce(Halvane::Audio::SfxManager* sfx, const std::string& id, float delay) {
+  if (sfx) sfx->PlaySound(id, 1, delay, false, {});
+}
+
 void QGRSystemBehaviour::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
                                        Halvane::Pretend::IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
-  Halvane::Core::HalvaneEngine* engine = sceneStarter ? sceneStarter->Engine() : nullptr;
-  m_system = engine ? engine->GetSystem<QGRSystem>() : nullptr;
-  if (!m_system) Platform::Log::Error(GetNode()->Path() + ": no game system");
+  m_system = FindGameSystem(sceneStarter, *GetNode());
 }
 
 void QGRSelectCashier::Reflect(Platform::FieldVisitor& v) {

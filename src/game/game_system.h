@@ -101,6 +101,12 @@ class QGRSystem : public Halvane::Pretend::PtdSystem {
   std::optional<IncrementalMapData> m_selectedIncrementalMap;
 };
 
+// The game system of the engine behind `sceneStarter`; null, with an error line naming
+// `requester`, when there is none.
+QGRSystem* FindGameSystem(Halvane::Core::ISceneStarter* sceneStarter, const Platform::Node& requester);
+// One play of a sound effect after `delay` seconds; nothing without a manager.
+void PlaySfxOnce(Halvane::Audio::SfxManager* sfx, const std::string& id, float delay = 0.f);
+
 // Base of the two behaviours that act on the game system: finds it through the engine root.
 class QGRSystemBehaviour : public Halvane::Pretend::PtdComponentActive {
  public:

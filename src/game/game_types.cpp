@@ -6,6 +6,7 @@
 #include "game/map_menu.h"
 #include "game/restock_mode.h"
 #include "game/rotten_mode.h"
+#include "game/shopping_mode.h"
 #include "platform/type_registry.h"
 
 namespace Quillfern::Supermarket {
@@ -16,6 +17,11 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
   registry.Register<QGRGroceryItem>("QGRGroceryItem");
   registry.Register<QGRSelectCashier>("QGRSelectCashier");
   registry.Register<QGRClearGroceries>("QGRClearGroceries");
+  // Shopping and checkout.
+  registry.Register<QGRGroceryMode>("QGRGroceryMode");
+  registry.Register<QGRIncrementalMode>("QGRIncrementalMode");
+  registry.Register<QGRGroceryRack>("QGRGroceryRack");
+  registry.Register<QGRGroceryArrow>("QGRGroceryArrow");
   // Shelf activities and the map.
   registry.Register<QGRHandPointer>("QGRHandPointer");
   registry.Register<QGRRestockItem>("QGRRestockItem");
