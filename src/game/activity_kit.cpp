@@ -1,9 +1,6 @@
 #include "game/activity_kit.h"
 
-#include "audio/audio_system.h"
 #include "audio/sfx_manager.h"
-#include "core/engine.h"
-#include "core/scene_starter.h"
 #include "game/constants.h"
 #include "game/game_system.h"
 #include "platform/node.h"
@@ -55,7 +52,7 @@ void ActivityKit::GlideToNextSection(std::optional<Halvane::Generic::CLerp>& ler
                                      const std::string& tweenId, Halvane::Audio::SfxManager* sfx) {
   if (bg) lerper = GlideFromHere(*bg, {targetX, 0.f}, duration);
   if (owner && owner->Tweener) owner->Tweener->PlayExistingTween(tweenId, {});
-  if (sfx) sfx->PlaySound(Constants::SfxDone, 1, 0.f, false, {});
+  PlaySfxOnce(sfx, Constants::SfxDone);
 }
 
 std::unique_ptr<Halvane::Tween::CTweenScale> ActivityKit::StartPulse(Platform::Node* node, float duration,
@@ -85,15 +82,10 @@ std::unique_ptr<Halvane::UI::CGestureHandler> ActivityKit::MakeDragHandler(
   return handler;
 }
 
-QGRSystem* ActivityKit::GameSystem(Halvane::Core::ISceneStarter* sceneStarter) {
-  Halvane::Core::HalvaneEngine* engine = sceneStarter ? sceneStarter->Engine() : nullptr;
-  return engine ? engine->GetSystem<QGRSystem>() : nullptr;
-}
-
-Halvane::Audio::SfxManager* ActivityKit::Sfx(Halvane::Core::ISceneStarter* sceneStarter) {
-  Halvane::Core::HalvaneEngine* engine = sceneStarter ? sceneStarter->Engine() : nullptr;
-  auto* audio = engine ? engine->GetSystem<Halvane::Audio::AudioSystem>() : nullptr;
-  return audio ? audio->GetManager<Halvane::Audio::SfxManager>() : nullptr;
+Halvane::Audio::SfxManager* ActivityKit::Sfx(Halvane::Core::ISceneStarter* sceneStarter,
+                                             const Platform::Node& requester) {
+  QGRSystem* system = FindGameSystem(sceneStarter, requester);
+  return system ? system->SfxManager() : nullptr;
 }
 
 }  // namespace Quillfern::Supermarket

@@ -33,8 +33,6 @@ class SfxManager;
 
 namespace Quillfern::Supermarket {
 
-class QGRSystem;
-
 struct ActivityKit {
   static constexpr float kGlideBackTime = 0.3f;  // a dropped product back to its place
   static constexpr float kShelfGlideTime = 1.f;  // the shelf on to its next section
@@ -70,9 +68,8 @@ struct ActivityKit {
       std::function<void(const Halvane::UI::SwipeEventData&)> onSwiping,
       std::function<void(const Halvane::UI::SwipeEventData&)> onEnd);
 
-  // The game system through the scene starter's engine root; null without one.
-  static QGRSystem* GameSystem(Halvane::Core::ISceneStarter* sceneStarter);
-  static Halvane::Audio::SfxManager* Sfx(Halvane::Core::ISceneStarter* sceneStarter);
+  // The game system's sound-effect manager; null (with an error line) without a game system.
+  static Halvane::Audio::SfxManager* Sfx(Halvane::Core::ISceneStarter* sceneStarter, const Platform::Node& requester);
 };
 
 }  // namespace Quillfern::Supermarket

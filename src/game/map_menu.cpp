@@ -1,6 +1,5 @@
 #include "game/map_menu.h"
 
-#include "audio/sfx_manager.h"
 #include "core/engine.h"
 #include "game/constants.h"
 #include "game/activity_kit.h"
@@ -49,8 +48,8 @@ void QGRIncrementalMap::Actions(Platform::ActionList& list) {
 void QGRIncrementalMap::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
                                       Halvane::Pretend::IGameController* gameController) {
   PtdComponentBase::InitComponent(sceneStarter, gameController);
-  m_system = ActivityKit::GameSystem(sceneStarter);
-  m_sfxManager = ActivityKit::Sfx(sceneStarter);
+  m_system = FindGameSystem(sceneStarter, *GetNode());
+  m_sfxManager = m_system ? m_system->SfxManager() : nullptr;
   if (m_alert) m_alert->InitAlert();
   const Platform::World* world = GetWorld();
   m_data = IncrementalMapData(world ? world->ActiveSceneName() : std::string());
@@ -96,7 +95,7 @@ void QGRIncrementalMap::SelectCashier() {
 }
 
 void QGRIncrementalMap::PlayButtonSound() {
-  if (m_sfxManager) m_sfxManager->PlaySound(Constants::SfxPop, 1, 0.f, false, {});
+  PlaySfxOnce(m_sfxManager, Constants::SfxPop);
 }
 
 // --- lady ------------------------------------------------------------------------------------
@@ -104,16 +103,16 @@ void QGRIncrementalMap::PlayButtonSound() {
 void QGRLadyMap::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
                                Halvane::Pretend::IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
-  QGRSystem* system = ActivityKit::GameSystem(sceneStarter);
-  Halvane::Audio::SfxManager* sfx = ActivityKit::Sfx(sceneStarter);
+  QGRSystem* system = FindGameSystem(sceneStarter, *GetNode());
   if (!system) return;
+  Halvane::Audio::SfxManager* sfx = system->SfxManager();
   const bool firstVisit = !system->HasEnteredMap;
   GetNode()->SetActive(firstVisit);
   if (firstVisit) {
     system->HasEnteredMap = true;
-    if (sfx) sfx->PlaySound(Constants::SfxVoiceLetShop, 1, ActivityKit::kVoiceDelay, false, {});
-  } else if (sfx) {
-    sfx->PlaySound(Constants::SfxVoiceMoreShop, 1, 0.f, false, {});
+    PlaySfxOnce(sfx, Constants::SfxVoiceLetShop, ActivityKit::kVoiceDelay);
+  } else {
+    PlaySfxOnce(sfx, Constants::SfxVoiceMoreShop);
   }
 }
 
@@ -131,7 +130,7 @@ void QGRMenu::Actions(Platform::ActionList& list) {
 }
 
 void QGRMenu::StartSceneController(Halvane::Core::ISceneStarter* sceneStarter) {
-  m_system = ActivityKit::GameSystem(sceneStarter);
+  m_system = FindGameSystem(sceneStarter, *GetNode());
   RenderSoundBtn();
 }
 
@@ -158,7 +157,7 @@ QGRMoreGames::~QGRMoreGames() = default;
 void QGRMoreGames::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
                                  Halvane::Pretend::IGameController* gameController) {
   PtdComponentBase::InitComponent(sceneStarter, gameController);
-  m_system = ActivityKit::GameSystem(sceneStarter);
+  m_system = FindGameSystem(sceneStarter, *GetNode());
   m_tapHandler = std::make_unique<Halvane::UI::CGestureHandler>(*GetNode());
   m_tapHandler->SetTappable();
   m_tapHandler->OnTapListeners.Add(this, 0, [this](Platform::Vec2) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "audio/sfx_manager.h"
 #include "game/constants.h"
+#include "game/game_system.h"
 #include "game/activity_kit.h"
 #include "platform/log.h"
 #include "platform/ui_components.h"
@@ -193,7 +193,7 @@ bool QGRRestockSegment::IsItemInSegment(const QGRInventoryItem& inventoryItem, Q
   QGRRestockItem* spot = *found;
   if (!Halvane::RectExt::Intersects(spot->Rect(), LayoutRectExtensions::RectWorldPos(inventoryItem.Layout())))
     return false;
-  if (m_sfxManager) m_sfxManager->PlaySound(Constants::SfxRestock, 1, 0.f, false, {});
+  PlaySfxOnce(m_sfxManager, Constants::SfxRestock);
   spot->Show(true);
   m_remainingItems.erase(found);
   if (!m_remainingItems.empty())
@@ -224,7 +224,7 @@ void QGRRestockMode::Reflect(Platform::FieldVisitor& v) {
 void QGRRestockMode::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
                                    Halvane::Pretend::IGameController* gameController) {
   PtdComponentBase::InitComponent(sceneStarter, gameController);
-  m_sfxManager = ActivityKit::Sfx(sceneStarter);
+  m_sfxManager = ActivityKit::Sfx(sceneStarter, *GetNode());
   if (m_pointer) m_pointer->InitHandPointer();
   m_inventories = GetNode()->GetComponentsInChildren<QGRInventoryItem>(true);
   for (QGRInventoryItem* slot : m_inventories) slot->InitInventoryItem(this);
@@ -232,7 +232,7 @@ void QGRRestockMode::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
     if (segment) segment->InitRestockSegment(m_sfxManager, this);
   ActivateCurSegment();
   if (m_bgGroup) m_moveLimitX = ActivityKit::PlaceShelf(*m_bgGroup);
-  if (m_sfxManager) m_sfxManager->PlaySound(Constants::SfxVoiceRestock, 1, ActivityKit::kVoiceDelay, false, {});
+  PlaySfxOnce(m_sfxManager, Constants::SfxVoiceRestock, ActivityKit::kVoiceDelay);
 }
 
 void QGRRestockMode::ActivateCurSegment() {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "audio/sfx_manager.h"
 #include "game/constants.h"
+#include "game/game_system.h"
 #include "game/restock_mode.h"
 #include "game/activity_kit.h"
 #include "platform/log.h"
@@ -117,7 +117,7 @@ bool QGRRottenSegment::IsItemTrashed(QGRRottenItem& item) {
     MovePointer();
   else if (m_controller)
     m_controller->OnSegmentDone();
-  if (m_sfxManager) m_sfxManager->PlaySound(Constants::SfxItemDrop, 1, 0.f, false, {});
+  PlaySfxOnce(m_sfxManager, Constants::SfxItemDrop);
   return true;
 }
 
@@ -145,7 +145,7 @@ void QGRRottenMode::Reflect(Platform::FieldVisitor& v) {
 void QGRRottenMode::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
                                   Halvane::Pretend::IGameController* gameController) {
   PtdComponentBase::InitComponent(sceneStarter, gameController);
-  m_sfxManager = ActivityKit::Sfx(sceneStarter);
+  m_sfxManager = ActivityKit::Sfx(sceneStarter, *GetNode());
   if (m_handPointer) m_handPointer->InitHandPointer();
   bool first = true;
   for (QGRRottenSegment* segment : m_segments) {
@@ -159,7 +159,7 @@ void QGRRottenMode::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
   if (m_bgGroup) m_moveLimitX = ActivityKit::PlaceShelf(*m_bgGroup);
   // The first hint once the shelf is in place, so that it starts on the product.
   if (!m_queueSegments.empty()) m_queueSegments.front()->MovePointer();
-  if (m_sfxManager) m_sfxManager->PlaySound(Constants::SfxVoiceRotten, 1, ActivityKit::kVoiceDelay, false, {});
+  PlaySfxOnce(m_sfxManager, Constants::SfxVoiceRotten, ActivityKit::kVoiceDelay);
 }
 
 void QGRRottenMode::OnSegmentDone() {
