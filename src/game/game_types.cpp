@@ -3,6 +3,7 @@
 #include "game/aisle_data.h"
 #include "game/game_system.h"
 #include "game/grocery_item.h"
+#include "game/list_shop_mode.h"
 #include "game/map_menu.h"
 #include "game/restock_mode.h"
 #include "game/rotten_mode.h"
@@ -31,6 +32,10 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
   registry.Register<QGRRottenItem>("QGRRottenItem");
   registry.Register<QGRRottenSegment>("QGRRottenSegment");
   registry.Register<QGRRottenMode>("QGRRottenMode");
+  registry.Register<QGRListShopInventoryItem>("QGRListShopInventoryItem");
+  registry.Register<QGRListShopInventory>("QGRListShopInventory");
+  registry.Register<QGRListShopSegment>("QGRListShopSegment");
+  registry.Register<QGRListShop>("QGRListShop");
   registry.Register<QGRIncrementalMapAisle>("QGRIncrementalMapAisle");
   registry.Register<QGRIncrementalMap>("QGRIncrementalMap");
   registry.Register<QGRLadyMap>("QGRLadyMap");
