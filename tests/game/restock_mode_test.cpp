@@ -197,3 +197,26 @@ TEST_F(RestockTest, SpareSlotsStayHiddenAndNoSectionsIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShelfPlacement, TheShelfShowsItsLeftEndAndIsSquashedOnVeryWideScreens) {
+  struct Case {
+    Vec2 screen;
+    float scaleY;
+  };
+  for (const Case& c : {Case{{1920.f, 1080.f}, 1.f}, Case{{2000.f, 1000.f}, 1.f}, Case{{2400.f, 1000.f}, 0.9f}}) {
+    SCOPED_TRACE(c.screen.x);
+    GameScenes scenes({"Restock", "Done"});
+    scenes.screen = c.screen;
+    scenes.WriteScene("Restock", RestockScene(4));
+    ASSERT_TRUE(scenes.Open("Restock"));
+    Platform::Node* shelf = scenes.Find("Canvas/Main/Restock/Shelf");
+    const float rootWidth = scenes.Find("Canvas")->Rect().Width();
+    EXPECT_FLOAT_EQ(shelf->Rect().AnchoredPosition().x, (2400.f - rootWidth) * 0.5f - 75.f);
+    EXPECT_FLOAT_EQ(shelf->Rect().LocalScale().y, c.scaleY);
+    EXPECT_FLOAT_EQ(shelf->Rect().LocalScale().x, 1.f);
+  }
+}
+
+}  // namespace
