@@ -4,7 +4,11 @@
 #include "game/cashier_mode.h"
 #include "game/game_system.h"
 #include "game/grocery_item.h"
+#include "game/list_shop_mode.h"
+#include "game/map_menu.h"
 #include "game/register.h"
+#include "game/restock_mode.h"
+#include "game/rotten_mode.h"
 #include "game/scanner_mode.h"
 #include "game/shopping_mode.h"
 #include "platform/type_registry.h"
@@ -33,6 +37,26 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
   registry.Register<QGRCashierBagStamped>("QGRCashierBagStamped");
   registry.Register<QGRCashierSelector>("QGRCashierSelector");
   registry.Register<QGRCashierStamp>("QGRCashierStamp");
+  // Shelf activities and the map.
+  registry.Register<QGRHandPointer>("QGRHandPointer");
+  registry.Register<QGRRestockItem>("QGRRestockItem");
+  registry.Register<QGRInventoryItem>("QGRInventoryItem");
+  registry.Register<QGRRestockSegment>("QGRRestockSegment");
+  registry.Register<QGRRestockMode>("QGRRestockMode");
+  registry.Register<QGRRottenItem>("QGRRottenItem");
+  registry.Register<QGRRottenSegment>("QGRRottenSegment");
+  registry.Register<QGRRottenMode>("QGRRottenMode");
+  registry.Register<QGRListShopInventoryItem>("QGRListShopInventoryItem");
+  registry.Register<QGRListShopInventory>("QGRListShopInventory");
+  registry.Register<QGRListShopSegment>("QGRListShopSegment");
+  registry.Register<QGRListShop>("QGRListShop");
+  registry.Register<QGRIncrementalMapAisle>("QGRIncrementalMapAisle");
+  registry.Register<QGRIncrementalMap>("QGRIncrementalMap");
+  registry.Register<QGRLadyMap>("QGRLadyMap");
+  registry.Register<QGRMenu>("QGRMenu");
+  registry.Register<QGRMoreGames>("QGRMoreGames");
+  registry.Register<Quillfern::Pretend::ButtonPressMenu>("ButtonPressMenu");
+  registry.Register<Quillfern::Pretend::ClipLooper>("ClipLooper");
 }
 
 }  // namespace Quillfern::Supermarket

@@ -87,7 +87,7 @@ class GameScenes : public PretendTest::PretendScenes {
           C::Constants::SfxVoiceDragItems, C::Constants::SfxVoiceEnterTotal, C::Constants::SfxVoiceExcellent,
           C::Constants::SfxVoiceThanks, C::Constants::SfxVoiceExcellentShop, C::Constants::SfxVoiceGreatJob,
           C::Constants::SfxVoiceSuperJob, C::Constants::SfxVoiceCheckoutRegister,
-          C::Constants::SfxVoiceShopFiveItems, C::Constants::SfxVoiceLetShop})
+          C::Constants::SfxVoiceShopFiveItems, C::Constants::SfxVoiceLetShop, C::Constants::SfxDone})
       sounds += std::string(", \"sfx/") + id + R"(": {"source": "x.ogg", "length": 0.2})";
     world.WriteContent("sounds.json", sounds + "}");
     std::string sprites = R"({"bg/fruit": {"source": "emoji:a", "size": [64, 64]},
