@@ -25,6 +25,12 @@ std::unique_ptr<Desktop> Desktop::Open(const DesktopOptions& options, std::strin
   return d;
 }
 
+bool Desktop::DisplayAvailable() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
 Desktop::~Desktop() {
   window_.reset();
   audio_.reset();

@@ -142,6 +142,11 @@ TEST(DesktopOpen, WithoutADisplayOneSentenceSuggestsHeadless) {
   unsetenv("SDL_VIDEODRIVER");
   EXPECT_FALSE(desktop);
   EXPECT_NE(std::string::npos, error.find("--headless")) << error;
+  setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+  EXPECT_FALSE(Desktop::DisplayAvailable());
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  EXPECT_TRUE(Desktop::DisplayAvailable());
+  unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST(PictureArea, BarsOnlyBeyondTheAllowedShapes) {
