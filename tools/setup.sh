@@ -14,6 +14,7 @@ packages=(
   nlohmann-json3-dev libspdlog-dev libcurl4-openssl-dev libpng-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev librsvg2-dev
   fonts-noto-color-emoji fonts-comfortaa fonts-dejavu-core espeak-ng sox xvfb xauth xdotool
+  libcpp-httplib-dev
 )
 
 as_root() {
@@ -54,6 +55,9 @@ case "${1:-}" in
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build/ci --output-on-failure -j "$jobs"
     build/ci/supermarket --check-content
+    # The run command's optimised build must keep compiling too.
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DHALVANE_BUILD_TESTS=OFF
+    build/release/supermarket --headless --frames 60 --data-dir "$(mktemp -d)"
     ;;
   *)
     echo "usage: tools/setup.sh run|test" >&2

@@ -12,7 +12,9 @@
 #include "platform/http.h"
 #include "platform/links.h"
 #include "platform/scene_loader.h"
+#include "periphery/camera.h"
 #include "platform/sdl/desktop.h"
+#include "platform/sdl/offscreen.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
 
@@ -79,6 +81,39 @@ bool CheckContent(const Options& options, std::vector<std::string>& problems) {
 
 namespace {
 
+// Screen captures read the frame the world shows, drawn by the same renderer as the window.
+class WorldScreenReader final : public Halvane::Native::IScreenReader {
+ public:
+  explicit WorldScreenReader(const Platform::World& world) : world_(world) {}
+  bool ReadScreenRgb(int& width, int& height, std::vector<std::uint8_t>& rgb) override {
+    width = static_cast<int>(world_.ScreenSize().x);
+    height = static_cast<int>(world_.ScreenSize().y);
+    std::string error;
+    auto canvas = Platform::Sdl::OffscreenCanvas::Create(width, height, {}, &error);
+    if (!canvas) return false;
+    canvas->Render(world_);
+    rgb = canvas->ReadRgb(0, 0, width, height);
+    return true;
+  }
+
+ private:
+  const Platform::World& world_;
+};
+
+// Sets the program's native services for one run and clears them when it ends.
+class NativeServicesScope {
+ public:
+  NativeServicesScope(const Platform::World& world, Halvane::Native::INativeBridge& bridge) : reader_(world) {
+    auto& services = Halvane::Native::NativeServices::Global();
+    services.screen = &reader_;
+    services.bridge = &bridge;
+  }
+  ~NativeServicesScope() { Halvane::Native::NativeServices::Global() = {}; }
+
+ private:
+  WorldScreenReader reader_;
+};
+
 // What every run does before its first frame: the data folder, the script, the content, and
 // the first scene (then the asked one, deferred to the end of the first frame).
 struct Prepared {
@@ -134,12 +169,16 @@ bool RunHeadless(const Options& options, const ScreenshotWriter& screenshots, Ru
   if (!Prepare(options, prepared, error)) return false;
   auto& player = prepared.player;
 
-  // Headless runs stay off the network and the desktop: links are recorded, downloads fail.
+  // Headless runs stay off the network and the desktop: links (behind the same parental gate
+  // as in the window) are recorded, downloads fail, captured pictures are not kept.
   Platform::HeadlessAudio audio;
   Platform::FakeHttpClient http;
   http.SetOffline(true);
-  Platform::RecordingUrlOpener links;
+  Platform::RecordingUrlOpener recordedLinks;
+  Platform::GatedUrlOpener links(recordedLinks);
   Platform::World world({&prepared.content->GetResources(), &audio, &links, &http});
+  Halvane::Native::RecordingNativeBridge bridge;
+  NativeServicesScope native(world, bridge);
   world.SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   if (!StartScenes(options, world, *prepared.content, error)) return false;
 
@@ -195,9 +234,13 @@ bool RunWindow(const Options& options, std::string& error) {
   auto desktop = Platform::Sdl::Desktop::Open(desktopOptions, error);
   if (!desktop) return false;
 
-  Platform::SystemUrlOpener links;
+  // Links leave the game only past the grown-ups' check.
+  Platform::SystemUrlOpener systemLinks;
+  Platform::GatedUrlOpener links(systemLinks);
   Platform::CurlHttpClient http;
   Platform::World world({&prepared.content->GetResources(), &desktop->Audio(), &links, &http});
+  Halvane::Native::DesktopCameraBridge bridge;
+  NativeServicesScope native(world, bridge);
   if (!StartScenes(options, world, *prepared.content, error)) return false;
 
   long frame = 0;

@@ -1,5 +1,7 @@
 #include "audio/bgm_manager.h"
 
+#include "platform/log.h"
+
 namespace Halvane::Audio {
 
 namespace {
@@ -14,6 +16,11 @@ void BgmManager::SetVolume(float volume) {
 
 void BgmManager::InitAudioManager() {
   m_audioClips = LoadAudioClips(GetWorld(), m_path);
+  if (m_sourceSound) {
+    m_sourceSound->CheckConfigured();
+  } else {
+    Platform::Log::Error("music manager " + GetNode()->Path() + " has no music source");
+  }
 }
 
 const std::vector<BgmLevelData>* BgmManager::LevelList(int level) const {

@@ -14,8 +14,11 @@ void SfxManager::SetVolume(float volume) {
 
 void SfxManager::InitAudioManager() {
   m_audioClips = LoadAudioClips(GetWorld(), m_path);
-  for (CSound* source : m_sources)
-    if (source) source->GetNode()->SetActive(false);
+  for (CSound* source : m_sources) {
+    if (!source) continue;
+    source->CheckConfigured();
+    source->GetNode()->SetActive(false);
+  }
 }
 
 void SfxManager::UpdateAudio(float dt) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/audio.h"
+#include "platform/log.h"
 
 namespace Halvane::Audio {
 
@@ -108,6 +109,10 @@ bool CSound::IsPlaying() const { return m_audioSource && m_audioSource->IsPlayin
 
 std::string CSound::GetAudioName() const {
   return m_audioSource ? m_audioSource->ClipName() : std::string();
+}
+
+void CSound::CheckConfigured() const {
+  if (!m_audioSource) Platform::Log::Error("sound " + GetNode()->Path() + " has no audio source");
 }
 
 void CSound::Reflect(Platform::FieldVisitor& v) {

@@ -41,6 +41,9 @@ class CSound : public Platform::NodeScript {
   bool IsPlaying() const;
   std::string GetAudioName() const;
 
+  // Logs a source without its player: its requests would stay silent.
+  void CheckConfigured() const;
+
   AudioFadeType FadeState() const { return m_fadeState; }
   std::int32_t LoopCount() const { return m_loopCount; }
   float MaxVolume() const { return m_maxVolume; }

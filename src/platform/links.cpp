@@ -120,6 +120,16 @@ bool SystemUrlOpener::Open(const std::string& url) {
   return true;
 }
 
+bool GatedUrlOpener::Open(const std::string& url) {
+  if (!gateEnabled_) return inner_.Open(url);
+  if (!gate_) {
+    Log::Error("link refused, no parental gate to ask: " + Printable(url));
+    return false;
+  }
+  gate_->Ask([this, url] { inner_.Open(url); });
+  return true;
+}
+
 bool RecordingUrlOpener::Open(const std::string& url) {
   opened_.push_back(url);
   return true;

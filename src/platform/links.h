@@ -43,6 +43,33 @@ class SystemUrlOpener final : public UrlOpener {
   std::vector<pid_t> children_;  // started openers not yet collected
 };
 
+// A grown-ups-only check shown before a link leaves the app: app stores ask this of apps for
+// children. Shown by the program's own interface.
+class ParentalGate {
+ public:
+  virtual ~ParentalGate() = default;
+  // Shows the check; `passed` runs once, later, if and only if a grown-up passes it.
+  virtual void Ask(std::function<void()> passed) = 0;
+};
+
+// Hands links on to another opener once the parental gate is passed. The gate is on by
+// default; while it is on and no gate has been set, links are refused.
+class GatedUrlOpener final : public UrlOpener {
+ public:
+  explicit GatedUrlOpener(UrlOpener& inner) : inner_(inner) {}
+  void SetGate(ParentalGate* gate) { gate_ = gate; }
+  ParentalGate* Gate() const { return gate_; }
+  void SetGateEnabled(bool on) { gateEnabled_ = on; }
+  bool GateEnabled() const { return gateEnabled_; }
+  // True when the link was handed on, or waits for the gate.
+  bool Open(const std::string& url) override;
+
+ private:
+  UrlOpener& inner_;
+  ParentalGate* gate_ = nullptr;
+  bool gateEnabled_ = true;
+};
+
 // Records the links instead of opening them.
 class RecordingUrlOpener final : public UrlOpener {
  public:

@@ -1,6 +1,6 @@
 #pragma once
 // What the ground, destruction and layer controllers look for on behaviours.
-#include "pretend/root_box.h"
+#include "platform/math.h"
 
 namespace Platform {
 class RectTransform;
@@ -13,7 +13,7 @@ class IGravityable {
   virtual ~IGravityable() = default;
   virtual Platform::RectTransform* GroundedArea() const = 0;
   // The part that lands, against the root.
-  virtual RootBox GroundBound() const = 0;
+  virtual Platform::CenterRect GroundBound() const = 0;
   virtual bool ShouldFall() const = 0;
   // False ends the fall and clears the landing.
   virtual void SetShouldFall(bool fall) = 0;
@@ -40,6 +40,13 @@ class IRespawnable {
   virtual void SetHasRespawned(bool respawned) = 0;
   // Advances the return; true while it still runs.
   virtual bool Respawn(float dt) = 0;
+};
+
+// A behaviour whose state counts towards a puzzle.
+class IPuzzleSolveCondition {
+ public:
+  virtual ~IPuzzleSolveCondition() = default;
+  virtual bool HasSolved() const = 0;
 };
 
 class ILayerable {

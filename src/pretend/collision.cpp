@@ -5,7 +5,7 @@
 
 #include "platform/node.h"
 #include "pretend/ptd_object.h"
-#include "pretend/root_box.h"
+#include "util/layout_ext.h"
 
 namespace Halvane::Pretend {
 
@@ -63,24 +63,30 @@ void PtdCollider::Reflect(Platform::FieldVisitor& v) {
 
 // ---- task ----
 
+CollisionTask::Party::Party(ICollider* c)
+    : collider(c), active(dynamic_cast<const IActiveComponent*>(c)), owner(OwnerOf(c)) {}
+
 CollisionTask::CollisionTask(std::vector<ICollider*> targets, std::vector<ICollider*> candidates, PtdObject* owner)
-    : Owner(owner), m_targets(std::move(targets)), m_checkedColliders(std::move(candidates)) {
-  std::erase_if(m_targets, [](ICollider* t) { return !IsActiveCollider(t); });
+    : Owner(owner), m_targets(targets.begin(), targets.end()), m_checkedColliders(candidates.begin(), candidates.end()) {
+  std::erase_if(m_targets, [](const Party& t) { return !t.IsActive(); });
 }
 
 ICollider* CollisionTask::CheckCollision() {
-  for (ICollider* target : m_targets) {
-    PtdObject* targetOwner = OwnerOf(target);
-    if (targetOwner && targetOwner->IsInAction) continue;
-    for (ICollider* candidate : m_checkedColliders) {
+  for (const Party& targetParty : m_targets) {
+    if (targetParty.owner && targetParty.owner->IsInAction) continue;
+    ICollider* target = targetParty.collider;
+    for (const Party& candidateParty : m_checkedColliders) {
+      if (!candidateParty.IsActive()) continue;
+      ICollider* candidate = candidateParty.collider;
       // Rules fire events whose handlers may change areas: index, not iterators.
       for (std::size_t a = 0; a < target->Colliders().size(); ++a) {
-        const ColliderData mine = target->Colliders()[a];
+        const ColliderData& mine = target->Colliders()[a];
+        if (!mine.m_area) continue;
+        const Platform::CenterRect mineBox = LayoutRectExtensions::RectAgainstRoot(*mine.m_area);
         for (std::size_t b = 0; b < candidate->Colliders().size(); ++b) {
-          if (!IsActiveCollider(candidate)) continue;
-          const ColliderData theirs = candidate->Colliders()[b];
-          if (!mine.m_area || !theirs.m_area) continue;
-          if (!BoxAgainstRoot(*mine.m_area).Intersects(BoxAgainstRoot(*theirs.m_area))) continue;
+          const ColliderData& theirs = candidate->Colliders()[b];
+          if (!theirs.m_area || !RectExt::Intersects(mineBox, LayoutRectExtensions::RectAgainstRoot(*theirs.m_area))) continue;
+          // Copies: the rules' handlers may change the lists these come from.
           const OnCollideData data{target, mine, candidate, theirs};
           if (data.IsSticking()) continue;
           if (target->ShouldCollide(data) || candidate->ShouldCollide(data)) return target;
@@ -105,19 +111,19 @@ void PtdCollisionController::ProcessInteraction(PtdObject* obj) {
   for (ICollider* c : obj->ComponentSystem->GetComponents<ICollider>()) {
     if (IsActiveCollider(c)) targets.push_back(c);
   }
+  // Every target belongs to `obj`: one box serves them all.
+  const Platform::CenterRect mine = LayoutRectExtensions::RectAgainstRoot(*obj->RootTransform);
   std::vector<ICollider*> candidates;
   for (ICollider* candidate : m_colliders) {
     PtdObject* candidateOwner = OwnerOf(candidate);
     if (!candidateOwner || StringExt::IsEqual(candidateOwner->ObjectId, obj->ObjectId)) continue;
-    const RootBox theirs = BoxAgainstRoot(*candidateOwner->RootTransform);
-    for (ICollider* target : targets) {
-      const RootBox mine = BoxAgainstRoot(*OwnerOf(target)->RootTransform);
+    const Platform::CenterRect theirs = LayoutRectExtensions::RectAgainstRoot(*candidateOwner->RootTransform);
+    for ([[maybe_unused]] ICollider* target : targets) {
       // Only the horizontal extents count: the candidate is moved to the target's height.
-      RootBox level = theirs;
-      level.centre.y = mine.centre.y;
-      if (!level.Intersects(mine)) continue;
-      const Platform::Vec2 d = theirs.centre - mine.centre;
-      if (std::hypot(d.x, d.y) < NearDistance) {
+      Platform::CenterRect level = theirs;
+      level.y = mine.y;
+      if (!RectExt::Intersects(level, mine)) continue;
+      if (std::hypot(theirs.x - mine.x, theirs.y - mine.y) < NearDistance) {
         candidates.insert(candidates.begin(), candidate);
       } else {
         candidates.push_back(candidate);

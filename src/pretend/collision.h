@@ -43,8 +43,17 @@ class CollisionTask {
   bool Removed = false;
 
  private:
-  std::vector<ICollider*> m_targets;
-  std::vector<ICollider*> m_checkedColliders;
+  // A collider with what the search asks of it every frame, looked up once.
+  struct Party {
+    explicit Party(ICollider* c);
+    bool IsActive() const { return !active || active->IsActive(); }
+    ICollider* collider;
+    const IActiveComponent* active;  // null when the collider cannot be switched off
+    PtdObject* owner;
+  };
+
+  std::vector<Party> m_targets;
+  std::vector<Party> m_checkedColliders;
 };
 
 class PtdCollisionController : public IComponentController {

@@ -8,7 +8,7 @@
 #include "platform/node.h"
 #include "platform/ui_components.h"
 #include "pretend/ptd_object.h"
-#include "pretend/root_box.h"
+#include "util/layout_ext.h"
 
 namespace Halvane::Pretend {
 
@@ -100,10 +100,12 @@ void PtdDrawingController::RetainComponent(IComponent* comp) {
 
 void PtdDrawingController::UpdateController(float) {
   if (!m_drawer || !m_drawer->m_drawArea) return;
-  const RootBox tip = BoxInWorld(*m_drawer->m_drawArea);
+  const Platform::CenterRect tip = LayoutRectExtensions::RectWorldPos(*m_drawer->m_drawArea);
   for (PtdCanvas* canvas : m_canvases) {
     if (!canvas->m_canvasArea) continue;
-    if (BoxInWorld(*canvas->m_canvasArea).Intersects(tip)) canvas->Draw(tip.centre, m_drawer->m_color);
+    if (RectExt::Intersects(LayoutRectExtensions::RectWorldPos(*canvas->m_canvasArea), tip)) {
+      canvas->Draw({tip.x, tip.y}, m_drawer->m_color);
+    }
   }
 }
 

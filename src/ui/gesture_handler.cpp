@@ -4,6 +4,7 @@
 
 #include "platform/node.h"
 #include "platform/ui_components.h"
+#include "util/scene_node_ext.h"
 
 namespace Halvane::UI {
 
@@ -35,17 +36,8 @@ CGestureHandler::CGestureHandler(Platform::Node& sceneNode)
 
 void CGestureHandler::Subscribe(PointerEventKind kind, int method,
                                 void (CGestureHandler::*handler)(const PointerEventData&)) {
-  Platform::RelayEntry* entry = m_inputRelay->FindEntry(kind);
-  if (!entry) {
-    m_inputRelay->Entries().push_back({});
-    entry = &m_inputRelay->Entries().back();
-    entry->kind = kind;
-  }
-  auto& listeners = entry->listeners;
-  std::erase_if(listeners, [&](const Platform::RelayListener& l) {
-    return l.owner == this && l.method == method;
-  });
-  listeners.push_back({this, method, [this, handler](const PointerEventData& d) { (this->*handler)(d); }});
+  InputRelayExt::AddRelayListener(
+      *m_inputRelay, kind, {this, method, [this, handler](const PointerEventData& d) { (this->*handler)(d); }});
 }
 
 void CGestureHandler::SetTappable() { Subscribe(PointerEventKind::Click, kTap, &CGestureHandler::OnTap); }

@@ -3,14 +3,20 @@
 #include <cmath>
 
 #include "platform/log.h"
-#include "ui/root_scale.h"
+#include "platform/ui_components.h"
+#include "util/layout_ext.h"
 #include "util/math_extensions.h"
 
 namespace Halvane::UI {
 
 void UIScrollable::Start() {
   m_layoutRect = &Rect();
-  m_rootTransform = &RootOf(Rect());
+  m_rootTransform = &Platform::CanvasRootOf(*GetNode())->Rect();
+  m_swipeHandler = std::make_unique<CGestureHandler>(*GetNode());
+  m_swipeHandler->SetDraggable();
+  m_swipeHandler->OnStartSwipeListeners.Add(this, 0, [this](const SwipeEventData& ev) { OnStartSwipe(ev); });
+  m_swipeHandler->OnSwipingListeners.Add(this, 0, [this](const SwipeEventData& ev) { OnSwiping(ev); });
+  m_swipeHandler->OnEndSwipeListeners.Add(this, 0, [this](const SwipeEventData& ev) { OnEndSwipe(ev); });
 }
 
 void UIScrollable::Update(float /*dt*/) {
@@ -36,9 +42,9 @@ void UIScrollable::ComputeLimits() {
   m_layoutRect->SetAnchoredPosition(pos);
 }
 
-void UIScrollable::OnSwiping(Platform::Vec2 delta) {
+void UIScrollable::OnSwiping(const SwipeEventData& ev) {
   if (!m_layoutRect) return;
-  m_delta = ScaledByRoot(*m_layoutRect, delta);
+  m_delta = LayoutRectExtensions::GetScaledPos(*m_layoutRect, ev.Delta);
   Platform::Vec2 pos = m_layoutRect->AnchoredPosition();
   pos.x = MathExtensions::Clamp(pos.x + m_delta.x, -m_right, m_left);
   m_layoutRect->SetAnchoredPosition(pos);
@@ -46,14 +52,19 @@ void UIScrollable::OnSwiping(Platform::Vec2 delta) {
 
 void UIScrollable::Reflect(Platform::FieldVisitor& v) { v("m_reference", m_reference); }
 
-void UIDraggable::Awake() { m_layoutRect = &Rect(); }
+void UIDraggable::Awake() {
+  m_layoutRect = &Rect();
+  m_gestureHandler = std::make_unique<CGestureHandler>(*GetNode());
+  m_gestureHandler->SetDraggable();
+  m_gestureHandler->OnStartSwipeListeners.Add(this, 0, [this](const SwipeEventData& ev) { OnStartSwipe(ev); });
+  m_gestureHandler->OnSwipingListeners.Add(this, 0, [this](const SwipeEventData& ev) { OnSwiping(ev); });
+}
 
-void UIDraggable::OnStartSwipe(Platform::Vec2 /*delta*/) { GetNode()->SetAsLastSibling(); }
+void UIDraggable::OnStartSwipe(const SwipeEventData& /*ev*/) { GetNode()->SetAsLastSibling(); }
 
-void UIDraggable::OnSwiping(Platform::Vec2 delta) {
+void UIDraggable::OnSwiping(const SwipeEventData& ev) {
   if (!m_layoutRect) return;
-  m_layoutRect->SetAnchoredPosition(m_layoutRect->AnchoredPosition() +
-                                    ScaledByRoot(*m_layoutRect, delta));
+  LayoutRectExtensions::SetScaledPos(*m_layoutRect, ev.Delta);
 }
 
 }  // namespace Halvane::UI

@@ -1,8 +1,11 @@
 #pragma once
 // Node scripts moved by the finger: a wide strip that scrolls horizontally within limits
 // from the screen width, and a node that can be dragged anywhere.
+#include <memory>
+
 #include "platform/math.h"
 #include "platform/node_script.h"
+#include "ui/gesture_handler.h"
 
 namespace Halvane::UI {
 
@@ -12,10 +15,10 @@ class UIScrollable : public Platform::NodeScript {
   // Lays the limits out again whenever the root's width changes (the first frame included).
   void Update(float dt) override;
 
-  // Gesture listeners; `delta` is the finger's movement in screen pixels.
-  void OnStartSwipe(Platform::Vec2 /*delta*/) {}
-  void OnSwiping(Platform::Vec2 delta);
-  void OnEndSwipe(Platform::Vec2 /*delta*/) {}
+  // The strip stops where the finger leaves it: start and end change nothing.
+  void OnStartSwipe(const SwipeEventData& /*ev*/) {}
+  void OnSwiping(const SwipeEventData& ev);
+  void OnEndSwipe(const SwipeEventData& /*ev*/) {}
 
   float Left() const { return m_left; }
   float Right() const { return m_right; }
@@ -30,6 +33,7 @@ class UIScrollable : public Platform::NodeScript {
 
   Platform::RectTransform* m_layoutRect = nullptr;
   Platform::RectTransform* m_rootTransform = nullptr;
+  std::unique_ptr<CGestureHandler> m_swipeHandler;
   bool m_hasLimits = false;
   float m_rootWidth = 0.f;
   float m_left = 0.f;
@@ -41,11 +45,11 @@ class UIDraggable : public Platform::NodeScript {
  public:
   void Awake() override;
 
-  // Gesture listeners; `delta` is the finger's movement in screen pixels.
-  void OnStartSwipe(Platform::Vec2 delta);
-  void OnSwiping(Platform::Vec2 delta);
+  void OnStartSwipe(const SwipeEventData& ev);
+  void OnSwiping(const SwipeEventData& ev);
 
  private:
+  std::unique_ptr<CGestureHandler> m_gestureHandler;
   Platform::RectTransform* m_layoutRect = nullptr;
 };
 

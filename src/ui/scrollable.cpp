@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/rect_transform.h"
-#include "ui/root_scale.h"
+#include "util/layout_ext.h"
 #include "util/math_extensions.h"
 
 namespace Halvane::UI {
@@ -21,7 +21,7 @@ void CScrollable::MoveWithinLimits(float amount) {
 
 void CScrollable::OnScroll(Platform::Vec2 delta) {
   if (!m_target) return;
-  MoveWithinLimits(AxisValue(ScaledByRoot(*m_target, delta)));
+  MoveWithinLimits(AxisValue(LayoutRectExtensions::GetScaledPos(*m_target, delta)));
 }
 
 void CScrollable::UpdateScroll(float dt) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/math.h"
+#include "ui/gesture_handler.h"
 
 namespace Platform {
 class RectTransform;
@@ -17,6 +18,8 @@ class CScrollable {
   // `axis` as a swipe axis: 0 horizontal, 1 vertical. `limit` holds the lowest (x) and highest
   // (y) anchored coordinate on that axis.
   CScrollable(Platform::RectTransform* target, std::int32_t axis, Platform::Vec2 limit);
+  CScrollable(Platform::RectTransform* target, SwipeAxis axis, Platform::Vec2 limit)
+      : CScrollable(target, static_cast<std::int32_t>(axis), limit) {}
 
   void OnBeginScroll() { m_scrolling = true; }
   void OnEndScroll() { m_scrolling = false; }

@@ -3,6 +3,7 @@
 #include "platform/type_registry.h"
 #include "ui/alert.h"
 #include "ui/mask.h"
+#include "ui/screens.h"
 #include "ui/scroll_widgets.h"
 
 namespace Halvane::UI {
@@ -12,6 +13,9 @@ void RegisterUiTypes(Platform::TypeRegistry& registry) {
   registry.Register<UIMask>("UIMask");
   registry.Register<UIScrollable>("UIScrollable");
   registry.Register<UIDraggable>("UIDraggable");
+  registry.Register<CScreen>("CScreen");
+  registry.Register<ScreenNavigator>("ScreenNavigator");
+  registry.Register<CScreenManager>("CScreenManager");
 }
 
 }  // namespace Halvane::UI

@@ -5,7 +5,8 @@ class TypeRegistry;
 
 namespace Halvane::UI {
 
-// "UIAlert", "UIMask", "UIScrollable", "UIDraggable".
+// "UIAlert", "UIMask", "UIScrollable", "UIDraggable", "CScreen", "ScreenNavigator",
+// "CScreenManager".
 void RegisterUiTypes(Platform::TypeRegistry& registry);
 
 }  // namespace Halvane::UI

@@ -86,6 +86,22 @@ TEST_F(ProgramTest, DamagedSceneFileFailsTheRunAndTheCheckNamingTheFile) {
   EXPECT_NE(error.find("Shop.json"), std::string::npos) << error;
 }
 
+TEST(ShippedContent, FirstStartWritesEverySavedFileAndAGrownUpAcceptsThePolicy) {
+  const std::string previous = Platform::Files::PersistentDataPath();
+  TestSupport::TempFolder folder;
+  Options options;
+  options.headless = true;
+  options.dataDir = folder.File("data");
+  options.script = folder.Write("accept.txt", "at 90 tap @Engine/PrivacyPolicy/Content/Panel/Accept\nat 150 expect-scene Boot\n");
+  RunReport report;
+  std::string error;
+  ASSERT_TRUE(RunHeadless(options, {}, report, error)) << error;
+  for (const char* file : {"ptddata.txt", "ratedata.txt", "privacypolicy.txt", "crosspromo.txt"})
+    EXPECT_TRUE(Platform::Files::FileExists(folder.File(std::string("data/") + file))) << file;
+  EXPECT_EQ(Platform::Files::ReadText(folder.File("data/privacypolicy.txt")), std::string(R"({"m_firstStart":false})"));
+  Platform::Files::SetPersistentDataPath(previous);
+}
+
 TEST(ShippedContent, LoadsWithoutProblems) {
   Options options;
   std::vector<std::string> problems;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio_system.h"
+#include "audio/audio_content.h"
 #include "audio/audio_types.h"
 #include "audio/sfx_manager.h"
 #include "core/engine.h"
@@ -11,30 +12,11 @@
 namespace Halvane::Audio {
 namespace {
 
-constexpr const char* kAudioTemplate = R"({"name": "Audio", "components": [{"type": "AudioSystem"}],
-  "children": [
-    {"name": "Sfx", "components": [{"type": "SfxManager", "m_path": "sfx", "m_sources": ["Sfx/S0", "Sfx/S1"]}],
-     "children": [
-       {"name": "S0", "components": [{"type": "SoundSource"}, {"type": "CSound", "m_audioSource": "Sfx/S0"}]},
-       {"name": "S1", "components": [{"type": "SoundSource"}, {"type": "CSound", "m_audioSource": "Sfx/S1"}]}]},
-    {"name": "Bgm", "components": [{"type": "BgmManager", "m_path": "music", "m_sourceSound": "Bgm/Music",
-       "m_bgms": [{"m_bgmLevels": []},
-                  {"m_bgmLevels": [{"m_name": "aisle", "m_loopCount": -1, "m_isFadeOnStart": false, "m_fadeSpeed": 0}]}]}],
-     "children": [
-       {"name": "Music", "components": [{"type": "SoundSource"}, {"type": "CSound", "m_audioSource": "Bgm/Music"}]}]}]})";
-
 class AudioEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    scenes.Registry().Register<Platform::SoundSource>("SoundSource");
-    RegisterAudioTypes(scenes.Registry());
+    Testing::WriteAudioContent(scenes);
     scenes.WriteContent("build.json", R"({"scenes": ["Boot", "Aisle", "Lobby"]})");
-    scenes.WriteContent("sounds.json", R"({"sfx/ding": {"source": "ding.ogg", "length": 0.5},
-                                           "sfx/hum": {"source": "hum.ogg", "length": 1},
-                                           "music/aisle": {"source": "aisle.ogg", "length": 3}})");
-    scenes.WriteContent("templates/systems/audio.json", kAudioTemplate);
-    scenes.WriteContent("scenes/Boot.json", R"([{"name": "Root", "components": [
-        {"type": "HalvaneEngine", "m_systemTemplates": ["systems/audio"]}]}])");
     scenes.WriteContent("scenes/Aisle.json", R"([{"name": "Shelf"}])");
     scenes.WriteContent("scenes/Lobby.json", R"([{"name": "Door"}])");
     ASSERT_TRUE(scenes.Start());

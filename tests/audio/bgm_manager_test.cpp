@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio_fixture.h"
+#include "platform/log.h"
 
 namespace Halvane::Audio {
 namespace {
@@ -92,7 +93,7 @@ TEST_F(BgmManagerTest, StopMutesUntilTheNextLevelWhichThenStartsOnItsSecondTrack
   EXPECT_EQ(f.bgm->BgmCount(), 1);
 }
 
-TEST(BgmManager, WithoutASourceOrAClipNothingPlays) {
+TEST(BgmManager, WithoutASourceOrAClipNothingPlaysAndAMissingPlayerIsReported) {
   AudioFixture f;
   BgmLevelsData list;
   list.m_bgmLevels = {BgmLevelData("nowhere", 1, false, 0.f)};
@@ -103,11 +104,21 @@ TEST(BgmManager, WithoutASourceOrAClipNothingPlays) {
   EXPECT_TRUE(f.audio.History().empty());
 
   f.bgm->m_sourceSound = nullptr;
+  f.sfx->m_sources[1]->m_audioSource = nullptr;
+  Platform::LogCapture log;
+  f.system->InitSystem();
+  EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "music manager Audio/Bgm has no music source"));
+  EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "sound Audio/Sfx/Source1 has no audio source"));
+  f.sfx->PlaySound("ding", 1, 0.f, false, nullptr);
+  f.sfx->PlaySound("ding", 1, 0.f, false, nullptr);  // on the source without a player: silent
+  f.Seconds(1.f);
+  EXPECT_EQ(f.audio.PlayCount("ding"), 1u);
+
   f.bgm->m_bgms[0].m_bgmLevels[0].m_name = "aisle";
   f.bgm->Play(f.bgm->m_bgms[0].m_bgmLevels[0]);
   f.bgm->SetVolume(0.5f);
   f.Seconds(1.f);
-  EXPECT_TRUE(f.audio.History().empty());
+  EXPECT_TRUE(f.PlaysOf("aisle").empty());
   EXPECT_FLOAT_EQ(f.bgm->Volume(), 0.f);
 }
 

@@ -11,7 +11,6 @@
 #include "pretend/containers.h"
 #include "pretend/pretend_scene.h"
 #include "pretend/ptd_system.h"
-#include "pretend/root_box.h"
 
 using namespace Halvane::Pretend;
 using Halvane::Generic::CComponentable;
@@ -125,12 +124,6 @@ TEST(RuntimeColliderTest, AreasAreSizedAndPlacedAfterTheirReference) {
   EXPECT_EQ(RuntimeColliderData::GetAnchoredPos(AnchorType::Center, {0.f, 200.f}, {0.f, 50.f}), 0.f);
 }
 
-TEST(RootBoxTest, TouchingEdgesOverlap) {
-  EXPECT_TRUE((RootBox{{0.f, 0.f}, {10.f, 10.f}}.Intersects({{10.f, 0.f}, {10.f, 10.f}})));
-  EXPECT_FALSE((RootBox{{0.f, 0.f}, {10.f, 10.f}}.Intersects({{10.5f, 0.f}, {10.f, 10.f}})));
-  EXPECT_FALSE((RootBox{{0.f, 0.f}, {10.f, 10.f}}.Intersects({{0.f, 10.5f}, {10.f, 10.f}})));
-}
-
 TEST(PtdSystemTest, TheStoreFlavourAndSceneConditions) {
   struct Case {
     std::optional<std::string> billing;
@@ -143,7 +136,7 @@ TEST(PtdSystemTest, TheStoreFlavourAndSceneConditions) {
     Platform::World world(Platform::Services{&resources});
     auto* system = world.CreateRoot("Ptd")->AddComponent<PtdSystem>();
     system->StartSystem(nullptr);
-    EXPECT_EQ(system->IsAmazon, c.amazon) << c.billing.value_or("(none)");
+    EXPECT_EQ(system->IsAmazon(), c.amazon) << c.billing.value_or("(none)");
   }
   PtdSystem system;
   EXPECT_TRUE(system.CanOpenScene(""));

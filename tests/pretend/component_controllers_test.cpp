@@ -12,6 +12,7 @@
 #include "pretend/drawing.h"
 #include "pretend/pretend_scene.h"
 #include "pretend/world_controllers.h"
+#include "util/layout_ext.h"
 
 using namespace Halvane::Pretend;
 using PretendTest::Log;
@@ -24,7 +25,7 @@ namespace {
 class TestFall : public PtdComponentBase, public IGravityable {
  public:
   Platform::RectTransform* GroundedArea() const override { return &Owner()->GetNode()->Rect(); }
-  RootBox GroundBound() const override { return BoxAgainstRoot(*GroundedArea()); }
+  Platform::CenterRect GroundBound() const override { return Halvane::LayoutRectExtensions::RectAgainstRoot(*GroundedArea()); }
   bool ShouldFall() const override { return m_shouldFall; }
   void SetShouldFall(bool fall) override {
     m_shouldFall = fall;
@@ -52,7 +53,7 @@ class TestFall : public PtdComponentBase, public IGravityable {
 class TestGround : public PtdComponentBase, public IGroundable {
  public:
   bool IsGrounded(const IGravityable& g) const override {
-    return BoxAgainstRoot(Owner()->GetNode()->Rect()).Intersects(g.GroundBound());
+    return Halvane::RectExt::Intersects(Halvane::LayoutRectExtensions::RectAgainstRoot(Owner()->GetNode()->Rect()), g.GroundBound());
   }
 };
 
@@ -182,6 +183,13 @@ TEST_F(ControllersTest, ADroppedCrateFallsLandsAndIsReported) {
   EXPECT_FLOAT_EQ(Obj("Crate")->RootTransform->AnchoredPosition().y, -240.f);
   // The report ended the crate's collision search; the bin's own search goes on.
   EXPECT_EQ(Game().GetComponentController<PtdCollisionController>()->TaskCount(), 1u);
+
+  // Beside the floor there is nothing to land on: it keeps falling.
+  Move("Crate", {0.f, 300.f});
+  Drop("Crate");
+  scenes.world.Frames(100);
+  EXPECT_EQ(fall->falls, 154);
+  EXPECT_TRUE(fall->ShouldFall());
 }
 
 TEST_F(ControllersTest, ADestroyedCrateRespawnsOnceWhenIdle) {

@@ -5,7 +5,9 @@
 #include "platform/actions.h"
 #include "platform/ui_components.h"
 #include "platform/world.h"
+#include "support/framework/scene_world.h"
 #include "ui/mask.h"
+#include "ui/ui_types.h"
 
 namespace Halvane::UI {
 namespace {
@@ -60,6 +62,36 @@ TEST_F(UIAlertTest, ShowingClearsWhatWasSetBefore) {
   Press("OnNo");
   EXPECT_EQ(no, 0);
   EXPECT_FALSE(Shown());
+}
+
+TEST(UIAlert, ItsButtonsAnswerThroughTheirClickActionsInALoadedScene) {
+  TestSupport::SceneWorld scenes;
+  RegisterUiTypes(scenes.Registry());
+  scenes.WriteContent("build.json", R"({"scenes": ["Dialog"]})");
+  scenes.WriteContent("scenes/Dialog.json", R"([{"name": "Canvas", "components": [{"type": "CanvasScaler"}],
+    "children": [{"name": "Alert", "components": [{"type": "UIAlert", "m_title": "Canvas/Alert/Title",
+        "m_desc": "Canvas/Alert/Desc", "m_buttonYes": "Canvas/Alert/Yes", "m_buttonNo": "Canvas/Alert/No"}],
+      "children": [{"name": "Title", "components": [{"type": "Text"}]},
+                   {"name": "Desc", "components": [{"type": "Text"}]},
+                   {"name": "Yes", "rect": {"anchoredPosition": [-200, 0], "sizeDelta": [200, 100]},
+                    "components": [{"type": "Image"},
+                                   {"type": "Button", "onClick": [{"target": "Canvas/Alert:UIAlert", "action": "OnYes"}]}]},
+                   {"name": "No", "rect": {"anchoredPosition": [200, 0], "sizeDelta": [200, 100]},
+                    "components": [{"type": "Image"},
+                                   {"type": "Button", "onClick": [{"target": "Canvas/Alert:UIAlert", "action": "OnNo"}]}]}]}]}])");
+  ASSERT_TRUE(scenes.Start());
+  auto* alert = scenes.World().Find("Canvas/Alert")->GetComponent<UIAlert>();
+  int yes = 0, no = 0;
+  alert->InitAlert().Show(true).SetTitle("Save?").BindYes([&yes] { ++yes; }).BindNo([&no] { ++no; });
+  EXPECT_EQ(alert->m_title->GetText(), "Save?");
+
+  auto& input = scenes.World().GetInput();
+  input.QueuePointerDown(0, {1160.f, 540.f});  // the no button, right of the centre
+  input.QueuePointerUp(0, {1160.f, 540.f});
+  scenes.Frames(1);
+  EXPECT_EQ(no, 1);
+  EXPECT_EQ(yes, 0);
+  EXPECT_FALSE(alert->GetNode()->ActiveSelf());
 }
 
 TEST(UIMask, ClipsItsChildrenOnceItsNodeStarts) {

@@ -38,7 +38,7 @@ TEST_F(CScrollableTest, FollowsTheFingerInRootUnitsOnItsAxisOnly) {
   horizontal.OnScroll({30.f, 50.f});
   EXPECT_EQ(strip->AnchoredPosition(), Vec2(15.f, 7.f));
 
-  CScrollable vertical(strip, 1, {0.f, 20.f});
+  CScrollable vertical(strip, SwipeAxis::Vertical, {0.f, 20.f});
   vertical.OnScroll({30.f, 20.f});
   EXPECT_EQ(strip->AnchoredPosition(), Vec2(15.f, 17.f));
   vertical.OnScroll({0.f, 100.f});  // held at the upper limit

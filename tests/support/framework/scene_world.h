@@ -26,6 +26,9 @@ class SceneWorld {
   // Registers the platform's and the framework's types, reads the content and loads the first
   // scene of the build list; false (with the problems added to the test's failure) otherwise.
   bool Start(const std::string& firstScene = {});
+  // Before Start: the world's HTTP client is `client` (owned by the caller, outliving the
+  // world) instead of the offline fake.
+  void UseHttpClient(Platform::HttpClient* client) { httpOverride_ = client; }
   // Runs `count` frames of 1/60 s.
   void Frames(int count);
 
@@ -46,6 +49,7 @@ class SceneWorld {
   Platform::HeadlessAudio audio_;
   Platform::RecordingUrlOpener links_;
   Platform::FakeHttpClient http_;
+  Platform::HttpClient* httpOverride_ = nullptr;
   std::unique_ptr<Platform::World> world_;
   std::string previousDataPath_;
 };

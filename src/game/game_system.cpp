@@ -1,0 +1,194 @@
+#include "game/game_system.h"
+
+#include <algorithm>
+
+#include "audio/audio_system.h"
+#include "audio/sfx_manager.h"
+#include "core/engine.h"
+#include "core/game_persisters.h"
+#include "core/scene_starter.h"
+#include "game/constants.h"
+#include "periphery/cross_promo_manager.h"
+#include "periphery/rate_game.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/scene_loader.h"
+#include "platform/world.h"
+#include "pretend/ptd_persister.h"
+
+namespace Quillfern::Supermarket {
+
+void GrocerySaveData::Reflect(Platform::FieldVisitor& v) {
+  v("Id", Id);
+  v("AisleId", AisleId);
+}
+
+void IncrementalMapData::Reflect(Platform::FieldVisitor& v) {
+  v("Id", Id);
+  v("AisleIds", AisleIds);
+}
+
+void QGRSystem::Reflect(Platform::FieldVisitor& v) {
+  PtdSystem::Reflect(v);
+  v("m_moreGamesAndroid", m_moreGamesAndroid);
+  v("m_moreGamesIOS", m_moreGamesIOS);
+  v("m_moreGamesAmazon", m_moreGamesAmazon);
+}
+
+void QGRSystem::StartSystem(Halvane::Core::HalvaneEngine* gameEngine) {
+  PtdSystem::StartSystem(gameEngine);
+  if (gameEngine) {
+    m_persisters = gameEngine->GetSystem<Halvane::Serialization::GamePersisters>();
+    m_ptdPersister = m_persisters ? m_persisters->GetPersister<Halvane::Pretend::PtdPersister>() : nullptr;
+    if (auto* audio = gameEngine->GetSystem<Halvane::Audio::AudioSystem>())
+      m_sfxManager = audio->GetManager<Halvane::Audio::SfxManager>();
+    if (m_sfxManager && m_ptdPersister) m_sfxManager->SetVolume(m_ptdPersister->SoundVolume());
+    m_rategameManager = gameEngine->GetSystem<RateGameSystem::RateGameManager>();
+    m_crossPromoManager = gameEngine->GetSystem<CrossPromo::CrossPromoManager>();
+    // The banner works as configured; the popup stays hidden in this game.
+    if (m_crossPromoManager) m_crossPromoManager->SetAdsStatus(false);
+  }
+  m_aisleDatas.clear();
+  if (m_sfxManager && !m_sfxManager->IsSoundPlaying(Constants::SfxBackground))
+    m_sfxManager->PlaySound(Constants::SfxBackground, -1, 0.f, false, {});
+}
+
+void QGRSystem::OnChangeScene(int index) {
+  PtdSystem::OnChangeScene(index);
+  if (!m_rategameManager || !m_rategameManager->m_checkCounterOnChangeScene) return;
+  if (m_rategameManager->IsExceedCounter())
+    m_rategameManager->Show(false);
+  else if (!m_rategameManager->IsStopShowRate())
+    m_rategameManager->AddCount();
+}
+
+QGRAisleData* QGRSystem::GetAisleData(const std::string& id) {
+  Platform::World* world = GetWorld();
+  const Platform::Resources* resources = world ? world->GetServices().resources : nullptr;
+  std::string problem;
+  const Platform::NodeTemplate* tpl = resources ? resources->GetTemplate("aisledata/" + id, &problem) : nullptr;
+  // The template's own script, shared by every scene: no copy is made.
+  QGRAisleData* data = tpl && tpl->Root() ? tpl->Root()->GetComponent<QGRAisleData>() : nullptr;
+  if (!data) {
+    Platform::Log::Error("no aisle data \"" + id + "\"" + (problem.empty() ? "" : ": " + problem));
+    return nullptr;
+  }
+  AddAisleData(data);
+  return data;
+}
+
+void QGRSystem::AddAisleData(QGRAisleData* newData) {
+  if (!newData) return;
+  const bool known = std::any_of(m_aisleDatas.begin(), m_aisleDatas.end(),
+                                 [&](const QGRAisleData* d) { return d->Id == newData->Id; });
+  if (!known) m_aisleDatas.push_back(newData);
+}
+
+void QGRSystem::AddCurrentGrocery(const std::string& aisle, const std::string& item) {
+  m_currentGroceries[aisle].emplace_back(item, aisle);
+}
+
+void QGRSystem::ClearCurrentGroceries() {
+  m_currentGroceries.clear();
+  m_selectedIncrementalMap.reset();
+  m_aisleDatas.clear();
+}
+
+std::vector<GroceryItemData> QGRSystem::GetCurrentGroceries() const {
+  if (!m_selectedIncrementalMap) {
+    // Nothing loaded: an empty cart rather than a missing first aisle.
+    if (m_aisleDatas.empty()) return {};
+    return GetCurrentGroceries(*m_aisleDatas.front(), true);
+  }
+  std::vector<GroceryItemData> all;
+  for (const QGRAisleData* aisle : m_aisleDatas) {
+    auto part = GetCurrentGroceries(*aisle, false);
+    all.insert(all.end(), part.begin(), part.end());
+  }
+  return all;
+}
+
+std::vector<GroceryItemData> QGRSystem::GetCurrentGroceries(const QGRAisleData& aisleData, bool canRandom) const {
+  const auto carted = m_currentGroceries.find(aisleData.Id);
+  if (carted == m_currentGroceries.end()) {
+    if (canRandom) return aisleData.GetRandomGroceryItems(5, "");
+    return {};
+  }
+  std::vector<GroceryItemData> out;
+  for (const GrocerySaveData& saved : carted->second) {
+    if (const GroceryItemData* item = aisleData.GetGroceryItem(saved.Id))
+      out.push_back(*item);
+    else
+      Platform::Log::Error("aisle " + aisleData.Id + " has no grocery " + saved.Id);
+  }
+  return out;
+}
+
+int QGRSystem::GetCurrentGroceriesTotal(const std::string& aisleID) const {
+  const auto found = m_currentGroceries.find(aisleID);
+  return found == m_currentGroceries.end() ? 0 : static_cast<int>(found->second.size());
+}
+
+int QGRSystem::GetGroceriesCount(const std::vector<std::string>& aisleIds) const {
+  int count = 0;
+  for (const auto& id : aisleIds) count += GetCurrentGroceriesTotal(id);
+  return count;
+}
+
+int QGRSystem::GetIncrementalGroceriesCount() const {
+  return m_selectedIncrementalMap ? GetGroceriesCount(m_selectedIncrementalMap->AisleIds) : 0;
+}
+
+bool QGRSystem::IsSoundOn() const { return m_sfxManager && m_sfxManager->Volume() > 0.f; }
+
+void QGRSystem::SetIsSoundOn(bool on) {
+  if (m_sfxManager) m_sfxManager->SetVolume(on ? 1.f : 0.f);
+}
+
+void QGRSystem::AddRateCounter() {
+  if (m_rategameManager) m_rategameManager->AddCount();
+  if (m_persisters) m_persisters->SaveAll();
+}
+
+void QGRSystemBehaviour::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
+                                       Halvane::Pretend::IGameController* gameController) {
+  PtdComponentActive::InitComponent(sceneStarter, gameController);
+  Halvane::Core::HalvaneEngine* engine = sceneStarter ? sceneStarter->Engine() : nullptr;
+  m_system = engine ? engine->GetSystem<QGRSystem>() : nullptr;
+  if (!m_system) Platform::Log::Error(GetNode()->Path() + ": no game system");
+}
+
+void QGRSelectCashier::Reflect(Platform::FieldVisitor& v) {
+  PtdComponentActive::Reflect(v);
+  v("m_aisleEv", m_aisleEv);
+  v("m_aisleId", m_aisleId);
+}
+
+bool QGRSelectCashier::OnReceiveEvent(const Halvane::Pretend::BaseSenderEv& ev, Halvane::Pretend::EventScope scope) {
+  PtdComponentActive::OnReceiveEvent(ev, scope);
+  if (!IsActive() || !m_aisleEv.Matches(ev, scope, false)) return false;
+  if (m_system) m_system->SetSelectedAisle(m_aisleId);
+  return true;
+}
+
+void QGRClearGroceries::Reflect(Platform::FieldVisitor& v) {
+  PtdComponentActive::Reflect(v);
+  v("m_shouldClearEv", m_shouldClearEv);
+  v("m_cleanAtStart", m_cleanAtStart);
+}
+
+void QGRClearGroceries::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
+                                      Halvane::Pretend::IGameController* gameController) {
+  QGRSystemBehaviour::InitComponent(sceneStarter, gameController);
+  if (m_cleanAtStart && m_system) m_system->ClearCurrentGroceries();
+}
+
+bool QGRClearGroceries::OnReceiveEvent(const Halvane::Pretend::BaseSenderEv& ev, Halvane::Pretend::EventScope scope) {
+  PtdComponentActive::OnReceiveEvent(ev, scope);
+  if (!IsActive() || !m_shouldClearEv.Matches(ev, scope, false)) return false;
+  Platform::Log::Info("clear groceries");
+  if (m_system) m_system->ClearCurrentGroceries();
+  return true;
+}
+
+}  // namespace Quillfern::Supermarket

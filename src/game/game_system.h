@@ -1,0 +1,136 @@
+#pragma once
+// The supermarket's global system: the pretend system of this game, carrying what the
+// activities hand to one another across scene loads (the cart, the loaded aisles, the aisle
+// and the map being shopped), the sound switch, the rate counter and the more-games links.
+// None of it is saved: it lasts until the process ends.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/aisle_data.h"
+#include "pretend/component.h"
+#include "pretend/ptd_system.h"
+
+namespace Halvane::Audio {
+class SfxManager;
+}
+namespace Halvane::Serialization {
+class GamePersisters;
+}
+namespace Halvane::Pretend {
+class PtdPersister;
+}
+namespace RateGameSystem {
+class RateGameManager;
+}
+namespace CrossPromo {
+class CrossPromoManager;
+}
+
+namespace Quillfern::Supermarket {
+
+struct GrocerySaveData {
+  GrocerySaveData() = default;
+  GrocerySaveData(std::string id, std::string aisleId) : Id(std::move(id)), AisleId(std::move(aisleId)) {}
+  void Reflect(Platform::FieldVisitor& v);
+
+  std::string Id;
+  std::string AisleId;
+};
+
+struct IncrementalMapData {
+  IncrementalMapData() = default;
+  explicit IncrementalMapData(std::string id) : Id(std::move(id)) {}
+  void Reflect(Platform::FieldVisitor& v);
+
+  std::string Id;                     // the map scene that made it
+  std::vector<std::string> AisleIds;  // its aisle buttons, in button order
+};
+
+class QGRSystem : public Halvane::Pretend::PtdSystem {
+ public:
+  void StartSystem(Halvane::Core::HalvaneEngine* gameEngine) override;
+  void OnChangeScene(int index) override;
+
+  // The empty string until an aisle is chosen.
+  const std::string& SelectedAisle() const { return m_selectedAisle; }
+  void SetSelectedAisle(std::string aisle) { m_selectedAisle = std::move(aisle); }
+
+  // The aisle-data template "aisledata/<id>", remembered among the loaded aisles. Null (with
+  // an error line) when there is no such aisle.
+  QGRAisleData* GetAisleData(const std::string& id);
+  void AddAisleData(QGRAisleData* newData);
+  const std::vector<QGRAisleData*>& AisleDatas() const { return m_aisleDatas; }
+
+  void AddCurrentGrocery(const std::string& aisle, const std::string& item);
+  void ClearCurrentGroceries();
+  std::vector<GroceryItemData> GetCurrentGroceries() const;
+  std::vector<GroceryItemData> GetCurrentGroceries(const QGRAisleData& aisleData, bool canRandom) const;
+  int GetCurrentGroceriesTotal(const std::string& aisleID) const;
+  int GetGroceriesCount(const std::vector<std::string>& aisleIds) const;
+  int GetIncrementalGroceriesCount() const;
+
+  std::optional<IncrementalMapData>& SelectedIncrementalMap() { return m_selectedIncrementalMap; }
+  const std::optional<IncrementalMapData>& SelectedIncrementalMap() const { return m_selectedIncrementalMap; }
+  bool HasEnteredMap = false;
+
+  bool IsSoundOn() const;
+  void SetIsSoundOn(bool on);
+  const std::string& MoreGamesLink() const { return IsAmazon() ? m_moreGamesAmazon : m_moreGamesAndroid; }
+  // One more good moment for the rate dialog, and every file saved.
+  void AddRateCounter();
+
+  void Reflect(Platform::FieldVisitor& v) override;
+
+  std::string m_moreGamesAndroid;
+  std::string m_moreGamesIOS;
+  std::string m_moreGamesAmazon;
+
+  Halvane::Audio::SfxManager* SfxManager() const { return m_sfxManager; }
+
+ private:
+  std::map<std::string, std::vector<GrocerySaveData>> m_currentGroceries;
+  std::vector<QGRAisleData*> m_aisleDatas;
+  Halvane::Audio::SfxManager* m_sfxManager = nullptr;
+  Halvane::Serialization::GamePersisters* m_persisters = nullptr;
+  Halvane::Pretend::PtdPersister* m_ptdPersister = nullptr;
+  RateGameSystem::RateGameManager* m_rategameManager = nullptr;
+  CrossPromo::CrossPromoManager* m_crossPromoManager = nullptr;
+  std::string m_selectedAisle;
+  std::optional<IncrementalMapData> m_selectedIncrementalMap;
+};
+
+// Base of the two behaviours that act on the game system: finds it through the engine root.
+class QGRSystemBehaviour : public Halvane::Pretend::PtdComponentActive {
+ public:
+  void InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
+                     Halvane::Pretend::IGameController* gameController) override;
+
+ protected:
+  QGRSystem* m_system = nullptr;
+};
+
+// Chooses the aisle the checkout scenes will use.
+class QGRSelectCashier : public QGRSystemBehaviour {
+ public:
+  bool OnReceiveEvent(const Halvane::Pretend::BaseSenderEv& ev, Halvane::Pretend::EventScope scope) override;
+  void Reflect(Platform::FieldVisitor& v) override;
+
+  Halvane::Pretend::BaseReceiverEv m_aisleEv;
+  std::string m_aisleId;
+};
+
+// Empties the cart, at start or on an event.
+class QGRClearGroceries : public QGRSystemBehaviour {
+ public:
+  void InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
+                     Halvane::Pretend::IGameController* gameController) override;
+  bool OnReceiveEvent(const Halvane::Pretend::BaseSenderEv& ev, Halvane::Pretend::EventScope scope) override;
+  void Reflect(Platform::FieldVisitor& v) override;
+
+  Halvane::Pretend::BaseReceiverEv m_shouldClearEv;
+  bool m_cleanAtStart = false;
+};
+
+}  // namespace Quillfern::Supermarket

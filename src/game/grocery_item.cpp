@@ -1,0 +1,89 @@
+#include "game/grocery_item.h"
+
+#include "game/aisle_data.h"
+#include "ui/gesture_handler.h"
+#include "util/layout_ext.h"
+
+namespace Quillfern::Supermarket {
+
+using Halvane::LayoutRectExtensions;
+
+namespace {
+constexpr float kGlideTime = 0.3f;
+constexpr float kCartedMaxSize = 70.f;
+// The drop test is generous: a grocery counts as its own size times this.
+constexpr float kDropAreaFactor = 8.f;
+}  // namespace
+
+QGRGroceryItemBase::QGRGroceryItemBase() = default;
+QGRGroceryItemBase::~QGRGroceryItemBase() = default;
+
+void QGRGroceryItemBase::InitItem(IGroceryMode* controller, Platform::Node* parent, Platform::RectTransform* cart,
+                                  std::string id) {
+  m_controller = controller;
+  m_parent = parent;
+  m_cart = cart;
+  m_id = std::move(id);
+  m_image = GetNode()->GetComponent<Platform::Image>();
+  m_layoutRect = &GetNode()->Rect();
+  m_posInit = m_layoutRect->AnchoredPosition();
+  m_dragHandler = std::make_unique<Halvane::UI::CGestureHandler>(*GetNode());
+  m_dragHandler->SetDraggable();
+  m_dragHandler->OnStartSwipeListeners.Add(this, 0, [this](const auto& d) { OnStartSwipe(d); });
+  m_dragHandler->OnSwipingListeners.Add(this, 1, [this](const auto& d) { OnSwiping(d); });
+  m_dragHandler->OnEndSwipeListeners.Add(this, 2, [this](const auto& d) { OnEndSwipe(d); });
+  m_childrenImages = GetNode()->GetComponentsInChildren<Platform::Image>(true);
+  IsDraggable = true;
+}
+
+void QGRGroceryItemBase::UpdateItem(float dt) {
+  if (!m_lerper) return;
+  Platform::Vec2 cur;
+  if (m_lerper->IsLerping(dt, cur))
+    m_layoutRect->SetAnchoredPosition(cur);
+  else
+    m_lerper.reset();
+}
+
+Platform::CenterRect QGRGroceryItemBase::Rect() const {
+  const Platform::Vec2 world = m_layoutRect->WorldPosition();
+  return {world.x, world.y, m_layoutRect->Width() * kDropAreaFactor, m_layoutRect->Height() * kDropAreaFactor};
+}
+
+const Platform::Sprite* QGRGroceryItemBase::Sprite() const { return m_image ? m_image->GetSprite() : nullptr; }
+
+void QGRGroceryItemBase::StartGlide(Platform::Vec2 to) {
+  m_lerper.emplace(m_layoutRect->AnchoredPosition(), to, kGlideTime);
+}
+
+void QGRGroceryItemBase::OnStartSwipe(const Halvane::UI::SwipeEventData&) {
+  if (!IsDraggable) return;
+  GetNode()->SetAsLastSibling();
+  if (m_parent) m_parent->SetAsLastSibling();
+}
+
+void QGRGroceryItemBase::OnSwiping(const Halvane::UI::SwipeEventData& data) {
+  if (!IsDraggable) return;
+  LayoutRectExtensions::SetScaledPos(*m_layoutRect, data.Delta);
+}
+
+void QGRGroceryItemBase::OnEndSwipe(const Halvane::UI::SwipeEventData&) {
+  if (!IsDraggable) return;
+  const bool inCart = m_controller && m_controller->IsInCart(*this);
+  IsDraggable = !inCart;
+  if (!inCart) {
+    StartGlide(m_posInit);
+    return;
+  }
+  if (m_cart) GetNode()->SetParent(m_cart->GetNode(), true);
+  LayoutRectExtensions::SetMaxSize(*m_layoutRect, kCartedMaxSize);
+  for (Platform::Image* image : m_childrenImages) image->SetRaycastTarget(false);
+  OnCarted();
+}
+
+void QGRGroceryItem::OnCarted() {
+  const Platform::Vec2 cartSize = m_cart ? Platform::Vec2{m_cart->Width(), m_cart->Height()} : Platform::Vec2{};
+  StartGlide(Util::GetRandomPos({cartSize.x / 3.f, cartSize.y * 0.5f}));
+}
+
+}  // namespace Quillfern::Supermarket

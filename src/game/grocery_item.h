@@ -1,0 +1,79 @@
+#pragma once
+// A grocery on an aisle's rack: the child drags it; dropped in the cart it stays there, dropped
+// anywhere else it glides back to where it was placed.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/node_script.h"
+#include "platform/ui_components.h"
+#include "util/linear_glide.h"
+
+namespace Halvane::UI {
+class CGestureHandler;
+struct SwipeEventData;
+}  // namespace Halvane::UI
+
+namespace Quillfern::Supermarket {
+
+class IGroceryItem {
+ public:
+  virtual ~IGroceryItem() = default;
+  virtual const std::string& Id() const = 0;
+  // Centre (world) and size, for the drop test against the cart.
+  virtual Platform::CenterRect Rect() const = 0;
+  virtual const Platform::Sprite* Sprite() const = 0;
+};
+
+class IGroceryMode {
+ public:
+  virtual ~IGroceryMode() = default;
+  virtual bool IsInCart(const IGroceryItem& item) = 0;
+};
+
+class QGRGroceryItemBase : public Platform::NodeScript, public IGroceryItem {
+ public:
+  QGRGroceryItemBase();
+  ~QGRGroceryItemBase() override;
+
+  void InitItem(IGroceryMode* controller, Platform::Node* parent, Platform::RectTransform* cart, std::string id);
+  // The rack's tick: advances the glide.
+  void UpdateItem(float dt);
+
+  const std::string& Id() const override { return m_id; }
+  void SetId(std::string id) { m_id = std::move(id); }
+  Platform::CenterRect Rect() const override;
+  const Platform::Sprite* Sprite() const override;
+  virtual void OnCarted() = 0;
+
+  bool IsDraggable = false;
+
+ protected:
+  void StartGlide(Platform::Vec2 to);
+
+  std::optional<Halvane::Generic::CLerp> m_lerper;
+  Platform::RectTransform* m_layoutRect = nullptr;
+  Platform::Vec2 m_posInit;
+  Platform::RectTransform* m_cart = nullptr;
+  IGroceryMode* m_controller = nullptr;
+  Platform::Node* m_parent = nullptr;
+  std::unique_ptr<Halvane::UI::CGestureHandler> m_dragHandler;
+  std::vector<Platform::Image*> m_childrenImages;
+  Platform::Image* m_image = nullptr;
+
+ private:
+  void OnStartSwipe(const Halvane::UI::SwipeEventData& data);
+  void OnSwiping(const Halvane::UI::SwipeEventData& data);
+  void OnEndSwipe(const Halvane::UI::SwipeEventData& data);
+
+  std::string m_id;
+};
+
+class QGRGroceryItem : public QGRGroceryItemBase {
+ public:
+  // Tumbles to a random place inside the cart.
+  void OnCarted() override;
+};
+
+}  // namespace Quillfern::Supermarket

@@ -1,0 +1,96 @@
+#pragma once
+// The consent panel of the first start: links to the privacy policy and the terms, and an
+// accept button. Accepting hides it for good; the answer lives in "privacypolicy.txt".
+#include <memory>
+#include <string>
+
+#include "core/engine.h"
+#include "core/persister.h"
+#include "core/timer.h"
+#include "platform/node_script.h"
+#include "tween/chainer.h"
+
+namespace Platform {
+class CanvasGroup;
+class RectTransform;
+}  // namespace Platform
+
+namespace Halvane::Pretend {
+class PtdSystem;
+}
+namespace Halvane::Serialization {
+class GamePersisters;
+}
+
+namespace PrivacyPolicy {
+
+struct PrivacyPolicyPersisterData {
+  bool m_firstStart = true;  // not accepted yet
+  void Reflect(Platform::FieldVisitor& v) { v("m_firstStart", m_firstStart); }
+};
+
+// Written only when the file is first made and on acceptance: saving all persisters leaves
+// it alone.
+class PrivacyPolicyPersister : public Platform::NodeScript,
+                               public Halvane::Serialization::Persister<PrivacyPolicyPersisterData> {
+ public:
+  static constexpr const char* filename = "privacypolicy.txt";
+  PrivacyPolicyPersister() : Persister(filename) {}
+
+  void Init(Halvane::Serialization::IDataSerializer& serializer) override;
+  void Save(Halvane::Serialization::IDataSerializer&) override {}
+  // Writes the record with the serializer it was initialised with.
+  void Save();
+
+  bool FirstStart() const { return m_data.m_firstStart; }
+  void SetFirstStart(bool firstStart) { m_data.m_firstStart = firstStart; }
+
+ private:
+  Halvane::Serialization::IDataSerializer* m_dataSerializer = nullptr;
+};
+
+class PrivacyPolicyManager : public Platform::NodeScript, public Halvane::Core::ISystem {
+ public:
+  PrivacyPolicyManager();
+  ~PrivacyPolicyManager() override;
+
+  void InitSystem() override {}
+  void StartSystem(Halvane::Core::HalvaneEngine* engine) override;
+  void UpdateSystem(float dt) override;
+  void OnChangeScene(int) override {}
+
+  // Bound to the panel's buttons, each given the pressed button's image; ignored while locked.
+  void OnButtonPressed(Platform::RectTransform* clickedImage);
+  void OnButtonUnpressed(Platform::RectTransform* clickedImage);
+  void PPClick(Platform::RectTransform* clickedImage);
+  void TOSClick(Platform::RectTransform* clickedImage);
+  void AcceptClick(Platform::RectTransform* clickedImage);
+
+  bool IsLocked() const { return m_lockButton; }
+
+  void Actions(Platform::ActionList& list) override;
+  void Reflect(Platform::FieldVisitor& v) override;
+
+  // Configured.
+  std::string m_privacyPolicyURL;
+  std::string m_termsOfServiceURL;
+  float m_appearDelay = 0.f;
+  Platform::CanvasGroup* m_content = nullptr;
+
+ private:
+  // Plays `id` on a new chainer of the panel's tweens; `finished` runs once they end, or at
+  // once when the panel has no such tween (the panel must never stay locked).
+  void PlayPanelTweens(const char* id, std::function<void()> finished);
+  void OpenLink(const std::string& url, Platform::RectTransform* clickedImage);
+
+  Halvane::Pretend::PtdSystem* m_system = nullptr;
+  Halvane::Serialization::GamePersisters* m_gamePersisters = nullptr;
+  PrivacyPolicyPersister* m_persister = nullptr;
+  std::unique_ptr<Halvane::Chrono::Timer> m_appearTimer;
+  std::unique_ptr<Halvane::Tween::CTweenChainer> m_tweener;
+  // The chainer is done; dropped once its Update has returned.
+  bool m_dropTweener = false;
+  bool m_lockButton = false;
+};
+
+}  // namespace PrivacyPolicy

@@ -1,0 +1,426 @@
+// The cross-promotion against a real HTTP server on the loopback interface.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "periphery/cross_promo_manager.h"
+#include "periphery/cross_promo_persister.h"
+#include "periphery/cross_promo_views.h"
+#include "periphery_fixture.h"
+#include "platform/files.h"
+#include "platform/http.h"
+#include "platform/log.h"
+#include "platform/png.h"
+
+namespace CrossPromo {
+namespace {
+
+using PeripheryTest::ProgramRun;
+using Platform::LogLevel;
+
+// Serves what the test puts in its table; counts requests by path.
+class TestServer {
+ public:
+  TestServer() {
+    server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      ++hits_[req.path];
+      auto found = answers_.find(req.path);
+      if (found == answers_.end()) {
+        res.status = 404;
+        return;
+      }
+      res.status = 200;
+      res.set_content(found->second, "application/octet-stream");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~TestServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+  void Set(const std::string& path, std::string body) {
+    std::lock_guard lock(mutex_);
+    answers_[path] = std::move(body);
+  }
+  void Remove(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    answers_.erase(path);
+  }
+  int Hits(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    return hits_[path];
+  }
+  int AllHits() {
+    std::lock_guard lock(mutex_);
+    int n = 0;
+    for (const auto& [path, count] : hits_) n += count;
+    return n;
+  }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::map<std::string, std::string> answers_;
+  std::map<std::string, int> hits_;
+};
+
+std::string Png(int width, int height, std::uint8_t red) {
+  Platform::PixelImage image;
+  image.width = width;
+  image.height = height;
+  for (int i = 0; i < width * height; ++i) image.rgba.insert(image.rgba.end(), {red, 10, 20, 255});
+  std::vector<std::uint8_t> png;
+  EXPECT_TRUE(Platform::EncodePng(image, png));
+  return std::string(png.begin(), png.end());
+}
+
+std::string Icon(const std::string& name) {
+  return R"({"name": ")" + name + R"(", "rect": {"sizeDelta": [80, 60]}, "components": [{"type": "Image"},
+      {"type": "BannerIcon", "m_image": "Banner/)" + name + R"("},
+      {"type": "Button", "onClick": [{"target": "Banner/)" + name + R"(:BannerIcon", "action": "OnPress"}]}]})";
+}
+
+class CrossPromoTest : public ::testing::Test {
+ public:
+  std::unique_ptr<ProgramRun> Start(const std::string& documentUrl, int icons = 3) {
+    std::string iconList;
+    std::string iconNodes;
+    for (int i = 0; i < icons; ++i) {
+      const std::string name = "I" + std::to_string(i);
+      iconList += std::string(i ? ", " : "") + "\"Banner/" + name + "\"";
+      iconNodes += std::string(i ? ", " : "") + Icon(name);
+    }
+    const std::string manager = R"({"name": "CrossPromo", "rect": {"sizeDelta": [1000, 600]},
+      "components": [{"type": "CrossPromoManager", "m_isActive": true,
+        "m_jsonUrlAndroid": ")" + documentUrl + R"(", "m_loadJsonInterval": 3600,
+        "m_banner": "Banner", "m_popup": "Popup", "m_indexSceneBanner": [0, 1]}],
+      "children": [
+        {"name": "Banner", "components": [{"type": "CrossPromoBanner", "m_position": 1,
+            "m_icons": [)" + iconList + R"(]}], "children": [)" + iconNodes + R"(]},
+        {"name": "Popup", "components": [{"type": "CanvasGroup"},
+            {"type": "CrossPromoPopup", "m_icon": "Popup/Icon"}],
+         "children": [{"name": "Icon", "components": [{"type": "Image"},
+            {"type": "PopupIcon", "m_image": "Popup/Icon"}]}]}]})";
+    auto run = std::make_unique<ProgramRun>(
+        data.File("data"),
+        std::vector<std::pair<std::string, std::string>>{
+            {"build.json", R"({"scenes": ["Boot", "Aisle"]})"},
+            {"scenes/Aisle.json", R"([{"name": "Shelf"}])"},
+            {"templates/systems/persisters.json", R"({"name": "Persisters",
+                "components": [{"type": "GamePersisters"}],
+                "children": [{"name": "Promo", "components": [{"type": "CrossPromoPersister"}]}]})"},
+            {"templates/systems/ptd.json", R"({"name": "Ptd", "components": [{"type": "PtdSystem"}]})"},
+            {"templates/systems/promo.json", manager}},
+        R"("systems/persisters", "systems/ptd", "systems/promo")", &curl);
+    EXPECT_TRUE(run->started);
+    return run;
+  }
+  static CrossPromoManager* Manager() {
+    return Halvane::Core::HalvaneEngine::Instance()->GetSystem<CrossPromoManager>();
+  }
+  static Platform::Node* Banner(const std::string& child = {}) {
+    Platform::Node* banner = Halvane::Core::HalvaneEngine::Instance()->GetNode()->Find("CrossPromo/Banner");
+    return child.empty() ? banner : banner->Find(child);
+  }
+  static void Settle(ProgramRun& run) {
+    run.FramesWhile([] { return Manager()->IsDownloading(); });
+  }
+  // A scene change with the interval passed.
+  void NextScene(ProgramRun& run) {
+    clock += 3600;
+    run.world.World().LoadScene("Aisle");
+    run.world.Frames(1);
+    Settle(run);
+  }
+  void TearDownFolder() { std::filesystem::remove_all(data.File("data")); }
+  void UseClock() {
+    Manager()->Persister()->SetClock([this] { return clock; });
+  }
+  std::string Stored() const {
+    return Platform::Files::ReadText(data.File("data/crosspromo.txt")).value_or("<none>");
+  }
+  std::string ImageFile(const std::string& name) const { return data.File("data/crosspromo/" + name); }
+  std::string Document(const std::vector<std::pair<std::string, std::string>>& banners) const {
+    std::string text = R"({"banners":[)";
+    for (std::size_t i = 0; i < banners.size(); ++i)
+      text += std::string(i ? "," : "") + R"({"img":")" + banners[i].first + R"(","url":")" +
+              banners[i].second + R"("})";
+    return text + R"(],"popups":[]})";
+  }
+  // Serves a document of banner icons named by path, each linking to a page.
+  void ServeIcons(const std::vector<std::string>& paths) {
+    std::vector<std::pair<std::string, std::string>> banners;
+    for (const std::string& path : paths) {
+      server.Set(path, Png(8, 8, static_cast<std::uint8_t>(path.size() * 20)));
+      banners.emplace_back(server.Url(path + "?raw=1"), "https://shop.example" + path);
+    }
+    server.Set("/promo.json", Document(banners));
+  }
+
+  TestSupport::TempFolder data;
+  TestServer server;
+  Platform::CurlHttpClient curl;
+  std::int64_t clock = 4'000'000'000;
+};
+
+TEST_F(CrossPromoTest, OfflineAtFirstStartKeepsAnEmptyDocumentAndTriesAgainAtTheNextScene) {
+  Platform::LogCapture log;
+  auto dead = std::make_unique<TestServer>();
+  const std::string url = dead->Url("/promo.json");
+  dead.reset();  // nothing listens there any more
+  auto run = Start(url);
+  UseClock();
+  Settle(*run);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "cross promo : cross promo doesnt exist, create new"));
+  EXPECT_EQ(Stored(), R"({"banners":[],"popups":[]})");
+  EXPECT_TRUE(Platform::Files::DirectoryExists(data.File("data/crosspromo")));
+  EXPECT_EQ(log.Count(LogLevel::Info, "cross promo : try to load json "), 1u);
+  run->world.Frames(200);
+  EXPECT_FALSE(Banner()->ActiveSelf());
+  // The failed attempt does not hold back the next one, interval or not.
+  run->world.World().LoadScene("Aisle");
+  run->world.Frames(1);
+  Settle(*run);
+  EXPECT_EQ(log.Count(LogLevel::Info, "cross promo : try to load json "), 2u);
+  EXPECT_FALSE(log.Contains(LogLevel::Info, "cross promo : try to load json, but interval too short"));
+}
+
+TEST_F(CrossPromoTest, WithoutADocumentAddressNothingIsRequested) {
+  Platform::LogCapture log;
+  auto run = Start("");
+  run->world.World().LoadScene("Aisle");
+  run->world.Frames(10);
+  EXPECT_EQ(log.Count(LogLevel::Info, "cross promo : empty json url"), 2u);
+  EXPECT_EQ(server.AllHits(), 0);
+}
+
+TEST_F(CrossPromoTest, ANewDocumentIsAcceptedWithItsImagesAndAnIdenticalOneOnlyFillsGaps) {
+  ServeIcons({"/a.png", "/b.png"});
+  {
+    Platform::LogCapture log;
+    auto run = Start(server.Url("/promo.json"));
+    UseClock();
+    Settle(*run);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "cross promo : load json  success"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "cross promo : Start downloading, Image banner total : 2"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "cross promo : refresh stored json"));
+    EXPECT_NE(Stored().find(server.Url("/b.png?raw=1")), std::string::npos);
+    // Kept as PNG files named after the address, and shown at once.
+    for (const char* name : {"a.png", "b.png"}) {
+      auto bytes = Platform::Files::ReadBytes(ImageFile(name));
+      ASSERT_TRUE(bytes) << name;
+      Platform::PixelImage decoded;
+      EXPECT_TRUE(Platform::DecodePng(*bytes, decoded));
+      EXPECT_EQ(decoded.width, 8);
+    }
+    EXPECT_TRUE(Banner()->ActiveSelf());
+    EXPECT_TRUE(Banner("I0")->ActiveSelf());
+    EXPECT_TRUE(Banner("I1")->ActiveSelf());
+    EXPECT_FALSE(Banner("I2")->ActiveSelf());
+    ASSERT_NE(Banner("I1")->GetComponent<Platform::Image>()->GetSprite(), nullptr);
+    EXPECT_NE(Banner("I1")->GetComponent<Platform::Image>()->GetSprite()->pixels, nullptr);
+    run->Click(Banner("I1"));
+    EXPECT_EQ(run->world.Links().Opened(), std::vector<std::string>{"https://shop.example/b.png"});
+
+    // The same document again, with one image gone from the folder: only that one is fetched.
+    const std::string before = Stored();
+    ASSERT_TRUE(Platform::Files::Delete(ImageFile("b.png")));
+    log.Clear();
+    NextScene(*run);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "cross promo : load json  success"));
+    EXPECT_FALSE(log.Contains(LogLevel::Info, "cross promo : refresh stored json"));
+    EXPECT_EQ(server.Hits("/a.png"), 1);
+    EXPECT_EQ(server.Hits("/b.png"), 2);
+    EXPECT_EQ(Stored(), before);
+  }
+  // Offline at the next start, the kept set still shows.
+  server.Remove("/promo.json");
+  auto run = Start(server.Url("/promo.json"));
+  Settle(*run);
+  run->world.Frames(130);
+  EXPECT_TRUE(Banner()->ActiveSelf());
+  EXPECT_TRUE(Banner("I1")->ActiveSelf());
+}
+
+TEST_F(CrossPromoTest, AFailingImageLeavesTheOldSetAndAMissingFileHidesOnlyItsIcon) {
+  ServeIcons({"/a.png", "/b.png", "/c.png"});
+  auto run = Start(server.Url("/promo.json"));
+  UseClock();
+  Settle(*run);
+  const std::string accepted = Stored();
+
+  // A new document whose second image cannot be had.
+  ServeIcons({"/d.png", "/e.png"});
+  server.Remove("/e.png");
+  Platform::LogCapture log;
+  NextScene(*run);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "cross promo : Load Failed HTTP 404"));
+  EXPECT_EQ(Stored(), accepted);
+  EXPECT_TRUE(Platform::Files::FileExists(ImageFile("d.png")));
+  EXPECT_EQ(Banner("I0")->GetComponent<BannerIcon>()->Url(), "https://shop.example/a.png");
+  // The failure lets the next scene try at once.
+  log.Clear();
+  run->world.World().LoadScene("Aisle");
+  run->world.Frames(1);
+  Settle(*run);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "cross promo : try to load json "));
+
+  // One image of the accepted set gone: that icon stays hidden, the others show.
+  ASSERT_TRUE(Platform::Files::Delete(ImageFile("b.png")));
+  Banner()->GetComponent<CrossPromoBanner>()->RefreshIcons();
+  EXPECT_TRUE(Banner("I0")->ActiveSelf());
+  EXPECT_FALSE(Banner("I1")->ActiveSelf());
+  EXPECT_TRUE(Banner("I2")->ActiveSelf());
+}
+
+TEST_F(CrossPromoTest, TheIntervalHoldsBackASecondAttempt) {
+  ServeIcons({"/a.png"});
+  Platform::LogCapture log;
+  auto run = Start(server.Url("/promo.json"));
+  UseClock();
+  Settle(*run);
+  NextScene(*run);  // the last attempt is now on the test's clock
+  EXPECT_EQ(server.Hits("/promo.json"), 2);
+  clock += 3599;
+  run->world.World().LoadScene("Aisle");
+  run->world.Frames(1);
+  Settle(*run);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "cross promo : try to load json, but interval too short"));
+  EXPECT_EQ(server.Hits("/promo.json"), 2);
+  clock += 1;
+  run->world.World().LoadScene("Aisle");
+  run->world.Frames(1);
+  Settle(*run);
+  EXPECT_EQ(server.Hits("/promo.json"), 3);
+}
+
+// Documents that must change nothing: each is served as the second document after a good one.
+TEST_F(CrossPromoTest, UntrustedDocumentsAndImagesAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(CrossPromoTest&)> serve;
+    const char* log;
+  };
+  const std::vector<Case> cases = {
+      {"document over the size limit",
+       [](CrossPromoTest& t) { t.server.Set("/promo.json", std::string(kMaxDocumentBytes + 1, ' ') + "{}"); },
+       "cross promo : Json Load Failed document larger than 65536 bytes"},
+      {"image name leaving the folder",
+       [](CrossPromoTest& t) {
+         t.server.Set("/promo.json", t.Document({{t.server.Url("/x/.."), "https://shop.example/x"}}));
+       },
+       nullptr},
+      {"image name with a backslash",
+       [](CrossPromoTest& t) {
+         t.server.Set("/promo.json",
+                      t.Document({{t.server.Url("/..\\\\..\\\\ptddata.txt"), "https://shop.example/x"}}));
+       },
+       nullptr},
+      {"image from a file address",
+       [](CrossPromoTest& t) { t.server.Set("/promo.json", t.Document({{"file:///etc/hostname", "https://x.example"}})); },
+       "cross promo : Load Failed file:///etc/hostname is not an http or https address"},
+      {"image that is no PNG",
+       [](CrossPromoTest& t) {
+         t.server.Set("/bad.png", "<html>not a picture</html>");
+         t.server.Set("/promo.json", t.Document({{t.server.Url("/bad.png"), "https://x.example"}}));
+       },
+       nullptr},
+      {"image with too many pixels",
+       [](CrossPromoTest& t) {
+         t.server.Set("/huge.png", Png(2048, 1024, 1));
+         t.server.Set("/promo.json", t.Document({{t.server.Url("/huge.png"), "https://x.example"}}));
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDownFolder();
+    ServeIcons({"/a.png"});
+    auto run = Start(server.Url("/promo.json"));
+    UseClock();
+    Settle(*run);
+    const std::string accepted = Stored();
+    c.serve(*this);
+    Platform::LogCapture log;
+    NextScene(*run);
+    if (c.log) {
+      EXPECT_TRUE(log.Contains(LogLevel::Info, c.log));
+    }
+    EXPECT_EQ(Stored(), accepted);
+    EXPECT_FALSE(log.Contains(LogLevel::Info, "cross promo : refresh stored json"));
+    EXPECT_FALSE(Platform::Files::FileExists(ImageFile("bad.png")));
+    EXPECT_FALSE(Platform::Files::FileExists(ImageFile("huge.png")));
+    // Nothing but the folder, the document and its one image.
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data.File("data")))
+      files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 2u);
+  }
+}
+
+TEST_F(CrossPromoTest, OnlyWebLinksOfADocumentAreOpened) {
+  server.Set("/a.png", Png(8, 8, 1));
+  server.Set("/b.png", Png(8, 8, 2));
+  server.Set("/promo.json", Document({{server.Url("/a.png"), "javascript:alert(1)"},
+                                      {server.Url("/b.png"), "https://shop.example/b"}}));
+  Platform::LogCapture log;
+  auto run = Start(server.Url("/promo.json"));
+  Settle(*run);
+  run->Click(Banner("I0"));
+  run->Click(Banner("I1"));
+  EXPECT_EQ(run->world.Links().Opened(), std::vector<std::string>{"https://shop.example/b"});
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "cross promo : link refused, not a web address"));
+}
+
+TEST_F(CrossPromoTest, IconsSpreadWithEqualGapsAndNeverOutnumberEntries) {
+  ServeIcons({"/a.png", "/b.png"});
+  auto run = Start(server.Url("/promo.json"), 5);
+  Settle(*run);
+  const float length = Banner()->Rect().Width();
+  const float s = 80.f;
+  const float x0 = Banner("I0")->Rect().AnchoredPosition().x;
+  const float x1 = Banner("I1")->Rect().AnchoredPosition().x;
+  const float gap = x0 - s / 2.f + length / 2.f;
+  EXPECT_NEAR(x1 - x0 - s, gap, 1e-3f);
+  EXPECT_NEAR(length / 2.f - x1 - s / 2.f, gap, 1e-3f);
+  EXPECT_GT(gap, 0.f);
+  // Bottom edge: half an icon above the strip's middle, no offset.
+  EXPECT_FLOAT_EQ(Banner("I0")->Rect().AnchoredPosition().y, 30.f - 50.f);
+  EXPECT_FALSE(Banner("I2")->ActiveSelf());
+
+  ServeIcons({"/a.png", "/b.png", "/c.png", "/d.png", "/e.png"});
+  run.reset();
+  auto small = Start(server.Url("/promo.json"), 3);
+  Settle(*small);
+  for (const char* icon : {"I0", "I1", "I2"}) EXPECT_TRUE(Banner(icon)->ActiveSelf()) << icon;
+}
+
+TEST(CrossPromoImageName, KeepsPlainNamesAndRefusesAnythingElse) {
+  struct Case {
+    const char* img;
+    const char* name;
+  };
+  for (const Case& c : {Case{"https://h.example/icons/app.png?raw=1", "app.png"},
+                        Case{"https://h.example/A_b-1.2.png", "A_b-1.2.png"},
+                        Case{"https://h.example/icons/", ""}, Case{"https://h.example/..", ""},
+                        Case{"https://h.example/.", ""}, Case{"https://h.example/?raw=1", ""},
+                        Case{"https://h.example/..\\..\\ptddata.txt", ""},
+                        Case{"https://h.example/c:evil.png", ""}, Case{"https://h.example/a b.png", ""},
+                        Case{"https://h.example/a\x01.png", ""}}) {
+    EXPECT_EQ(ImageFileName(c.img), c.name) << c.img;
+  }
+}
+
+}  // namespace
+}  // namespace CrossPromo
