@@ -19,7 +19,7 @@ class MixerAudio;
 
 struct DesktopOptions {
   WindowOptions window;
-  std::string soundDir;  // the built sounds; clip sources are file names in it
+  std::string soundDir;  // the built sounds, clip sources being file names in it; empty: this build's
   bool sound = true;     // false: silence that keeps time
 };
 

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/ui_components.h"
 #include "platform/world.h"
 
@@ -133,6 +135,17 @@ TEST_F(DesktopRun, AwayFromTheWindowNothingMovesAndTheProgramIsTold) {
   desktop->Run(world, hooks);
   EXPECT_EQ((std::vector{true, false}), told);
   EXPECT_EQ(2u, world.FrameCount());
+}
+
+TEST_F(DesktopRun, WithoutFoldersNamedTheBuildsSoundsPlay) {
+  std::string error;
+  auto desktop = Desktop::Open(options, error);
+  ASSERT_TRUE(desktop) << error;
+  LogCapture log;
+  const SoundClip pop{"sfx/pop", 0.12f, "pop.wav"};
+  const VoiceId voice = desktop->Audio().Play(pop, 0.f, false, {});
+  EXPECT_TRUE(desktop->Audio().IsPlaying(voice));
+  EXPECT_TRUE(log.Entries().empty());  // the file was found
 }
 
 TEST(DesktopOpen, WithoutADisplayOneSentenceSuggestsHeadless) {
