@@ -26,6 +26,8 @@ std::string UsageText() {
          "  --screenshot-every N DIR  write every Nth frame into DIR\n"
          "  --size WxH             screen size in pixels (default 1920x1080)\n"
          "  --fullscreen, --windowed  how the window opens\n"
+         "  --monkey SEED          with --headless: random taps, drags, holds and keys from SEED\n"
+         "  --monkey-fast          with --monkey: several gestures every frame\n"
          "  --check-content        load every scene and template, report problems\n"
          "  --help                 show this help and exit\n"
          "  --version              show the version and exit\n";
@@ -82,6 +84,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         error = "option --screenshot-every needs a number above 0";
         return std::nullopt;
       }
+    } else if (a == "--monkey") {
+      if (!number(o.monkey.emplace())) return std::nullopt;
+    } else if (a == "--monkey-fast") {
+      o.monkeyFast = true;
     } else if (a == "--size") {
       std::string text;
       if (!value(text)) return std::nullopt;
@@ -101,6 +107,18 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   }
   if (o.frames >= 0 && !o.headless) {
     error = "option --frames works only with --headless";
+    return std::nullopt;
+  }
+  if (o.monkey && !o.headless) {
+    error = "option --monkey works only with --headless";
+    return std::nullopt;
+  }
+  if (o.monkey && !o.script.empty()) {
+    error = "option --monkey does not go with --script";
+    return std::nullopt;
+  }
+  if (o.monkeyFast && !o.monkey) {
+    error = "option --monkey-fast works only with --monkey";
     return std::nullopt;
   }
   return o;

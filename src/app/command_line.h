@@ -22,6 +22,8 @@ struct Options {
   std::string screenshotDir;
   int width = 1920;
   int height = 1080;
+  std::optional<long> monkey;  // headless: random play from this seed
+  bool monkeyFast = false;     // ... frantic all the time
 };
 
 // Parses argv. On a mistake returns nothing and sets `error` to one sentence.

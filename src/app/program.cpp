@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/input_script.h"
+#include "app/monkey.h"
 #include "app/type_catalogue.h"
 #include "platform/audio.h"
 #include "platform/files.h"
@@ -185,6 +186,22 @@ bool StartScenes(const Options& options, Platform::World& world, Platform::Conte
   return true;
 }
 
+MonkeyOptions MonkeyOptionsFor(const Options& options, long frames) {
+  MonkeyOptions m;
+  m.seed = static_cast<std::uint64_t>(*options.monkey);
+  m.fast = options.monkeyFast;
+  m.totalFrames = frames;
+  return m;
+}
+
+// The monkey's report is kept whether the run goes on or fails.
+bool MonkeyAfterFrame(Monkey& monkey, Platform::World& world, long frame, RunReport& report,
+                      std::string& error) {
+  const bool fine = monkey.AfterFrame(world, frame, error);
+  report.monkey = monkey.Report();
+  return fine;
+}
+
 }  // namespace
 
 bool RunHeadless(const Options& options, const ScreenshotWriter& screenshots, RunReport& report,
@@ -217,11 +234,16 @@ bool RunHeadless(const Options& options, const ScreenshotWriter& screenshots, Ru
     return screenshots(world, path, error);
   };
 
+  std::optional<Monkey> monkey;
+  if (options.monkey) monkey.emplace(MonkeyOptionsFor(options, frames));
+
   for (long frame = 1; frame <= frames; ++frame) {
     std::vector<std::string> dueShots;
     if (player && !player->BeforeFrame(world, frame, dueShots, error)) return false;
+    if (monkey) monkey->BeforeFrame(world, frame);
     world.Frame(kFrameTime);
     report.frames = frame;
+    if (monkey && !MonkeyAfterFrame(*monkey, world, frame, report, error)) return false;
     if (!world.LoadFailure().empty()) {
       error = OneLine(world.LoadFailure());
       return false;
@@ -336,11 +358,14 @@ int RunProgram(const Options& options) {
     if (!IsMissingDisplay(error) || !DemoInstead(run)) return 1;
   }
   RunReport report;
-  if (!RunHeadless(run, WriteScreenshot, report, error)) {
+  const bool ran = RunHeadless(run, WriteScreenshot, report, error);
+  if (report.monkey) std::printf("supermarket: %s\n", MonkeyReportLine(*report.monkey).c_str());
+  if (!ran) {
     std::fprintf(stderr, "supermarket: %s\n", error.c_str());
     return 1;
   }
-  std::printf("supermarket: ran %ld frames, ending in scene %s\n", report.frames, report.finalScene.c_str());
+  if (!report.monkey)
+    std::printf("supermarket: ran %ld frames, ending in scene %s\n", report.frames, report.finalScene.c_str());
   if (!run.screenshotDir.empty() && run.screenshotEvery > 0)
     std::printf("supermarket: the pictures of the visit are in %s\n", run.screenshotDir.c_str());
   return 0;

@@ -1,9 +1,11 @@
 #pragma once
 // Runs the program as its options say: in a window, headless, or checking the content.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/command_line.h"
+#include "app/monkey.h"
 
 namespace Platform {
 class World;
@@ -15,6 +17,7 @@ namespace Quillfern::App {
 struct RunReport {
   long frames = 0;
   std::string finalScene;
+  std::optional<MonkeyReport> monkey;  // with --monkey
 };
 
 // Writes the frame the world shows now as a PNG; false with a reason when it cannot.

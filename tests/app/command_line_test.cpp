@@ -23,6 +23,21 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o->height, 720);
 }
 
+TEST(CommandLine, ReadsTheMonkeysSeedAndPace) {
+  std::string error;
+  auto o = ParseCommandLine({"--headless", "--monkey", "0"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->monkey, 0);
+  EXPECT_FALSE(o->monkeyFast);
+  o = ParseCommandLine({"--monkey-fast", "--headless", "--monkey", "4294967296"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->monkey, 4294967296L);
+  EXPECT_TRUE(o->monkeyFast);
+  o = ParseCommandLine({"--headless"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_FALSE(o->monkey);
+}
+
 TEST(CommandLine, RefusesBadInputWithOneSentence) {
   const struct {
     std::vector<std::string> args;
@@ -36,6 +51,11 @@ TEST(CommandLine, RefusesBadInputWithOneSentence) {
       {{"--size", "0x0"}, "option --size needs a size like 1280x720, not \"0x0\""},
       {{"--screenshot-every", "0", "d"}, "option --screenshot-every needs a number above 0"},
       {{"--bogus"}, "unknown option \"--bogus\" (see --help)"},
+      {{"--headless", "--monkey"}, "option --monkey needs a value"},
+      {{"--headless", "--monkey", "x1"}, "option --monkey needs a whole number, not \"x1\""},
+      {{"--monkey", "7"}, "option --monkey works only with --headless"},
+      {{"--headless", "--monkey", "7", "--script", "s.txt"}, "option --monkey does not go with --script"},
+      {{"--headless", "--monkey-fast"}, "option --monkey-fast works only with --monkey"},
   };
   for (const auto& c : cases) {
     std::string error;
