@@ -13,6 +13,7 @@
 #include "platform/links.h"
 #include "platform/scene_loader.h"
 #include "periphery/camera.h"
+#include "pretend/game_controller.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/type_registry.h"
@@ -76,7 +77,15 @@ bool CheckContent(const Options& options, std::vector<std::string>& problems) {
   const std::string dir = ContentDir(options);
   RegisterAllTypes(Platform::TypeRegistry::Global());
   Platform::Content content(dir, Platform::TypeRegistry::Global());
-  return ContentFolderExists(dir, problems) && content.CheckAll(problems);
+  if (!ContentFolderExists(dir, problems)) return false;
+  content.CheckAll(problems);
+  // The demo visit is content too: it must read as a script.
+  const std::string demo = Platform::Files::Join(dir, "demo/visit.txt");
+  if (Platform::Files::FileExists(demo)) {
+    std::string error;
+    if (!LoadScript(demo, error)) problems.push_back(error);
+  }
+  return problems.empty();
 }
 
 namespace {
@@ -224,6 +233,12 @@ bool WriteScreenshot(Platform::World& world, const std::string& path, std::strin
   return Platform::Sdl::WriteScreenshot(world, path, error);
 }
 
+// A pretend scene keeps what the child did when the window closes or the child leaves it,
+// as leaving the scene would.
+void SavePretendScenes(Platform::World& world) {
+  for (auto* controller : world.FindAll<Halvane::Pretend::PtdGameController>(false)) controller->Save();
+}
+
 // The game in a window until it closes. A script, when given, plays into the live window.
 bool RunWindow(const Options& options, std::string& error) {
   Prepared prepared;
@@ -261,8 +276,28 @@ bool RunWindow(const Options& options, std::string& error) {
     }
     if (failed || (options.frames > 0 && frame >= options.frames)) desktop->Quit();
   };
+  hooks.suspended = [](Platform::World& w, bool suspended) {
+    if (suspended) SavePretendScenes(w);
+  };
+  hooks.closing = [](Platform::World& w) { SavePretendScenes(w); };
   desktop->Run(world, hooks);
   return !failed;
+}
+
+bool IsMissingDisplay(const std::string& error) { return error.rfind("No display", 0) == 0; }
+
+// Without a display the game plays its scripted demo visit headless and keeps pictures of it.
+bool DemoInstead(Options& run) {
+  const std::string script = Platform::Files::Join(ContentDir(run), "demo/visit.txt");
+  if (!Platform::Files::FileExists(script)) return false;
+  run.headless = true;
+  run.script = script;
+  const std::string data = run.dataDir.empty() ? Platform::Files::DefaultPersistentDataPath() : run.dataDir;
+  run.screenshotDir = Platform::Files::Join(data, "demo-pictures");
+  run.screenshotEvery = 60;
+  if (!Platform::Files::CreateDirectory(run.screenshotDir)) return false;
+  std::fprintf(stderr, "supermarket: playing the demo visit without a window instead\n");
+  return true;
 }
 
 }  // namespace
@@ -279,19 +314,20 @@ int RunProgram(const Options& options) {
   }
 
   std::string error;
+  Options run = options;
   if (!options.headless) {
-    if (!RunWindow(options, error)) {
-      std::fprintf(stderr, "supermarket: %s\n", error.c_str());
-      return 1;
-    }
-    return 0;
+    if (RunWindow(options, error)) return 0;
+    std::fprintf(stderr, "supermarket: %s\n", error.c_str());
+    if (!IsMissingDisplay(error) || !DemoInstead(run)) return 1;
   }
   RunReport report;
-  if (!RunHeadless(options, WriteScreenshot, report, error)) {
+  if (!RunHeadless(run, WriteScreenshot, report, error)) {
     std::fprintf(stderr, "supermarket: %s\n", error.c_str());
     return 1;
   }
   std::printf("supermarket: ran %ld frames, ending in scene %s\n", report.frames, report.finalScene.c_str());
+  if (!run.screenshotDir.empty() && run.screenshotEvery > 0)
+    std::printf("supermarket: the pictures of the visit are in %s\n", run.screenshotDir.c_str());
   return 0;
 }
 

@@ -16,6 +16,8 @@ bool JsonDataSerializer::SaveRecord(Platform::RecordRef record, const std::strin
 }
 
 bool JsonDataSerializer::LoadRecord(Platform::RecordRef record, const std::string& path) {
+  // Records are loaded at start-up: what a save cut short by a crash left is litter now.
+  Files::RemoveLeftoverTemps(path);
   if (!Exists(path)) return false;
   const auto text = Files::ReadText(path);
   if (text && Platform::FromJsonText(*text, record)) return true;

@@ -40,6 +40,7 @@ class IDataSerializer {
 // Compact JSON text, UTF-8 without a byte-order mark. A file that is there but holds no
 // readable record (empty, cut short, not JSON, a member of the wrong type) is renamed to
 // "<file>.damaged" so that nothing written later destroys it, and is then treated as missing.
+// Loading also removes what saves of the file cut short by a crash left beside it.
 class JsonDataSerializer : public IDataSerializer {
  public:
   bool Exists(const std::string& path) override;

@@ -60,6 +60,9 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr std::size_t kTempIdLength = 8;
+
 bool WriteAtomically(const std::string& path, const std::uint8_t* data, std::size_t size) {
   const std::string folder = FolderOf(path);
   std::string temp;
@@ -75,7 +78,7 @@ bool WriteAtomically(const std::string& path, const std::uint8_t* data, std::siz
   if (!StepAllowed(WriteStep::CreateTemp)) return fail("create temporary file");
   // A fresh name each time, so that a temporary file left by a crash is never reused.
   for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-    temp = path + ".tmp-" + NewUniqueId().substr(0, 8);
+    temp = path + std::string(kTempMark) + NewUniqueId().substr(0, kTempIdLength);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
@@ -188,6 +191,18 @@ bool WriteText(const std::string& path, std::string_view text) {
 
 bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
   return WriteAtomically(path, bytes.data(), bytes.size());
+}
+
+void RemoveLeftoverTemps(const std::string& path) {
+  const std::string prefix = fs::path(path).filename().string() + std::string(kTempMark);
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(FolderOf(path), ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + kTempIdLength && name.starts_with(prefix)) {
+      ::unlink(it->path().c_str());
+    }
+  }
 }
 
 bool Delete(const std::string& path) {

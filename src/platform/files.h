@@ -34,6 +34,10 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path);
 bool WriteText(const std::string& path, std::string_view text);  // UTF-8 as given, no BOM
 bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// Removes the temporary files that atomic writes of `path` left behind when the process died
+// during the write. For start-up, when no write of `path` can be under way.
+void RemoveLeftoverTemps(const std::string& path);
+
 // Deletes a file; a missing file is not an error. True when no file is left at `path`.
 bool Delete(const std::string& path);
 // Renames a file, replacing any file at `to`.

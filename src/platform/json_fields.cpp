@@ -1,5 +1,6 @@
 #include "platform/json_fields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
@@ -223,6 +224,27 @@ void JsonFieldReader::EndObject() {
 
 // ---- text ----
 
+bool JsonNestedWithin(std::string_view text, int limit) {
+  int depth = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      i = std::min(text.find('\n', i), text.size());
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      const std::size_t end = text.find("*/", i + 2);
+      i = end == std::string_view::npos ? text.size() : end + 1;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return true;
+}
+
 std::string ToJsonText(RecordRef record) {
   Json json;
   JsonFieldWriter writer(json);
@@ -232,6 +254,12 @@ std::string ToJsonText(RecordRef record) {
 }
 
 bool FromJsonText(std::string_view text, RecordRef record) {
+  // A NUL would end the text for the parser, which would then accept a record followed by
+  // anything.
+  if (text.size() > kMaxRecordTextBytes || text.find('\0') != std::string_view::npos ||
+      !JsonNestedWithin(text, kMaxRecordDepth)) {
+    return false;
+  }
   const Json json = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (json.is_discarded() || !json.is_object()) return false;
   JsonFieldReader reader(json);

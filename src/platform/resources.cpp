@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/files.h"
+#include "platform/json_fields.h"
 #include "platform/log.h"
 #include "platform/scene_loader.h"
 
@@ -71,9 +72,15 @@ bool ReadContentJson(const std::string& path, const std::string& shownName, Json
     problem = shownName + ": cannot be read";
     return false;
   }
+  // Scenes are built by recursion over their nodes; far deeper than any scene is damage.
+  constexpr int kMaxContentDepth = 256;
+  if (!JsonNestedWithin(*text, kMaxContentDepth)) {
+    problem = shownName + ": nested deeper than " + std::to_string(kMaxContentDepth) + " levels";
+    return false;
+  }
   try {
     out = Json::parse(*text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a parse error, or a number too large for a double
     // The parser's own tag ("[json.exception.parse_error.101] ") means nothing to an author.
     std::string what = e.what();
     if (const auto tag = what.find("] "); what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/files.h"
 #include "platform/world.h"
 #include "support/temp_folder.h"
@@ -99,6 +101,19 @@ TEST(ShippedContent, FirstStartWritesEverySavedFileAndAGrownUpAcceptsThePolicy) 
   for (const char* file : {"ptddata.txt", "ratedata.txt", "privacypolicy.txt", "crosspromo.txt"})
     EXPECT_TRUE(Platform::Files::FileExists(folder.File(std::string("data/") + file))) << file;
   EXPECT_EQ(Platform::Files::ReadText(folder.File("data/privacypolicy.txt")), std::string(R"({"m_firstStart":false})"));
+  Platform::Files::SetPersistentDataPath(previous);
+}
+
+TEST(ShippedContent, WithoutADisplayTheGamePlaysItsDemoVisitAndKeepsPictures) {
+  const std::string previous = Platform::Files::PersistentDataPath();
+  TestSupport::TempFolder folder;
+  // A video driver that does not exist stands for a machine without a display.
+  ::setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+  Options options;
+  options.dataDir = folder.File("data");
+  EXPECT_EQ(RunProgram(options), 0);
+  ::unsetenv("SDL_VIDEODRIVER");
+  EXPECT_TRUE(Platform::Files::FileExists(folder.File("data/demo-pictures/frame-000060.png")));
   Platform::Files::SetPersistentDataPath(previous);
 }
 

@@ -1,0 +1,168 @@
+// A process that keeps saving is killed at random moments; whatever moment the kill hits, the
+// next start must find the state before the save that was cut or the state after it.
+//
+// HALVANE_DURABILITY_KILLS sets the number of kills per saved file (a few in CI; run with
+// several hundred by hand).
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "core/persister_set.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "reliability/saved_file_kinds.h"
+#include "support/temp_folder.h"
+
+using namespace Reliability;
+using Halvane::Serialization::JsonDataSerializer;
+using Halvane::Serialization::PersisterSet;
+using Platform::LogCapture;
+using Platform::LogLevel;
+namespace Files = Platform::Files;
+
+namespace {
+
+int KillsPerFile() {
+  const char* text = std::getenv("HALVANE_DURABILITY_KILLS");
+  const int kills = text != nullptr ? std::atoi(text) : 0;
+  return kills > 0 ? kills : 20;
+}
+
+// Written by the saving child, read by the test after the kill.
+struct SaveProgress {
+  std::atomic<std::uint64_t> saved;  // the last generation whose save returned
+  std::atomic<std::uint64_t> saves;  // number of saves that returned
+};
+
+// The saving process: starts as the program does, then saves generation after generation
+// until it is killed. Stops by itself after a while should nobody kill it.
+template <class P>
+[[noreturn]] void KeepSaving(std::uint64_t generation, SaveProgress& progress) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  P persister;
+  PersisterSet set;
+  set.InitPersisters({&persister});
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < until) {
+    SavedFile<P>::Save(persister, set, Filled<typename P::Record>(++generation));
+    progress.saved.store(generation);
+    progress.saves.fetch_add(1);
+  }
+  ::_exit(3);
+}
+
+std::size_t CountTempFiles(const std::string& folder) {
+  std::size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().find(".tmp-") != std::string::npos) ++count;
+  }
+  return count;
+}
+
+template <class P>
+class SaveDurability : public ::testing::Test {
+ protected:
+  void SetUp() override { Files::SetPersistentDataPath(m_folder.Path()); }
+  TestSupport::TempFolder m_folder;
+};
+
+TYPED_TEST_SUITE(SaveDurability, SavedFileKinds);
+
+}  // namespace
+
+TYPED_TEST(SaveDurability, AKilledSaveLeavesTheOldOrTheNewState) {
+  using Record = typename TypeParam::Record;
+  void* shared = ::mmap(nullptr, sizeof(SaveProgress), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(shared, MAP_FAILED);
+  auto* progress = new (shared) SaveProgress{};
+
+  // The first state on disk; every round starts a child from the state the last one left.
+  std::uint64_t generation = 1;
+  {
+    TypeParam persister;
+    PersisterSet set;
+    set.InitPersisters({&persister});
+    SavedFile<TypeParam>::Save(persister, set, Filled<Record>(generation));
+  }
+
+  std::mt19937 random(std::random_device{}());
+  // Most saves take a few milliseconds (the sync); kills land anywhere in up to ten of them.
+  std::uniform_int_distribution<int> delayMicroseconds(0, 30000);
+  const int kills = KillsPerFile();
+  int advanced = 0;
+  std::uint64_t totalSaves = 0;
+  std::size_t cutWrites = 0;
+  for (int round = 0; round < kills; ++round) {
+    progress->saved.store(generation);
+    progress->saves.store(0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) KeepSaving<TypeParam>(generation, *progress);
+
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the saving process ended by itself, status " << status;
+
+    // The kill may land after the rename and before the child noted it: then the file is
+    // one generation ahead of the note.
+    const std::uint64_t saved = progress->saved.load();
+    totalSaves += progress->saves.load();
+    cutWrites += CountTempFiles(this->m_folder.Path());
+
+    LogCapture log;
+    TypeParam persister;
+    PersisterSet set;
+    set.InitPersisters({&persister});
+    const std::string loaded = TextOf(SavedFile<TypeParam>::Loaded(persister));
+    ASSERT_EQ(log.CountAt(LogLevel::Error), 0u) << "round " << round;
+    ASSERT_FALSE(Files::FileExists(JsonDataSerializer::DamagedPath(persister.GetPath())));
+    ASSERT_EQ(CountTempFiles(this->m_folder.Path()), 0u) << "the start left a cut write's litter";
+    const std::uint64_t before = generation;
+    if (loaded == TextOf(Filled<Record>(saved + 1))) {
+      generation = saved + 1;
+    } else {
+      ASSERT_EQ(loaded, TextOf(Filled<Record>(saved))) << "round " << round;
+      generation = saved;
+    }
+    if (generation > before) ++advanced;
+  }
+  ::munmap(shared, sizeof(SaveProgress));
+
+  std::cout << std::filesystem::path(TypeParam().GetPath()).filename().string() << ": " << kills << " kills, " << totalSaves
+            << " saves completed, " << advanced << " rounds saved something, " << cutWrites
+            << " kills cut a write short\n";
+  // Without progress the rounds would only have checked one state over and over.
+  EXPECT_GT(advanced, 0);
+}
+
+// A save cut short leaves its temporary file; the next start clears it, and only it.
+TEST(SaveDurabilityLitter, TheStartRemovesTheTemporaryFilesOfCutSaves) {
+  TestSupport::TempFolder folder;
+  Files::SetPersistentDataPath(folder.Path());
+  for (const char* name : {"ratedata.txt.tmp-0123abcd", "ratedata.txt.tmp-ffffffff", "ratedata.txt.tmp-keep",
+                           "crosspromo.txt.tmp-0123abcd", "ratedata.txt.damaged"}) {
+    folder.Write(name, "{\"m_counter\":");
+  }
+  RateGameSystem::RatePersister persister;
+  PersisterSet set;
+  set.InitPersisters({&persister});
+  EXPECT_EQ(folder.Listing(),
+            "crosspromo.txt.tmp-0123abcd ratedata.txt ratedata.txt.damaged ratedata.txt.tmp-keep");
+}
