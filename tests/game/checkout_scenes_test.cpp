@@ -8,6 +8,7 @@
 
 #include "game/aisle_data.h"
 #include "game/checkout_scene.h"
+#include "game/register.h"
 #include "game/scanner_mode.h"
 #include "periphery/privacy_policy.h"
 #include "platform/files.h"
@@ -50,8 +51,12 @@ struct ShippedCheckout : CheckoutTest::GameScenes {
     return Open(scene);
   }
 
+  // At a child's pace: each key heard before the next.
   void TapDigits(const std::string& keys, const std::string& digits) {
-    for (char d : digits) Tap(At(keys + d));
+    for (char d : digits) {
+      Tap(At(keys + d));
+      Seconds(0.3f);
+    }
   }
 
   static const Platform::Sprite* Picture(Platform::Node* node) {
@@ -64,7 +69,10 @@ struct ShippedCheckout : CheckoutTest::GameScenes {
     TapDigits(pad + "/P", digits);
     const std::size_t correct = Plays(Constants::SfxSubmitButtonCorrect);
     Tap(At(pad + "/Submit"));
-    EXPECT_EQ(Plays(Constants::SfxSubmitButtonCorrect), correct + 1);
+    auto* payment = Find(pad)->GetComponent<QGRPayment>();
+    ASSERT_NE(payment, nullptr);
+    EXPECT_EQ(Plays(Constants::SfxSubmitButtonCorrect), correct + 1)
+        << "due " << payment->TotalDigits() << ", typed " << payment->Typed();
     Seconds(4.5f);
   }
 };
