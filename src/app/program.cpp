@@ -12,7 +12,10 @@
 #include "platform/http.h"
 #include "platform/links.h"
 #include "platform/scene_loader.h"
+#include "periphery/camera.h"
+#include "pretend/game_controller.h"
 #include "platform/sdl/desktop.h"
+#include "platform/sdl/offscreen.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
 
@@ -74,10 +77,51 @@ bool CheckContent(const Options& options, std::vector<std::string>& problems) {
   const std::string dir = ContentDir(options);
   RegisterAllTypes(Platform::TypeRegistry::Global());
   Platform::Content content(dir, Platform::TypeRegistry::Global());
-  return ContentFolderExists(dir, problems) && content.CheckAll(problems);
+  if (!ContentFolderExists(dir, problems)) return false;
+  content.CheckAll(problems);
+  // The demo visit is content too: it must read as a script.
+  const std::string demo = Platform::Files::Join(dir, "demo/visit.txt");
+  if (Platform::Files::FileExists(demo)) {
+    std::string error;
+    if (!LoadScript(demo, error)) problems.push_back(error);
+  }
+  return problems.empty();
 }
 
 namespace {
+
+// Screen captures read the frame the world shows, drawn by the same renderer as the window.
+class WorldScreenReader final : public Halvane::Native::IScreenReader {
+ public:
+  explicit WorldScreenReader(const Platform::World& world) : world_(world) {}
+  bool ReadScreenRgb(int& width, int& height, std::vector<std::uint8_t>& rgb) override {
+    width = static_cast<int>(world_.ScreenSize().x);
+    height = static_cast<int>(world_.ScreenSize().y);
+    std::string error;
+    auto canvas = Platform::Sdl::OffscreenCanvas::Create(width, height, {}, &error);
+    if (!canvas) return false;
+    canvas->Render(world_);
+    rgb = canvas->ReadRgb(0, 0, width, height);
+    return true;
+  }
+
+ private:
+  const Platform::World& world_;
+};
+
+// Sets the program's native services for one run and clears them when it ends.
+class NativeServicesScope {
+ public:
+  NativeServicesScope(const Platform::World& world, Halvane::Native::INativeBridge& bridge) : reader_(world) {
+    auto& services = Halvane::Native::NativeServices::Global();
+    services.screen = &reader_;
+    services.bridge = &bridge;
+  }
+  ~NativeServicesScope() { Halvane::Native::NativeServices::Global() = {}; }
+
+ private:
+  WorldScreenReader reader_;
+};
 
 // What every run does before its first frame: the data folder, the script, the content, and
 // the first scene (then the asked one, deferred to the end of the first frame).
@@ -134,12 +178,16 @@ bool RunHeadless(const Options& options, const ScreenshotWriter& screenshots, Ru
   if (!Prepare(options, prepared, error)) return false;
   auto& player = prepared.player;
 
-  // Headless runs stay off the network and the desktop: links are recorded, downloads fail.
+  // Headless runs stay off the network and the desktop: links (behind the same parental gate
+  // as in the window) are recorded, downloads fail, captured pictures are not kept.
   Platform::HeadlessAudio audio;
   Platform::FakeHttpClient http;
   http.SetOffline(true);
-  Platform::RecordingUrlOpener links;
+  Platform::RecordingUrlOpener recordedLinks;
+  Platform::GatedUrlOpener links(recordedLinks);
   Platform::World world({&prepared.content->GetResources(), &audio, &links, &http});
+  Halvane::Native::RecordingNativeBridge bridge;
+  NativeServicesScope native(world, bridge);
   world.SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   if (!StartScenes(options, world, *prepared.content, error)) return false;
 
@@ -185,6 +233,12 @@ bool WriteScreenshot(Platform::World& world, const std::string& path, std::strin
   return Platform::Sdl::WriteScreenshot(world, path, error);
 }
 
+// A pretend scene keeps what the child did when the window closes or the child leaves it,
+// as leaving the scene would.
+void SavePretendScenes(Platform::World& world) {
+  for (auto* controller : world.FindAll<Halvane::Pretend::PtdGameController>(false)) controller->Save();
+}
+
 // The game in a window until it closes. A script, when given, plays into the live window.
 bool RunWindow(const Options& options, std::string& error) {
   Prepared prepared;
@@ -195,9 +249,13 @@ bool RunWindow(const Options& options, std::string& error) {
   auto desktop = Platform::Sdl::Desktop::Open(desktopOptions, error);
   if (!desktop) return false;
 
-  Platform::SystemUrlOpener links;
+  // Links leave the game only past the grown-ups' check.
+  Platform::SystemUrlOpener systemLinks;
+  Platform::GatedUrlOpener links(systemLinks);
   Platform::CurlHttpClient http;
   Platform::World world({&prepared.content->GetResources(), &desktop->Audio(), &links, &http});
+  Halvane::Native::DesktopCameraBridge bridge;
+  NativeServicesScope native(world, bridge);
   if (!StartScenes(options, world, *prepared.content, error)) return false;
 
   long frame = 0;
@@ -218,8 +276,28 @@ bool RunWindow(const Options& options, std::string& error) {
     }
     if (failed || (options.frames > 0 && frame >= options.frames)) desktop->Quit();
   };
+  hooks.suspended = [](Platform::World& w, bool suspended) {
+    if (suspended) SavePretendScenes(w);
+  };
+  hooks.closing = [](Platform::World& w) { SavePretendScenes(w); };
   desktop->Run(world, hooks);
   return !failed;
+}
+
+bool IsMissingDisplay(const std::string& error) { return error.rfind("No display", 0) == 0; }
+
+// Without a display the game plays its scripted demo visit headless and keeps pictures of it.
+bool DemoInstead(Options& run) {
+  const std::string script = Platform::Files::Join(ContentDir(run), "demo/visit.txt");
+  if (!Platform::Files::FileExists(script)) return false;
+  run.headless = true;
+  run.script = script;
+  const std::string data = run.dataDir.empty() ? Platform::Files::DefaultPersistentDataPath() : run.dataDir;
+  run.screenshotDir = Platform::Files::Join(data, "demo-pictures");
+  run.screenshotEvery = 60;
+  if (!Platform::Files::CreateDirectory(run.screenshotDir)) return false;
+  std::fprintf(stderr, "supermarket: playing the demo visit without a window instead\n");
+  return true;
 }
 
 }  // namespace
@@ -236,19 +314,20 @@ int RunProgram(const Options& options) {
   }
 
   std::string error;
+  Options run = options;
   if (!options.headless) {
-    if (!RunWindow(options, error)) {
-      std::fprintf(stderr, "supermarket: %s\n", error.c_str());
-      return 1;
-    }
-    return 0;
+    if (RunWindow(options, error)) return 0;
+    std::fprintf(stderr, "supermarket: %s\n", error.c_str());
+    if (!IsMissingDisplay(error) || !DemoInstead(run)) return 1;
   }
   RunReport report;
-  if (!RunHeadless(options, WriteScreenshot, report, error)) {
+  if (!RunHeadless(run, WriteScreenshot, report, error)) {
     std::fprintf(stderr, "supermarket: %s\n", error.c_str());
     return 1;
   }
   std::printf("supermarket: ran %ld frames, ending in scene %s\n", report.frames, report.finalScene.c_str());
+  if (!run.screenshotDir.empty() && run.screenshotEvery > 0)
+    std::printf("supermarket: the pictures of the visit are in %s\n", run.screenshotDir.c_str());
   return 0;
 }
 

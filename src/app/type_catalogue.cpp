@@ -5,8 +5,9 @@
 #include "game/game_types.h"
 #include "periphery/periphery_types.h"
 #include "platform/type_registry.h"
+#include "pretend/behaviours/manipulation_types.h"
 #include "pretend/pretend_types.h"
-#include "tween/tween_scripts.h"
+#include "tween/tween_types.h"
 #include "ui/ui_types.h"
 
 namespace Quillfern::App {
@@ -18,6 +19,7 @@ void RegisterAllTypes(Platform::TypeRegistry& registry) {
   Halvane::UI::RegisterUiTypes(registry);
   Halvane::Tween::RegisterTweenTypes(registry);
   Halvane::Pretend::RegisterPretendTypes(registry);
+  Halvane::Pretend::RegisterManipulationBehaviours(registry);
   Halvane::Periphery::RegisterPeripheryTypes(registry);
   Quillfern::Supermarket::RegisterGameTypes(registry);
 }

@@ -23,7 +23,11 @@ class Timer {
 
   // Adds Multiplier × dT; true while the count is still at or below Max. The count is not
   // clamped, so it keeps growing if the owner keeps ticking.
-  bool UpdateTimer(float dT);
+  // Inline: every playing tween segment ticks a timer each frame.
+  bool UpdateTimer(float dT) {
+    m_data.Cur += m_data.Multiplier * dT;
+    return m_data.Cur <= m_data.Max;
+  }
   void Reset() { m_data.Cur = 0.f; }
   // Gives time back; the count stays within 0 … Max.
   void AddTime(float time);
@@ -32,7 +36,10 @@ class Timer {
   float GetDeltaTime() const { return m_data.Max - m_data.Cur; }
   // Cur / Max, above 1 once run out. A zero-length timer answers 0 before any time has run and
   // 1 after, instead of 0/0.
-  float GetPercentage() const;
+  float GetPercentage() const {
+    if (m_data.Max == 0.f) return m_data.Cur > 0.f ? 1.f : 0.f;
+    return m_data.Cur / m_data.Max;
+  }
 
  private:
   TimerData m_data;

@@ -77,7 +77,7 @@ class QGRSystem : public Halvane::Pretend::PtdSystem {
 
   bool IsSoundOn() const;
   void SetIsSoundOn(bool on);
-  const std::string& MoreGamesLink() const { return IsAmazon ? m_moreGamesAmazon : m_moreGamesAndroid; }
+  const std::string& MoreGamesLink() const { return IsAmazon() ? m_moreGamesAmazon : m_moreGamesAndroid; }
   // One more good moment for the rate dialog, and every file saved.
   void AddRateCounter();
 

@@ -7,6 +7,7 @@
 #include "periphery/cross_promo_persister.h"
 #include "periphery/cross_promo_views.h"
 #include "periphery/system_lookups.h"
+#include "pretend/ptd_system.h"
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/links.h"
@@ -58,7 +59,7 @@ void CrossPromoManager::InitSystem() {
 
 void CrossPromoManager::StartSystem(Halvane::Core::HalvaneEngine* engine) {
   using namespace Halvane::Periphery;
-  m_system = FindPtdSettings(engine, kWho);
+  m_system = FindPtdSystem(engine, kWho);
   if (m_system && m_system->IsAmazon()) {
     m_jsonURL = m_jsonUrlAmazon;
     m_hideAdText = true;

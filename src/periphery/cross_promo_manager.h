@@ -12,7 +12,7 @@
 #include "platform/routine.h"
 
 namespace Halvane::Pretend {
-class IPtdSettings;
+class PtdSystem;
 }
 namespace Halvane::Serialization {
 class GamePersisters;
@@ -73,7 +73,7 @@ class CrossPromoManager : public Platform::NodeScript, public Halvane::Core::ISy
   void Complete();
   static bool InList(const std::vector<std::int32_t>& list, int index);
 
-  Halvane::Pretend::IPtdSettings* m_system = nullptr;
+  Halvane::Pretend::PtdSystem* m_system = nullptr;
   Halvane::Serialization::GamePersisters* m_gamePersisters = nullptr;
   CrossPromoPersister* m_persister = nullptr;
   int m_currentSceneIndex = 0;

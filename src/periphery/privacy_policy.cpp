@@ -1,6 +1,7 @@
 #include "periphery/privacy_policy.h"
 
 #include "periphery/system_lookups.h"
+#include "pretend/ptd_system.h"
 #include "platform/ui_components.h"
 
 namespace PrivacyPolicy {
@@ -29,11 +30,11 @@ PrivacyPolicyManager::~PrivacyPolicyManager() = default;
 
 void PrivacyPolicyManager::StartSystem(Halvane::Core::HalvaneEngine* engine) {
   using namespace Halvane::Periphery;
-  m_system = FindPtdSettings(engine, kWho);
+  m_system = FindPtdSystem(engine, kWho);
   m_gamePersisters = FindGamePersisters(engine, kWho);
   m_persister = FindPersister<PrivacyPolicyPersister>(engine, kWho, "privacy policy persister");
   // Without the file there is no way to remember an answer: never show.
-  if (!m_persister || !m_persister->FirstStart() || !m_system || !m_system->IsPPTOSActive()) {
+  if (!m_persister || !m_persister->FirstStart() || !m_system || !m_system->m_PPTOSActive) {
     GetNode()->SetActive(false);
     return;
   }

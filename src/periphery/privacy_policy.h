@@ -16,7 +16,7 @@ class RectTransform;
 }  // namespace Platform
 
 namespace Halvane::Pretend {
-class IPtdSettings;
+class PtdSystem;
 }
 namespace Halvane::Serialization {
 class GamePersisters;
@@ -83,7 +83,7 @@ class PrivacyPolicyManager : public Platform::NodeScript, public Halvane::Core::
   void PlayPanelTweens(const char* id, std::function<void()> finished);
   void OpenLink(const std::string& url, Platform::RectTransform* clickedImage);
 
-  Halvane::Pretend::IPtdSettings* m_system = nullptr;
+  Halvane::Pretend::PtdSystem* m_system = nullptr;
   Halvane::Serialization::GamePersisters* m_gamePersisters = nullptr;
   PrivacyPolicyPersister* m_persister = nullptr;
   std::unique_ptr<Halvane::Chrono::Timer> m_appearTimer;

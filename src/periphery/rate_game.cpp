@@ -2,6 +2,7 @@
 
 #include "audio/sfx_manager.h"
 #include "periphery/system_lookups.h"
+#include "pretend/ptd_system.h"
 
 namespace RateGameSystem {
 
@@ -11,7 +12,7 @@ constexpr const char* kWho = "rate game";
 
 void RateGameManager::StartSystem(Halvane::Core::HalvaneEngine* engine) {
   using namespace Halvane::Periphery;
-  m_system = FindPtdSettings(engine, kWho);
+  m_system = FindPtdSystem(engine, kWho);
   m_sfxManager = FindSfxManager(engine, kWho);
   m_persister = FindPersister<RatePersister>(engine, kWho, "rate persister");
   for (Platform::Node* button : {m_buttonClose, m_buttonYes, m_buttonNo})

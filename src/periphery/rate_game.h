@@ -13,7 +13,7 @@ namespace Halvane::Audio {
 class SfxManager;
 }
 namespace Halvane::Pretend {
-class IPtdSettings;
+class PtdSystem;
 }
 
 namespace RateGameSystem {
@@ -82,7 +82,7 @@ class RateGameManager : public Platform::NodeScript, public Halvane::Core::ISyst
   Halvane::Tween::CTweenChainer m_visibilityTweener;
   Halvane::Audio::SfxManager* m_sfxManager = nullptr;
   RatePersister* m_persister = nullptr;
-  Halvane::Pretend::IPtdSettings* m_system = nullptr;
+  Halvane::Pretend::PtdSystem* m_system = nullptr;
   std::string m_url;
 };
 

@@ -3,6 +3,7 @@
 #include "audio/audio_system.h"
 #include "audio/sfx_manager.h"
 #include "platform/log.h"
+#include "pretend/ptd_system.h"
 
 namespace Halvane::Periphery {
 
@@ -10,8 +11,8 @@ void ReportMissing(const char* who, const char* what) {
   Platform::Log::Error(std::string(who) + ": no " + what);
 }
 
-Pretend::IPtdSettings* FindPtdSettings(Core::HalvaneEngine* engine, const char* who) {
-  auto* found = engine ? engine->GetSystem<Pretend::IPtdSettings>() : nullptr;
+Pretend::PtdSystem* FindPtdSystem(Core::HalvaneEngine* engine, const char* who) {
+  auto* found = engine ? engine->GetSystem<Pretend::PtdSystem>() : nullptr;
   if (!found) ReportMissing(who, "pretend system");
   return found;
 }

@@ -6,31 +6,18 @@
 
 #include "core/engine.h"
 #include "core/game_persisters.h"
+#include "pretend/ptd_system.h"
 
 namespace Halvane::Audio {
 class SfxManager;
 }
 
-namespace Halvane::Pretend {
-
-// What the periphery reads of the pretend system: the store flavour and the consent switch.
-// The pretend system (the game's own system) implements it.
-class IPtdSettings {
- public:
-  virtual ~IPtdSettings() = default;
-  // The build for the Amazon app store: other store pages and cross-promotion list.
-  virtual bool IsAmazon() const = 0;
-  // The privacy and terms panel is shown until accepted (m_PPTOSActive).
-  virtual bool IsPPTOSActive() const = 0;
-};
-
-}  // namespace Halvane::Pretend
-
 namespace Halvane::Periphery {
 
 void ReportMissing(const char* who, const char* what);
 
-Pretend::IPtdSettings* FindPtdSettings(Core::HalvaneEngine* engine, const char* who);
+// The pretend system: the store flavour and the consent switch.
+Pretend::PtdSystem* FindPtdSystem(Core::HalvaneEngine* engine, const char* who);
 Audio::SfxManager* FindSfxManager(Core::HalvaneEngine* engine, const char* who);
 Serialization::GamePersisters* FindGamePersisters(Core::HalvaneEngine* engine, const char* who);
 

@@ -42,6 +42,13 @@ class IRespawnable {
   virtual bool Respawn(float dt) = 0;
 };
 
+// A behaviour whose state counts towards a puzzle.
+class IPuzzleSolveCondition {
+ public:
+  virtual ~IPuzzleSolveCondition() = default;
+  virtual bool HasSolved() const = 0;
+};
+
 class ILayerable {
  public:
   virtual ~ILayerable() = default;

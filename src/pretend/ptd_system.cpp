@@ -10,7 +10,7 @@ void PtdSystem::StartSystem(Core::HalvaneEngine*) {
   const Platform::Resources* resources = world ? world->GetServices().resources : nullptr;
   if (!resources || !resources->HasText("BillingMode")) return;
   if (const std::string* text = resources->GetText("BillingMode")) {
-    IsAmazon = text->find("GooglePlay") == std::string::npos;
+    m_isAmazon = text->find("GooglePlay") == std::string::npos;
   }
 }
 

@@ -27,7 +27,12 @@ class PtdSystem : public Platform::NodeScript, public Core::ISystem {
   void Reflect(Platform::FieldVisitor& v) override;
 
   std::vector<OpenSceneCondition> OpenSceneConditions;
-  bool IsAmazon = false;
+  // The build for the Amazon app store: other store pages and cross-promotion list.
+  bool IsAmazon() const { return m_isAmazon; }
+  // The privacy and terms panel is shown until accepted.
+  bool IsPPTOSActive() const { return m_PPTOSActive; }
+
+  bool m_isAmazon = false;
   bool m_PPTOSActive = false;  // configured
 };
 

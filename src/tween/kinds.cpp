@@ -43,7 +43,7 @@ CTweenMove::CTweenMove(std::string id, std::unique_ptr<ITweenTarget<TweenMoveDat
 
 void CTweenMove::Play() {
   if (!Playable()) return;
-  m_tween->Play(ChainSegments(ReadCurrent(*m_tween, 2), m_data,
+  m_tween.Play(ChainSegments(ReadCurrent(m_tween, 2), m_data,
                               [](const MoveData& r) { return Floats(r.m_pos); }),
                 m_loop);
 }
@@ -56,7 +56,7 @@ CTweenScale::CTweenScale(std::string id, std::unique_ptr<ITweenTarget<TweenScale
 
 void CTweenScale::Play() {
   if (!Playable()) return;
-  m_tween->Play(ChainSegments(ReadCurrent(*m_tween, 2), m_data,
+  m_tween.Play(ChainSegments(ReadCurrent(m_tween, 2), m_data,
                               [](const ScaleData& r) { return Floats(r.m_scale); }),
                 m_loop);
 }
@@ -70,7 +70,7 @@ CTweenRotation::CTweenRotation(std::string id,
 
 void CTweenRotation::Play() {
   if (!Playable()) return;
-  float current = ReadCurrent(*m_tween, 1)[0];
+  float current = ReadCurrent(m_tween, 1)[0];
   std::vector<TweenLerpData> segments;
   segments.reserve(m_data.size());
   for (const RotationData& record : m_data) {
@@ -81,7 +81,7 @@ void CTweenRotation::Play() {
     segments.emplace_back(start, end, record.m_tween);
     current = end;
   }
-  m_tween->Play(std::move(segments), m_loop);
+  m_tween.Play(std::move(segments), m_loop);
 }
 
 CTweenFade::CTweenFade(std::string id, std::unique_ptr<ITweenTarget<TweenFadeData>> target,
@@ -95,8 +95,8 @@ CTweenFade::CTweenFade(std::string id, std::unique_ptr<ITweenTarget<TweenFadeDat
 void CTweenFade::Play() {
   if (!Playable()) return;
   if (m_shouldFlipOnStart && !m_data.empty())
-    m_tween->Values(std::vector<float>{m_data.back().m_alpha >= 1.f ? 0.f : 1.f});
-  m_tween->Play(ChainSegments(ReadCurrent(*m_tween, 1), m_data,
+    m_tween.Values(std::vector<float>{m_data.back().m_alpha >= 1.f ? 0.f : 1.f});
+  m_tween.Play(ChainSegments(ReadCurrent(m_tween, 1), m_data,
                               [](const FadeData& r) { return std::vector<float>{r.m_alpha}; }),
                 m_loop);
 }
@@ -109,7 +109,7 @@ CTweenColor::CTweenColor(std::string id, std::unique_ptr<ITweenTarget<TweenColor
 
 void CTweenColor::Play() {
   if (!Playable()) return;
-  m_tween->Play(ChainSegments(ReadCurrent(*m_tween, 4), m_data,
+  m_tween.Play(ChainSegments(ReadCurrent(m_tween, 4), m_data,
                               [](const ColorData& r) { return Floats(r.m_color); }),
                 m_loop);
 }
@@ -122,7 +122,7 @@ CTweenNumber::CTweenNumber(std::string id, std::unique_ptr<ITweenTarget<TweenNum
 
 void CTweenNumber::Play() {
   if (!Playable()) return;
-  m_tween->Play(TweenLerpData(m_data.m_from, m_data.m_to,
+  m_tween.Play(TweenLerpData(m_data.m_from, m_data.m_to,
                               TweenData(TweenType::To, m_data.m_easeType, m_data.m_timeData)),
                 m_loop);
 }

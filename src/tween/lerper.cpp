@@ -38,12 +38,13 @@ TweenLerpData::TweenLerpData(float start, float end, std::shared_ptr<TimeData> t
     : TweenLerpData(start, end, TweenData(std::move(timeData))) {}
 
 void TweenLerpData::Init(std::vector<float> start, std::vector<float> end, TweenData tweenData) {
-  m_start = std::move(start);
-  m_end = std::move(end);
+  m_start = start;
+  m_end = end;
   // Lerp walks the start array; an end array of another length would be read out of bounds.
-  if (m_end.size() < m_start.size())
-    m_end.insert(m_end.end(), m_start.begin() + static_cast<std::ptrdiff_t>(m_end.size()),
-                 m_start.end());
+  for (std::size_t i = m_end.size(); i < m_start.size(); ++i) {
+    m_end.resize(i + 1);
+    m_end[i] = m_start[i];
+  }
   m_end.resize(m_start.size());
   m_tweenData = std::move(tweenData);
   Replay();
@@ -79,8 +80,13 @@ void TweenLerpData::Lerp(float percentage) {
   float e = CEasings::GetEasing(percentage, m_tweenData.m_easeType);
   // Overshooting curves hold still at the ends instead of leaving the segment.
   e = MathExtensions::Clamp(e, 0.f, 1.f);
-  for (std::size_t i = 0; i < m_values.size(); ++i)
-    m_values[i] = m_start[i] + e * (m_end[i] - m_start[i]);
+  // Every slot, used or not (unused ones hold finite leftovers): one store of the whole array,
+  // which the copy to the holder and the target's read can take straight from the store buffer.
+  float* values = m_values.data();
+  const float* start = m_start.data();
+  const float* end = m_end.data();
+  for (std::size_t i = 0; i < TweenValues::kCapacity; ++i)
+    values[i] = start[i] + e * (end[i] - start[i]);
 }
 
 void TweenLerpData::Done() {
@@ -95,7 +101,16 @@ void TweenLerpData::Swap() {
 
 TweenLerper::TweenLerper(ITweenTargetData& target, std::vector<TweenLerpData> nodes,
                          LoopData loopData)
-    : m_target(target), m_nodes(std::move(nodes)), m_loopData(loopData) {
+    : m_target(target), m_loopData(loopData) {
+  if (nodes.size() == 1) {
+    m_single.emplace(std::move(nodes.front()));
+    m_first = &*m_single;
+    m_count = 1;
+  } else {
+    m_nodes = std::move(nodes);
+    m_first = m_nodes.data();
+    m_count = m_nodes.size();
+  }
   Replay();
 }
 
@@ -107,16 +122,16 @@ void TweenLerper::Replay() {
 }
 
 void TweenLerper::Reset() {
-  for (auto& node : m_nodes) node.Replay();
+  for (auto& node : Nodes()) node.Replay();
 }
 
 void TweenLerper::Swap() {
-  for (auto& node : m_nodes) node.Swap();
+  for (auto& node : Nodes()) node.Swap();
 }
 
 bool TweenLerper::Lerping(float dt) {
-  if (m_nodes.empty()) return false;
-  TweenLerpData& node = m_nodes[static_cast<std::size_t>(CurIdx())];
+  if (m_count == 0) return false;
+  TweenLerpData& node = m_first[CurIdx()];
   if (node.Lerping(dt)) {
     m_target.TargetData = node.Values();  // same length every frame: no allocation
     return true;
@@ -126,7 +141,7 @@ bool TweenLerper::Lerping(float dt) {
 }
 
 bool TweenLerper::ShouldLoop() {
-  const auto count = static_cast<std::int32_t>(m_nodes.size());
+  const auto count = static_cast<std::int32_t>(m_count);
   const std::int32_t ended = CurIdx();
   const std::int32_t next = ended + m_delta;
   CurIdx() = next;
@@ -150,15 +165,15 @@ bool TweenLerper::ShouldLoop() {
 }
 
 void TweenLerper::SetDone() {
-  if (m_nodes.empty()) return;
-  TweenLerpData& node = m_nodes[static_cast<std::size_t>(CurIdx())];
+  if (m_count == 0) return;
+  TweenLerpData& node = m_first[CurIdx()];
   node.Done();
   m_target.TargetData = node.Values();
 }
 
 void TweenLerper::FastForward() {
-  if (m_nodes.empty()) return;
-  CurIdx() = static_cast<std::int32_t>(m_nodes.size()) - 1;
+  if (m_count == 0) return;
+  CurIdx() = static_cast<std::int32_t>(m_count) - 1;
   SetDone();
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/timer.h"
@@ -37,26 +38,30 @@ class TweenLerpData {
   // At the end values, neither waiting nor interpolating.
   void Done();
   void Swap();
-  void SetValues(const std::vector<float>& newValues) { m_values = newValues; }
+  void SetValues(const TweenValues& newValues) { m_values = newValues; }
 
   // The current values: a copy, never the start or end array itself.
-  const std::vector<float>& Values() const { return m_values; }
-  const std::vector<float>& Start() const { return m_start; }
-  const std::vector<float>& End() const { return m_end; }
+  const TweenValues& Values() const { return m_values; }
+  const TweenValues& Start() const { return m_start; }
+  const TweenValues& End() const { return m_end; }
 
  private:
-  std::vector<float> m_start;
-  std::vector<float> m_end;
-  TweenData m_tweenData;
+  // Everything here is read every frame; kept together, it spans two cache lines.
   std::optional<Chrono::Timer> m_lerpTimer;
   std::optional<Chrono::Timer> m_delayTimer;
-  std::vector<float> m_values;
+  TweenData m_tweenData;
+  TweenValues m_values;
+  TweenValues m_start;
+  TweenValues m_end;
 };
 
 class TweenLerper {
  public:
   // Keeps a reference to the holder, which must outlive the lerper.
   TweenLerper(ITweenTargetData& target, std::vector<TweenLerpData> nodes, LoopData loopData);
+  // Points into itself.
+  TweenLerper(const TweenLerper&) = delete;
+  TweenLerper& operator=(const TweenLerper&) = delete;
 
   // Restarts the whole sequence: all loops to run, forwards, first segment.
   void Replay();
@@ -69,16 +74,22 @@ class TweenLerper {
   void SetDone();
   void FastForward();
 
-  std::size_t Count() const { return m_nodes.size(); }
+  std::size_t Count() const { return m_count; }
 
  private:
   std::int32_t& CurIdx() { return m_target.CurIdx; }
+  std::span<TweenLerpData> Nodes() { return {m_first, m_count}; }
 
   ITweenTargetData& m_target;
-  std::vector<TweenLerpData> m_nodes;
   LoopData m_loopData;
   std::int32_t m_curLoop = 0;
   std::int32_t m_delta = 1;
+  TweenLerpData* m_first = nullptr;
+  std::size_t m_count = 0;
+  // A single segment, as most tweens have, lives here beside the state that steps it rather
+  // than behind another pointer.
+  std::optional<TweenLerpData> m_single;
+  std::vector<TweenLerpData> m_nodes;
 };
 
 }  // namespace Halvane::Tween

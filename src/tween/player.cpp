@@ -1,6 +1,7 @@
 #include "tween/player.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "util/string_ext.h"
@@ -10,9 +11,20 @@ namespace Halvane::Tween {
 TweenChunk::TweenChunk(const std::vector<ITween*>& tweens, OnCompleteCallback callback)
     : m_callback(std::move(callback)) {
   m_tweens.reserve(tweens.size());
+  // A scan is quickest for the few tweens a request usually has; a whole scene's worth (all of
+  // a chainer's tweens) would make it quadratic.
+  constexpr std::size_t kScanLimit = 32;
+  if (tweens.size() <= kScanLimit) {
+    for (ITween* tween : tweens) {
+      if (tween && std::find(m_tweens.begin(), m_tweens.end(), tween) == m_tweens.end())
+        m_tweens.push_back(tween);
+    }
+    return;
+  }
+  std::unordered_set<ITween*> seen;
+  seen.reserve(tweens.size());
   for (ITween* tween : tweens) {
-    if (tween && std::find(m_tweens.begin(), m_tweens.end(), tween) == m_tweens.end())
-      m_tweens.push_back(tween);
+    if (tween && seen.insert(tween).second) m_tweens.push_back(tween);
   }
 }
 

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "tween/tween_values.h"
+
 namespace Platform {
 class Node;
 }
@@ -21,9 +23,7 @@ namespace Halvane::Tween {
 // colour) and the index of the segment that is running.
 class ITweenTargetData {
  public:
-  ITweenTargetData() { TargetData.reserve(4); }
-
-  std::vector<float> TargetData;
+  TweenValues TargetData;
   std::int32_t CurIdx = 0;
 };
 

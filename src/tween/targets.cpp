@@ -18,17 +18,17 @@ using Platform::Vec2;
 using Platform::Vec3;
 
 // A holder that is shorter than the property leaves the remaining components as they are.
-float At(const std::vector<float>& values, std::size_t i, float otherwise) {
+float At(const TweenValues& values, std::size_t i, float otherwise) {
   return i < values.size() ? values[i] : otherwise;
 }
 
-void ReadColor(Color c, std::vector<float>& out) { out.assign({c.r, c.g, c.b, c.a}); }
+void ReadColor(Color c, TweenValues& out) { out.assign({c.r, c.g, c.b, c.a}); }
 
-Color WriteColor(Color c, const std::vector<float>& values) {
+Color WriteColor(Color c, const TweenValues& values) {
   return {At(values, 0, c.r), At(values, 1, c.g), At(values, 2, c.b), At(values, 3, c.a)};
 }
 
-Color WithAlpha(Color c, const std::vector<float>& values) {
+Color WithAlpha(Color c, const TweenValues& values) {
   c.a = At(values, 0, c.a);
   return c;
 }
@@ -51,6 +51,10 @@ TweenMoveData& RectTargetBase::GetTargetData(TweenMoveData& data) {
 }
 
 void RectTargetBase::SetTargetData(const TweenMoveData& data) {
+  if (data.TargetData.size() >= 2) {
+    m_layoutRect->SetAnchoredPosition({data.TargetData[0], data.TargetData[1]});
+    return;
+  }
   const Vec2 p = m_layoutRect->AnchoredPosition();
   m_layoutRect->SetAnchoredPosition({At(data.TargetData, 0, p.x), At(data.TargetData, 1, p.y)});
 }

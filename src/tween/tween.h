@@ -23,8 +23,8 @@ namespace Halvane::Tween {
 // An error line about a tween definition that cannot work.
 void LogTweenProblem(const std::string& problem);
 // Why a tween definition cannot play, naming the tween and the node it is on; empty when it
-// can. `kind` names the property ("move", "fade", ...).
-// `type` is none for a tween given its target directly.
+// can. `kind` names the property ("move", "fade", ...); `type` is none for a tween that was
+// given its target directly.
 std::string DescribeUnplayable(const std::string& id, Platform::Node* go,
                                std::optional<TargetType> type, bool hasTarget, bool hasRecords,
                                const char* kind);
@@ -37,9 +37,9 @@ class CTween {
       : CTween(TweenTargetFactory<T>().Create(type, go), std::move(id)) {}
   // Owns the target.
   CTween(std::unique_ptr<ITweenTarget<T>> target, std::string id)
-      : Id(std::move(id)), m_ownedTarget(std::move(target)), m_target(m_ownedTarget.get()) {}
+      : m_target(target.get()), m_ownedTarget(std::move(target)), Id(std::move(id)) {}
   // Uses a target that outlives the tween.
-  CTween(ITweenTarget<T>* target, std::string id) : Id(std::move(id)), m_target(target) {}
+  CTween(ITweenTarget<T>* target, std::string id) : m_target(target), Id(std::move(id)) {}
   // These start playing at once.
   CTween(ITweenTarget<T>* target, std::vector<TweenLerpData> lerpData, LoopData loopData)
       : CTween(target, std::string()) {
@@ -55,12 +55,12 @@ class CTween {
   CTween& operator=(const CTween&) = delete;
 
   // The property's current value, read from the target.
-  const std::vector<float>& Values() {
+  const TweenValues& Values() {
     if (m_target) m_target->GetTargetData(m_values);
     return m_values.TargetData;
   }
   // Stores the values in the holder and has the target apply them.
-  void Values(const std::vector<float>& values) {
+  void Values(const TweenValues& values) {
     m_values.TargetData = values;
     SetValues();
   }
@@ -101,12 +101,7 @@ class CTween {
       SetValues();
       return true;
     }
-    // A sequence without segments ends here and writes nothing.
-    if (m_lerper->Count() > 0) {
-      m_lerper->SetDone();
-      SetValues();
-    }
-    m_lerper.reset();
+    Finish();
     return false;
   }
 
@@ -114,36 +109,49 @@ class CTween {
     if (m_target) m_target->SetTargetData(m_values);
   }
 
-  std::string Id;
+ private:
+  // Out of the way of the frame step, which then needs fewer registers saved.
+  [[gnu::noinline, gnu::cold]] void Finish() {
+    // A sequence without segments ends here and writes nothing.
+    if (m_lerper->Count() > 0) {
+      m_lerper->SetDone();
+      SetValues();
+    }
+    m_lerper.reset();
+  }
 
  private:
-  std::unique_ptr<ITweenTarget<T>> m_ownedTarget;
+  // What a frame reads comes first, so that it shares cache lines with the lerper.
+  bool m_isPaused = false;
   ITweenTarget<T>* m_target = nullptr;
   T m_values;
   std::optional<TweenLerper> m_lerper;
-  bool m_isPaused = false;
+  std::unique_ptr<ITweenTarget<T>> m_ownedTarget;
+
+ public:
+  std::string Id;
 };
 
 template <class T>
 class CTweenBase : public ITween {
  public:
   CTweenBase(std::string id, TargetType type, Platform::Node* go, LoopData loop = LoopData(0))
-      : m_tween(std::make_unique<CTween<T>>(type, go, std::move(id))), m_loop(loop) {}
+      : m_tween(type, go, std::move(id)), m_loop(loop) {}
   CTweenBase(std::string id, std::unique_ptr<ITweenTarget<T>> target, LoopData loop = LoopData(0))
-      : m_tween(std::make_unique<CTween<T>>(std::move(target), std::move(id))), m_loop(loop) {}
+      : m_tween(std::move(target), std::move(id)), m_loop(loop) {}
 
-  const std::string& TweenId() const override { return m_tween->Id; }
-  bool IsPlaying() const override { return m_tween->IsPlaying(); }
+  const std::string& TweenId() const override { return m_tween.Id; }
+  bool IsPlaying() const override { return m_tween.IsPlaying(); }
   void Setup() override {}
   // Each kind builds its segments here.
   void Play() override {}
-  void Stop() override { m_tween->Stop(); }
-  void FastForward() override { m_tween->FastForward(); }
+  void Stop() override { m_tween.Stop(); }
+  void FastForward() override { m_tween.FastForward(); }
   // Every false answer calls the completion callback, also on a tween that had already finished
   // or never started: owners stop updating after the first false.
   bool UpdateTween(float dt) override {
-    if (m_tween->UpdateTween(dt)) return true;
-    if (m_callback) m_callback();
+    if (m_tween.UpdateTween(dt)) return true;
+    Completed();
     return false;
   }
 
@@ -162,7 +170,7 @@ class CTweenBase : public ITween {
   }
 
   // For pausing and resuming, and for reading the property.
-  CTween<T>& Tween() { return *m_tween; }
+  CTween<T>& Tween() { return m_tween; }
 
   // Whether the reason this tween cannot play has been logged. A definition that rebuilds its
   // tween carries this over, so its problem is logged once however often it is set up.
@@ -173,7 +181,7 @@ class CTweenBase : public ITween {
   // The kinds call this once their records are in place.
   void CheckDefinition(Platform::Node* go, std::optional<TargetType> type, bool hasRecords,
                        const char* kind) {
-    m_problem = DescribeUnplayable(TweenId(), go, type, m_tween->HasTarget(), hasRecords, kind);
+    m_problem = DescribeUnplayable(TweenId(), go, type, m_tween.HasTarget(), hasRecords, kind);
   }
   // False for a definition that cannot work: its problem is logged the first time, and the
   // tween stays idle, so whoever waits on it sees it finished at the next update.
@@ -181,15 +189,19 @@ class CTweenBase : public ITween {
     if (m_problem.empty()) return true;
     if (!m_reported) LogTweenProblem(m_problem);
     m_reported = true;
-    m_tween->Stop();
+    m_tween.Stop();
     return false;
   }
 
-  std::unique_ptr<CTween<T>> m_tween;
+  CTween<T> m_tween;
   LoopData m_loop;
   OnCompleteCallback m_callback;
 
  private:
+  [[gnu::noinline, gnu::cold]] void Completed() {
+    if (m_callback) m_callback();
+  }
+
   std::string m_problem;
   bool m_reported = false;
 };

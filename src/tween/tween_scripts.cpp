@@ -7,6 +7,7 @@
 
 #include "platform/type_registry.h"
 #include "platform/ui_components.h"
+#include "tween/tween_types.h"
 
 namespace Halvane::Tween {
 

@@ -14,11 +14,11 @@
 #include "tween/tween.h"
 #include "tween/tween_data.h"
 #include "tween/tween_interface.h"
+#include "tween/tween_types.h"
 
 namespace Platform {
 class Image;
 struct Sprite;
-class TypeRegistry;
 }  // namespace Platform
 
 namespace Halvane::Tween {
@@ -192,8 +192,5 @@ class TweenChainer : public Platform::NodeScript {
  private:
   std::unique_ptr<CTweenChainer> m_tweener;
 };
-
-// The definitions above, by their class names, for scene data and cloning.
-void RegisterTweenTypes(Platform::TypeRegistry& registry);
 
 }  // namespace Halvane::Tween

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/files.h"
 #include "platform/world.h"
 #include "support/temp_folder.h"
@@ -84,6 +86,35 @@ TEST_F(ProgramTest, DamagedSceneFileFailsTheRunAndTheCheckNamingTheFile) {
   options.frames = 2;
   EXPECT_FALSE(RunHeadless(options, {}, report, error));
   EXPECT_NE(error.find("Shop.json"), std::string::npos) << error;
+}
+
+TEST(ShippedContent, FirstStartWritesEverySavedFileAndAGrownUpAcceptsThePolicy) {
+  const std::string previous = Platform::Files::PersistentDataPath();
+  TestSupport::TempFolder folder;
+  Options options;
+  options.headless = true;
+  options.dataDir = folder.File("data");
+  options.script = folder.Write("accept.txt", "at 90 tap @Engine/PrivacyPolicy/Content/Panel/Accept\nat 150 expect-scene Boot\n");
+  RunReport report;
+  std::string error;
+  ASSERT_TRUE(RunHeadless(options, {}, report, error)) << error;
+  for (const char* file : {"ptddata.txt", "ratedata.txt", "privacypolicy.txt", "crosspromo.txt"})
+    EXPECT_TRUE(Platform::Files::FileExists(folder.File(std::string("data/") + file))) << file;
+  EXPECT_EQ(Platform::Files::ReadText(folder.File("data/privacypolicy.txt")), std::string(R"({"m_firstStart":false})"));
+  Platform::Files::SetPersistentDataPath(previous);
+}
+
+TEST(ShippedContent, WithoutADisplayTheGamePlaysItsDemoVisitAndKeepsPictures) {
+  const std::string previous = Platform::Files::PersistentDataPath();
+  TestSupport::TempFolder folder;
+  // A video driver that does not exist stands for a machine without a display.
+  ::setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+  Options options;
+  options.dataDir = folder.File("data");
+  EXPECT_EQ(RunProgram(options), 0);
+  ::unsetenv("SDL_VIDEODRIVER");
+  EXPECT_TRUE(Platform::Files::FileExists(folder.File("data/demo-pictures/frame-000060.png")));
+  Platform::Files::SetPersistentDataPath(previous);
 }
 
 TEST(ShippedContent, LoadsWithoutProblems) {

@@ -119,6 +119,8 @@ TEST_F(GameSystemTest, StartsTheAmbienceLoopedAndTheSoundSwitchDrivesTheEffectVo
   EXPECT_FALSE(game->IsSoundOn());
   EXPECT_EQ(game->SfxManager()->Volume(), 0.f);
   EXPECT_EQ(game->MoreGamesLink(), "https://example.org/android");
+  // The systems around the game read the store flavour and the consent switch from it.
+  EXPECT_EQ(Halvane::Core::HalvaneEngine::Instance()->GetSystem<Halvane::Pretend::PtdSystem>(), game);
 }
 
 TEST_F(GameSystemTest, AislesLoadOnceAndAMissingOneIsNoneWithAnError) {

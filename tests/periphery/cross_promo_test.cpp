@@ -120,7 +120,7 @@ class CrossPromoTest : public ::testing::Test {
             {"templates/systems/persisters.json", R"({"name": "Persisters",
                 "components": [{"type": "GamePersisters"}],
                 "children": [{"name": "Promo", "components": [{"type": "CrossPromoPersister"}]}]})"},
-            {"templates/systems/ptd.json", R"({"name": "Ptd", "components": [{"type": "FakePtdSystem"}]})"},
+            {"templates/systems/ptd.json", R"({"name": "Ptd", "components": [{"type": "PtdSystem"}]})"},
             {"templates/systems/promo.json", manager}},
         R"("systems/persisters", "systems/ptd", "systems/promo")", &curl);
     EXPECT_TRUE(run->started);

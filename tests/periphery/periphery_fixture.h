@@ -14,30 +14,12 @@
 #include "platform/files.h"
 #include "platform/node_script.h"
 #include "platform/ui_components.h"
+#include "pretend/pretend_types.h"
 #include "support/framework/scene_world.h"
 #include "support/temp_folder.h"
 #include "tween/tween_scripts.h"
 
 namespace PeripheryTest {
-
-// The pretend system as far as the periphery reads it.
-class FakePtdSystem : public Platform::NodeScript,
-                      public Halvane::Core::ISystem,
-                      public Halvane::Pretend::IPtdSettings {
- public:
-  void InitSystem() override {}
-  void StartSystem(Halvane::Core::HalvaneEngine*) override {}
-  void UpdateSystem(float) override {}
-  void OnChangeScene(int) override {}
-  bool IsAmazon() const override { return m_isAmazon; }
-  bool IsPPTOSActive() const override { return m_PPTOSActive; }
-  void Reflect(Platform::FieldVisitor& v) override {
-    v("m_isAmazon", m_isAmazon);
-    v("m_PPTOSActive", m_PPTOSActive);
-  }
-  bool m_isAmazon = false;
-  bool m_PPTOSActive = true;
-};
 
 // One run of the program: a fresh world over `dataFolder`, with the given system templates.
 class ProgramRun {
@@ -49,7 +31,7 @@ class ProgramRun {
     Halvane::Periphery::RegisterPeripheryTypes(world.Registry());
     Halvane::Tween::RegisterTweenTypes(world.Registry());
     Halvane::Audio::RegisterAudioTypes(world.Registry());
-    world.Registry().Register<FakePtdSystem>("FakePtdSystem");
+    Halvane::Pretend::RegisterPretendTypes(world.Registry());
     for (const auto& [path, text] : content) world.WriteContent(path, text);
     world.WriteContent("scenes/Boot.json", R"([{"name": "Root", "components": [
         {"type": "HalvaneEngine", "m_systemTemplates": [)" + systems + "]}]}]");

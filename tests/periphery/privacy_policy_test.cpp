@@ -42,7 +42,7 @@ class PrivacyPolicyTest : public ::testing::Test {
                 "components": [{"type": "GamePersisters"}],
                 "children": [{"name": "Privacy", "components": [{"type": "PrivacyPolicyPersister"}]}]})"},
             {"templates/systems/ptd.json", std::string(R"({"name": "Ptd", "components": [
-                {"type": "FakePtdSystem", "m_PPTOSActive": )") + (switchOn ? "true" : "false") + "}]}"},
+                {"type": "PtdSystem", "m_PPTOSActive": )") + (switchOn ? "true" : "false") + "}]}"},
             {"templates/systems/privacy.json", panel}},
         R"("systems/persisters", "systems/ptd", "systems/privacy")");
   }

@@ -39,8 +39,8 @@ class RateGameTest : public ::testing::Test {
             {"templates/systems/persisters.json", R"({"name": "Persisters",
                 "components": [{"type": "GamePersisters"}],
                 "children": [{"name": "Rate", "components": [{"type": "RatePersister"}]}]})"},
-            {"templates/systems/ptd.json", std::string(R"({"name": "Ptd", "components": [
-                {"type": "FakePtdSystem", "m_isAmazon": )") + (amazon ? "true" : "false") + "}]}"},
+            {"templates/systems/ptd.json", R"({"name": "Ptd", "components": [{"type": "PtdSystem"}]})"},
+            {"resources/BillingMode.txt", amazon ? "Amazon" : "GooglePlay"},
             {"templates/systems/audio.json", R"({"name": "Audio", "components": [{"type": "AudioSystem"}],
                 "children": [{"name": "Sfx", "components": [{"type": "SfxManager", "m_path": "sfx",
                     "m_sources": ["Sfx/S0:CSound", "Sfx/S1:CSound"]}],

@@ -136,7 +136,7 @@ TEST(PtdSystemTest, TheStoreFlavourAndSceneConditions) {
     Platform::World world(Platform::Services{&resources});
     auto* system = world.CreateRoot("Ptd")->AddComponent<PtdSystem>();
     system->StartSystem(nullptr);
-    EXPECT_EQ(system->IsAmazon, c.amazon) << c.billing.value_or("(none)");
+    EXPECT_EQ(system->IsAmazon(), c.amazon) << c.billing.value_or("(none)");
   }
   PtdSystem system;
   EXPECT_TRUE(system.CanOpenScene(""));

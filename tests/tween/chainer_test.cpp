@@ -187,6 +187,24 @@ TEST_F(ChainerTest, FinishedTweensKeepBeingUpdatedAndSharedOnesRunTwiceAsFast) {
   EXPECT_FLOAT_EQ(slow.elapsed, 2 * kFrame);
 }
 
+// Few or many, a tween named twice in one request is played and updated once.
+TEST_F(ChainerTest, ARequestHoldsEachTweenOnce) {
+  for (int count : {3, 100}) {
+    std::vector<ITween*> request;
+    const std::size_t first = tweens.size();
+    for (int i = 0; i < count; ++i) request.push_back(&Make("t", 1.f));
+    const std::vector<ITween*> again = request;
+    request.insert(request.end(), again.begin(), again.end());
+    chainer.PlayOnly(request, nullptr);
+    chainer.Update(kFrame);
+    for (std::size_t i = first; i < tweens.size(); ++i) {
+      EXPECT_EQ(tweens[i]->plays, 1) << count;
+      EXPECT_FLOAT_EQ(tweens[i]->elapsed, kFrame) << count;
+    }
+    chainer.Stop();
+  }
+}
+
 TEST_F(ChainerTest, CallbackThatPlaysAgainIsUpdatedInTheSameFrame) {
   FakeTween& a = Make("a", 0.25f);
   FakeTween& b = Make("b", 1.f);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,10 +11,14 @@
 #include "platform/clone.h"
 #include "platform/json_fields.h"
 #include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/scene_loader.h"
 #include "platform/sprite.h"
 #include "platform/type_registry.h"
 #include "platform/ui_components.h"
 #include "platform/world.h"
+#include "support/temp_folder.h"
+#include "tween/tween_types.h"
 
 namespace Halvane::Tween {
 namespace {
@@ -272,6 +278,52 @@ TEST(TweenScripts, SceneDataCreatesThemByTypeNameAndFillsEveryField) {
   ASSERT_NE(copiedChainer, nullptr);
   EXPECT_EQ(copiedChainer->m_playOnAwake, (std::vector<std::string>{"tw_show", "idle"}));
   EXPECT_EQ(copiedChainer->m_tweenerType, TweenerType::StepByStep);
+}
+
+// As content authors write them: a scene file with definitions, a reference to another node
+// and sprites by name, loaded by the scene loader and played by the chainer script.
+TEST(TweenScripts, PlayFromASceneFile) {
+  TestSupport::TempFolder folder;
+  const auto write = [&folder](const std::string& name, const std::string& text) {
+    const std::filesystem::path path = folder.File(name);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+  };
+  write("build.json", R"({"scenes": ["S"]})");
+  write("sprites.json", R"({"fruits/apple": {"source": "emoji:apple", "size": [1, 1]},
+                            "fruits/pear": {"source": "emoji:pear", "size": [1, 1]}})");
+  write("scenes/S.json", R"([{"name": "Canvas", "children": [
+    {"name": "Sign", "components": [
+      {"type": "Image"},
+      {"type": "TweenChainer", "m_playOnAwake": ["show", "wave"]},
+      {"type": "TweenFade", "m_tweenData": {"m_id": "show", "m_otherTarget": "Canvas/Label"},
+       "m_type": 3, "m_fadeData": [{"m_alpha": 0.5, "m_tween": {"m_easeType": 2,
+           "m_timeData": {"m_duration": {"m_min": 0.5, "m_max": 0.5}}}}]},
+      {"type": "TweenSpriteAnim", "m_tweenData": {"m_id": "wave"},
+       "m_clips": [{"m_sprite": "fruits/apple", "m_duration": 0.25},
+                   {"m_sprite": "fruits/pear", "m_duration": 0.25}]}]},
+    {"name": "Label", "components": [{"type": "Text", "color": [1, 1, 1, 1]}]}]}])");
+
+  Platform::TypeRegistry registry;
+  Platform::RegisterPlatformTypes(registry);
+  RegisterTweenTypes(registry);
+  Platform::Resources resources;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(resources.LoadFrom(folder.Path(), problems)) << problems.front();
+  Platform::SceneLibrary library(folder.Path(), registry, resources);
+  ASSERT_TRUE(library.ReadBuildList(problems)) << problems.front();
+  Platform::World world(Platform::Services{&resources, nullptr, nullptr, nullptr});
+  world.SetSceneSource(&library);
+  std::string error;
+  ASSERT_TRUE(world.LoadSceneNow("S", &error)) << error;
+
+  auto* chainer = world.Find("Canvas/Sign")->GetComponent<TweenChainer>();
+  ASSERT_NE(chainer, nullptr);
+  RunFrames(world, 8);
+  EXPECT_FALSE(chainer->GetChainer()->IsPlaying());
+  EXPECT_EQ(world.Find("Canvas/Label")->GetComponent<Platform::Text>()->GetColor().a, 0.5f);
+  EXPECT_EQ(world.Find("Canvas/Sign")->GetComponent<Platform::Image>()->GetSprite(),
+            resources.GetSprite("fruits/pear"));
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// Making one pretend object part of another: at once, on any configured event, or by a short
+// move into the area it was dropped on. Both note in the owner's record where it sits, so a
+// reload puts it back.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "pretend/collider_data.h"
+#include "pretend/component.h"
+#include "pretend/event_descriptors.h"
+#include "tween/easing.h"
+#include "tween/tween_interface.h"
+
+namespace Platform {
+class RectTransform;
+}  // namespace Platform
+
+namespace Halvane::Pretend {
+
+class PtdAttachable : public PtdComponentActive, public IDataProvider<ParentAreaData> {
+ public:
+  bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  std::optional<ParentAreaData> ProvideData(const SaveObjectData& data) override;
+
+  void Reflect(Platform::FieldVisitor& v) override;
+
+  std::vector<AttachEv> m_attachEvs;
+};
+
+class PtdStickable : public PtdComponentActive, public IUpdateableComponent {
+ public:
+  bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void UpdateComponent(float dt) override;
+  void DoStick(const StickableEv& ev, PtdObject* parent, Platform::RectTransform* parentArea, PtdObject* child,
+               Platform::RectTransform* childArea);
+  bool IsMoving() const { return m_tweenMove != nullptr; }
+
+  void Reflect(Platform::FieldVisitor& v) override;
+
+  static constexpr Tween::Easing m_moveEase = Tween::Easing::OutQuad;
+  // The move of a centring stick configured with no duration.
+  static constexpr float kDefaultCenterDuration = 0.2f;
+
+  std::vector<StickableEv> m_stickEvs;
+  std::unique_ptr<Tween::ITween> m_tweenMove;
+};
+
+}  // namespace Halvane::Pretend
