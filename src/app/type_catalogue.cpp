@@ -6,6 +6,7 @@
 #include "periphery/periphery_types.h"
 #include "platform/type_registry.h"
 #include "pretend/behaviours/manipulation_types.h"
+#include "pretend/behaviours/logic_types.h"
 #include "pretend/pretend_types.h"
 #include "tween/tween_types.h"
 #include "ui/ui_types.h"
@@ -20,6 +21,7 @@ void RegisterAllTypes(Platform::TypeRegistry& registry) {
   Halvane::Tween::RegisterTweenTypes(registry);
   Halvane::Pretend::RegisterPretendTypes(registry);
   Halvane::Pretend::RegisterManipulationBehaviours(registry);
+  Halvane::Pretend::RegisterLogicBehaviours(registry);
   Halvane::Periphery::RegisterPeripheryTypes(registry);
   Quillfern::Supermarket::RegisterGameTypes(registry);
 }

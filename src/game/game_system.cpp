@@ -14,6 +14,7 @@
 #include "platform/resources.h"
 #include "platform/scene_loader.h"
 #include "platform/world.h"
+#include "util/math_extensions.h"
 #include "pretend/ptd_persister.h"
 
 namespace Quillfern::Supermarket {
@@ -150,12 +151,37 @@ void QGRSystem::AddRateCounter() {
   if (m_persisters) m_persisters->SaveAll();
 }
 
+QGRSystem* FindGameSystem(Halvane::Core::ISceneStarter* sceneStarter, const Platform::Node& requester) {
+  Halvane::Core::HalvaneEngine* engine = sceneStarter ? sceneStarter->Engine() : nullptr;
+  QGRSystem* system = engine ? engine->GetSystem<QGRSystem>() : nullptr;
+  if (!system) Platform::Log::Error(requester.Path() + ": no game system");
+  return system;
+}
+
+void PlaySfxOnce(Halvane::Audio::SfxManager* sfx, const std::string& id, float delay) {
+  if (sfx) sfx->PlaySound(id, 1, delay, false, {});
+}
+
+void PlayRandomPraise(Halvane::Audio::SfxManager* sfx) {
+  const bool great = Halvane::MathExtensions::GetRandom().Next(0, 2) == 0;
+  PlaySfxOnce(sfx, great ? Constants::SfxVoiceGreatJob : Constants::SfxVoiceSuperJob);
+}
+
+QGRAisleData* LoadSelectedAisle(QGRSystem* system, const Platform::Node& requester) {
+  if (!system) return nullptr;
+  if (system->SelectedAisle().empty()) {
+    Platform::Log::Error(requester.Path() + ": no aisle selected");
+    return nullptr;
+  }
+  QGRAisleData* aisle = system->GetAisleData(system->SelectedAisle());
+  if (aisle) aisle->InitData();
+  return aisle;
+}
+
 void QGRSystemBehaviour::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
                                        Halvane::Pretend::IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
-  Halvane::Core::HalvaneEngine* engine = sceneStarter ? sceneStarter->Engine() : nullptr;
-  m_system = engine ? engine->GetSystem<QGRSystem>() : nullptr;
-  if (!m_system) Platform::Log::Error(GetNode()->Path() + ": no game system");
+  m_system = FindGameSystem(sceneStarter, *GetNode());
 }
 
 void QGRSelectCashier::Reflect(Platform::FieldVisitor& v) {

@@ -101,6 +101,18 @@ class QGRSystem : public Halvane::Pretend::PtdSystem {
   std::optional<IncrementalMapData> m_selectedIncrementalMap;
 };
 
+// The game system of the engine behind `sceneStarter`; null, with an error line naming
+// `requester`, when there is none.
+QGRSystem* FindGameSystem(Halvane::Core::ISceneStarter* sceneStarter, const Platform::Node& requester);
+// One play of a sound effect after `delay` seconds; nothing without a manager.
+void PlaySfxOnce(Halvane::Audio::SfxManager* sfx, const std::string& id, float delay = 0.f);
+
+// Either of the two praises, at even odds.
+void PlayRandomPraise(Halvane::Audio::SfxManager* sfx);
+// The checkouts' aisle: the selected one, loaded and indexed. Null (with an error line naming
+// `requester`) when none is selected or it has no data.
+QGRAisleData* LoadSelectedAisle(QGRSystem* system, const Platform::Node& requester);
+
 // Base of the two behaviours that act on the game system: finds it through the engine root.
 class QGRSystemBehaviour : public Halvane::Pretend::PtdComponentActive {
  public:

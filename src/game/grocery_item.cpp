@@ -36,19 +36,25 @@ void QGRGroceryItemBase::InitItem(IGroceryMode* controller, Platform::Node* pare
   IsDraggable = true;
 }
 
-void QGRGroceryItemBase::UpdateItem(float dt) {
-  if (!m_lerper) return;
+bool StepGlide(std::optional<Halvane::Generic::CLerp>& lerper, Platform::RectTransform& rect, float dt) {
+  if (!lerper) return false;
   Platform::Vec2 cur;
-  if (m_lerper->IsLerping(dt, cur))
-    m_layoutRect->SetAnchoredPosition(cur);
-  else
-    m_lerper.reset();
+  if (lerper->IsLerping(dt, cur)) {
+    rect.SetAnchoredPosition(cur);
+    return false;
+  }
+  lerper.reset();
+  return true;
 }
 
-Platform::CenterRect QGRGroceryItemBase::Rect() const {
-  const Platform::Vec2 world = m_layoutRect->WorldPosition();
-  return {world.x, world.y, m_layoutRect->Width() * kDropAreaFactor, m_layoutRect->Height() * kDropAreaFactor};
+void QGRGroceryItemBase::UpdateItem(float dt) { StepGlide(m_lerper, *m_layoutRect, dt); }
+
+Platform::CenterRect GroceryDropRect(const Platform::RectTransform& rect) {
+  const Platform::Vec2 world = rect.WorldPosition();
+  return {world.x, world.y, rect.Width() * kDropAreaFactor, rect.Height() * kDropAreaFactor};
 }
+
+Platform::CenterRect QGRGroceryItemBase::Rect() const { return GroceryDropRect(*m_layoutRect); }
 
 const Platform::Sprite* QGRGroceryItemBase::Sprite() const { return m_image ? m_image->GetSprite() : nullptr; }
 

@@ -17,6 +17,14 @@ struct SwipeEventData;
 
 namespace Quillfern::Supermarket {
 
+// The generous drop rectangle of a grocery the child drops somewhere: its world position as
+// centre, eight times its own size.
+Platform::CenterRect GroceryDropRect(const Platform::RectTransform& rect);
+
+// Moves `rect` along a running glide; the glide is dropped once it has ended. True on the
+// step that drops it.
+bool StepGlide(std::optional<Halvane::Generic::CLerp>& lerper, Platform::RectTransform& rect, float dt);
+
 class IGroceryItem {
  public:
   virtual ~IGroceryItem() = default;

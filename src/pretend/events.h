@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/reflect.h"
 #include "util/string_ext.h"
@@ -57,5 +58,13 @@ class BaseReceiverEv {
   std::string m_senderId;
   ComparisonType m_compareSenderType = ComparisonType::Match;
 };
+
+// The first receiver of `evs` that takes the event; null when none does.
+template <class Ev>
+const Ev* FirstMatch(const std::vector<Ev>& evs, const BaseSenderEv& ev, EventScope scope) {
+  for (const Ev& entry : evs)
+    if (entry.Matches(ev, scope, false)) return &entry;
+  return nullptr;
+}
 
 }  // namespace Halvane::Pretend

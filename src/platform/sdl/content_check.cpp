@@ -13,8 +13,9 @@ namespace {
 constexpr double kLengthTolerance = 0.01;  // seconds
 }
 
-std::vector<std::string> CheckSprites(const std::vector<const Sprite*>& sprites, const RenderOptions& options) {
+std::vector<std::string> CheckSprites(const std::vector<const Sprite*>& sprites, const RenderOptions& given) {
   std::vector<std::string> problems;
+  const RenderOptions options = WithBuildFolders(given);
   SpriteRasterizer raster(RasterPaths{options.contentDir, options.emojiFontPath, options.spriteCacheDir});
   for (const Sprite* sprite : sprites) {
     PixelImage image;

@@ -17,12 +17,18 @@ std::unique_ptr<Desktop> Desktop::Open(const DesktopOptions& options, std::strin
   d->window_ = Window::Open(options.window, &error);
   if (!d->window_) return nullptr;
   if (options.sound) {
-    d->audio_ = OpenAudio(options.soundDir);
+    d->audio_ = OpenAudio(options.soundDir.empty() ? std::string(HALVANE_BUILT_SOUNDS_DIR) : options.soundDir);
     d->mixer_ = dynamic_cast<MixerAudio*>(d->audio_.get());
   } else {
     d->audio_ = std::make_unique<HeadlessAudio>();
   }
   return d;
+}
+
+bool Desktop::DisplayAvailable() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
 }
 
 Desktop::~Desktop() {

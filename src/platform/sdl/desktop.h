@@ -19,7 +19,7 @@ class MixerAudio;
 
 struct DesktopOptions {
   WindowOptions window;
-  std::string soundDir;  // the built sounds; clip sources are file names in it
+  std::string soundDir;  // the built sounds, clip sources being file names in it; empty: this build's
   bool sound = true;     // false: silence that keeps time
 };
 
@@ -41,6 +41,8 @@ class Desktop {
   // is no display (the sentence suggests --headless) or no font; a missing sound device is
   // one line in the log and silence.
   static std::unique_ptr<Desktop> Open(const DesktopOptions& options, std::string& error);
+  // Whether a window could be opened at all: without a display the program plays headless.
+  static bool DisplayAvailable();
   ~Desktop();
   Desktop(const Desktop&) = delete;
   Desktop& operator=(const Desktop&) = delete;

@@ -84,6 +84,12 @@ struct Clip {
 
 }  // namespace
 
+RenderOptions WithBuildFolders(RenderOptions options) {
+  if (options.contentDir.empty()) options.contentDir = HALVANE_BUILT_CONTENT_DIR;
+  if (options.spriteCacheDir.empty()) options.spriteCacheDir = HALVANE_BUILT_SPRITE_CACHE_DIR;
+  return options;
+}
+
 std::vector<std::string> DefaultFontPaths(bool bold) {
   if (bold)
     return {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
@@ -181,7 +187,7 @@ std::unique_ptr<Renderer> Renderer::Create(SDL_Renderer* target, const RenderOpt
                                            std::string* error) {
   auto state = std::make_unique<State>();
   state->target = target;
-  state->options = options;
+  state->options = WithBuildFolders(options);
   if (TTF_Init() != 0) {
     if (error) *error = std::string("The font library cannot start: ") + TTF_GetError() + ".";
     return nullptr;
@@ -205,7 +211,8 @@ std::unique_ptr<Renderer> Renderer::Create(SDL_Renderer* target, const RenderOpt
   const std::string boldPath = pick(options.boldFontPath, true);
   if (!boldPath.empty()) state->bold = TTF_OpenFont(boldPath.c_str(), 40);
   if (!state->bold) state->bold = state->regular;
-  state->raster = std::make_unique<SpriteRasterizer>(RasterPaths{options.contentDir, options.emojiFontPath, options.spriteCacheDir});
+  const RenderOptions& o = state->options;
+  state->raster = std::make_unique<SpriteRasterizer>(RasterPaths{o.contentDir, o.emojiFontPath, o.spriteCacheDir});
   return std::unique_ptr<Renderer>(new Renderer(std::move(state)));
 }
 

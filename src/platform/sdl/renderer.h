@@ -16,6 +16,7 @@ class World;
 
 namespace Platform::Sdl {
 
+// Empty folders mean those of this build: its content folder and its sprite cache.
 struct RenderOptions {
   std::string contentDir;     // sprite drawings are under <contentDir>/art/
   std::string fontPath;       // empty: the first of DefaultFontPaths(false) that exists
@@ -33,6 +34,9 @@ struct PixelRect {
   int width = 0;
   int height = 0;
 };
+
+// The options with empty folders filled in.
+RenderOptions WithBuildFolders(RenderOptions options);
 
 // Font files tried for labels, friendliest first, then the fallback.
 std::vector<std::string> DefaultFontPaths(bool bold);

@@ -59,9 +59,8 @@ std::vector<const T*> Pointers(const std::vector<T>& items) {
 TEST(ContentPipeline, EverySpriteOfTheManifestDraws) {
   const auto sprites = ManifestSprites();
   ASSERT_FALSE(sprites.empty());
-  RenderOptions options;
-  options.contentDir = QUILLFERN_CONTENT_DIR;
-  EXPECT_EQ(std::vector<std::string>{}, CheckSprites(Pointers(sprites), options));
+  // Without folders named, the build's own are used.
+  EXPECT_EQ(std::vector<std::string>{}, CheckSprites(Pointers(sprites), RenderOptions{}));
   SpriteRasterizer raster(RasterPaths{QUILLFERN_CONTENT_DIR, ""});
   for (const Sprite& sprite : sprites) {
     SCOPED_TRACE(sprite.name);

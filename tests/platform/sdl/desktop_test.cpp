@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/ui_components.h"
 #include "platform/world.h"
 
@@ -135,6 +137,17 @@ TEST_F(DesktopRun, AwayFromTheWindowNothingMovesAndTheProgramIsTold) {
   EXPECT_EQ(2u, world.FrameCount());
 }
 
+TEST_F(DesktopRun, WithoutFoldersNamedTheBuildsSoundsPlay) {
+  std::string error;
+  auto desktop = Desktop::Open(options, error);
+  ASSERT_TRUE(desktop) << error;
+  LogCapture log;
+  const SoundClip pop{"sfx/pop", 0.12f, "pop.wav"};
+  const VoiceId voice = desktop->Audio().Play(pop, 0.f, false, {});
+  EXPECT_TRUE(desktop->Audio().IsPlaying(voice));
+  EXPECT_TRUE(log.Entries().empty());  // the file was found
+}
+
 TEST(DesktopOpen, WithoutADisplayOneSentenceSuggestsHeadless) {
   setenv("SDL_VIDEODRIVER", "no-such-display", 1);
   std::string error;
@@ -142,6 +155,11 @@ TEST(DesktopOpen, WithoutADisplayOneSentenceSuggestsHeadless) {
   unsetenv("SDL_VIDEODRIVER");
   EXPECT_FALSE(desktop);
   EXPECT_NE(std::string::npos, error.find("--headless")) << error;
+  setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+  EXPECT_FALSE(Desktop::DisplayAvailable());
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  EXPECT_TRUE(Desktop::DisplayAvailable());
+  unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST(PictureArea, BarsOnlyBeyondTheAllowedShapes) {

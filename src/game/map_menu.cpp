@@ -1,0 +1,229 @@
+#include "game/map_menu.h"
+
+#include "core/engine.h"
+#include "game/constants.h"
+#include "game/activity_kit.h"
+#include "platform/log.h"
+#include "platform/ui_components.h"
+#include "platform/world.h"
+#include "tween/chainer.h"
+#include "ui/alert.h"
+#include "ui/gesture_handler.h"
+
+namespace Quillfern::Supermarket {
+
+namespace {
+void LoadScene(const Platform::NodeScript& from, const std::string& scene) {
+  if (Platform::World* world = from.GetWorld()) world->LoadScene(scene);
+}
+}  // namespace
+
+// --- map aisle -------------------------------------------------------------------------------
+
+QGRIncrementalMapAisle::QGRIncrementalMapAisle() = default;
+QGRIncrementalMapAisle::~QGRIncrementalMapAisle() = default;
+
+void QGRIncrementalMapAisle::Reflect(Platform::FieldVisitor& v) {
+  v("m_sceneId", m_sceneId);
+  v("m_aisleId", m_aisleId);
+}
+
+void QGRIncrementalMapAisle::InitMapAisle(QGRIncrementalMap* controller) {
+  m_controller = controller;
+  m_tapHandler = std::make_unique<Halvane::UI::CGestureHandler>(*GetNode());
+  m_tapHandler->SetTappable();
+  m_tapHandler->OnTapListeners.Add(this, 0, [this](Platform::Vec2) {
+    if (m_controller) m_controller->SelectAisle(m_sceneId, m_aisleId);
+  });
+}
+
+// --- map -------------------------------------------------------------------------------------
+
+void QGRIncrementalMap::Reflect(Platform::FieldVisitor& v) { v("m_alert", m_alert); }
+
+void QGRIncrementalMap::Actions(Platform::ActionList& list) {
+  list.Add("SelectCashier", std::function<void()>([this] { SelectCashier(); }));
+}
+
+void QGRIncrementalMap::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
+                                      Halvane::Pretend::IGameController* gameController) {
+  PtdComponentBase::InitComponent(sceneStarter, gameController);
+  m_system = FindGameSystem(sceneStarter, *GetNode());
+  m_sfxManager = m_system ? m_system->SfxManager() : nullptr;
+  if (m_alert) m_alert->InitAlert();
+  const Platform::World* world = GetWorld();
+  m_data = IncrementalMapData(world ? world->ActiveSceneName() : std::string());
+  m_aisles = GetNode()->GetComponentsInChildren<QGRIncrementalMapAisle>(true);
+  m_data.AisleIds.assign(m_aisles.size(), std::string());
+  for (std::size_t i = 0; i < m_aisles.size(); ++i) {
+    m_aisles[i]->InitMapAisle(this);
+    m_data.AisleIds[i] = m_aisles[i]->m_aisleId;
+  }
+}
+
+void QGRIncrementalMap::SelectAisle(const std::string& sceneId, const std::string& aisleId) {
+  if (aisleId.empty()) {
+    Platform::Log::Error("cant find aisle data in QGRSystem with id = " + aisleId);
+    return;
+  }
+  if (m_system) {
+    m_system->SetSelectedAisle(aisleId);
+    if (m_system->GetCurrentGroceriesTotal(aisleId) < Constants::IncrementalMaxPerAisleItem) {
+      m_system->SelectedIncrementalMap() = m_data;
+      LoadScene(*this, sceneId);
+    } else if (m_alert) {
+      m_alert->Show(true)
+          .SetDescription("You already have " + std::to_string(Constants::IncrementalMaxPerAisleItem) +
+                          " items from this lane in your cart! Time for another lane!")
+          .BindYes([this] { PlayButtonSound(); });
+    }
+  }
+  PlayButtonSound();
+}
+
+void QGRIncrementalMap::SelectCashier() {
+  PlayButtonSound();
+  if (m_system && m_system->GetGroceriesCount(m_data.AisleIds) > 0) {
+    LoadScene(*this, Constants::SceneCashier);
+    return;
+  }
+  if (m_alert)
+    m_alert->Show(true)
+        .SetTitle("Empty cart!")
+        .SetDescription("Your cart is empty! Choose a lane and do some shopping before checking out!")
+        .BindYes([this] { PlayButtonSound(); });
+}
+
+void QGRIncrementalMap::PlayButtonSound() {
+  PlaySfxOnce(m_sfxManager, Constants::SfxPop);
+}
+
+// --- lady ------------------------------------------------------------------------------------
+
+void QGRLadyMap::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
+                               Halvane::Pretend::IGameController* gameController) {
+  PtdComponentActive::InitComponent(sceneStarter, gameController);
+  QGRSystem* system = FindGameSystem(sceneStarter, *GetNode());
+  if (!system) return;
+  Halvane::Audio::SfxManager* sfx = system->SfxManager();
+  const bool firstVisit = !system->HasEnteredMap;
+  GetNode()->SetActive(firstVisit);
+  if (firstVisit) {
+    system->HasEnteredMap = true;
+    PlaySfxOnce(sfx, Constants::SfxVoiceLetShop, ActivityKit::kVoiceDelay);
+  } else {
+    PlaySfxOnce(sfx, Constants::SfxVoiceMoreShop);
+  }
+}
+
+// --- menu ------------------------------------------------------------------------------------
+
+void QGRMenu::Reflect(Platform::FieldVisitor& v) {
+  v("m_soundOffBtn", m_soundOffBtn);
+  v("m_defaultPlayScene", m_defaultPlayScene);
+}
+
+void QGRMenu::Actions(Platform::ActionList& list) {
+  list.Add("ToGame", std::function<void()>([this] { ToGame(); }));
+  list.Add("ToggleSound", std::function<void()>([this] { ToggleSound(); }));
+  list.Add("OnMoreGames1", std::function<void()>([this] { OnMoreGames1(); }));
+}
+
+void QGRMenu::StartSceneController(Halvane::Core::ISceneStarter* sceneStarter) {
+  m_system = FindGameSystem(sceneStarter, *GetNode());
+  RenderSoundBtn();
+}
+
+void QGRMenu::RenderSoundBtn() {
+  if (m_soundOffBtn) m_soundOffBtn->SetActive(!(m_system && m_system->IsSoundOn()));
+}
+
+void QGRMenu::ToggleSound() {
+  if (m_system) m_system->SetIsSoundOn(!m_system->IsSoundOn());
+  RenderSoundBtn();
+}
+
+void QGRMenu::ToGame() { LoadScene(*this, m_defaultPlayScene); }
+
+void QGRMenu::OnMoreGames1() {
+  if (m_system) Halvane::Core::HalvaneEngine::OpenURLiOS(m_system->MoreGamesLink());
+}
+
+// --- more games ------------------------------------------------------------------------------
+
+QGRMoreGames::QGRMoreGames() = default;
+QGRMoreGames::~QGRMoreGames() = default;
+
+void QGRMoreGames::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
+                                 Halvane::Pretend::IGameController* gameController) {
+  PtdComponentBase::InitComponent(sceneStarter, gameController);
+  m_system = FindGameSystem(sceneStarter, *GetNode());
+  m_tapHandler = std::make_unique<Halvane::UI::CGestureHandler>(*GetNode());
+  m_tapHandler->SetTappable();
+  m_tapHandler->OnTapListeners.Add(this, 0, [this](Platform::Vec2) {
+    if (m_system) Halvane::Core::HalvaneEngine::OpenURLiOS(m_system->MoreGamesLink());
+  });
+}
+
+}  // namespace Quillfern::Supermarket
+
+namespace Quillfern::Pretend {
+
+ButtonPressMenu::ButtonPressMenu() = default;
+ButtonPressMenu::~ButtonPressMenu() = default;
+
+void ButtonPressMenu::Start() {
+  m_tweener = std::make_unique<Halvane::Tween::CTweenChainer>();
+  m_tweener->Add(GetNode(), true);
+}
+
+void ButtonPressMenu::Update(float dt) {
+  if (m_tweener) m_tweener->Update(dt);
+}
+
+void ButtonPressMenu::OnPointerEvent(Platform::PointerEventKind kind, const Platform::PointerEventData&) {
+  if (!m_tweener) return;
+  if (kind == Platform::PointerEventKind::PointerDown) {
+    m_tweener->Stop();
+    m_tweener->PlayExistingTween("tw_scale_down", {});
+  } else if (kind == Platform::PointerEventKind::PointerUp) {
+    m_tweener->Stop();
+    m_tweener->PlayExistingTween("tw_scale_normal", {});
+  }
+}
+
+void ClipLooper::Reflect(Platform::FieldVisitor& v) {
+  v("m_enabled", m_enabled);
+  v("m_image", m_image);
+  v("m_clips", m_clips);
+  v("m_clipSpeed", m_clipSpeed);
+  v("m_currentIndex", m_currentIndex);
+}
+
+void ClipLooper::Update(float dt) {
+  if (!m_enabled || !IsActiveAndEnabled() || !m_image) return;
+  const int count = static_cast<int>(m_clips.size());
+  // One frame (or none) has nowhere to turn: hold it.
+  if (count < 2) {
+    if (count == 1) m_image->SetSprite(m_clips[0]);
+    return;
+  }
+  m_timer += dt;
+  if (m_timer < m_clipSpeed) return;
+  m_timer = 0.f;
+  if (m_currentIndex < 0 || m_currentIndex >= count) m_currentIndex = 0;
+  int step = 1;
+  if (m_reverse) {
+    if (m_currentIndex == 0)
+      m_reverse = false;
+    else
+      step = -1;
+  } else if (m_currentIndex == count - 1) {
+    m_reverse = true;
+    step = -1;
+  }
+  m_currentIndex += step;
+  m_image->SetSprite(m_clips[static_cast<std::size_t>(m_currentIndex)]);
+}
+
+}  // namespace Quillfern::Pretend
