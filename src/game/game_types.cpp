@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 
 #include "game/aisle_data.h"
+#include "game/boot_hand_over.h"
 #include "game/cashier_mode.h"
 #include "game/game_system.h"
 #include "game/grocery_item.h"
@@ -54,6 +55,7 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
   registry.Register<QGRIncrementalMap>("QGRIncrementalMap");
   registry.Register<QGRLadyMap>("QGRLadyMap");
   registry.Register<QGRMenu>("QGRMenu");
+  registry.Register<QGRBootHandOver>("QGRBootHandOver");
   registry.Register<QGRMoreGames>("QGRMoreGames");
   registry.Register<Quillfern::Pretend::ButtonPressMenu>("ButtonPressMenu");
   registry.Register<Quillfern::Pretend::ClipLooper>("ClipLooper");

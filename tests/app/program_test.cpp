@@ -102,7 +102,7 @@ TEST(ShippedContent, FirstStartWritesEverySavedFileAndAGrownUpAcceptsThePolicy) 
   Options options;
   options.headless = true;
   options.dataDir = folder.File("data");
-  options.script = folder.Write("accept.txt", "at 90 tap @Engine/PrivacyPolicy/Content/Panel/Accept\nat 150 expect-scene Boot\n");
+  options.script = folder.Write("accept.txt", "at 90 tap @Engine/PrivacyPolicy/Content/Panel/Accept\nat 110 expect-scene Boot\nat 150 expect-scene Menu\n");
   RunReport report;
   std::string error;
   ASSERT_TRUE(RunHeadless(options, {}, report, error)) << error;

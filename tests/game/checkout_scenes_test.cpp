@@ -31,7 +31,7 @@ struct ShippedCheckout : CheckoutTest::GameScenes {
       if (text) world.WriteContent(fs::relative(entry.path(), root).generic_string(), *text);
     }
     if (!fs::exists(root / "scenes" / "Map.json")) WriteEmptyScene("Map");
-    world.WriteContent("build.json", R"({"scenes": ["Boot", "Cashier", "Scanner", "Map"]})");
+    world.WriteContent("build.json", R"({"scenes": ["Boot", "Menu", "Cashier", "Scanner", "Map"]})");
   }
 
   // Enters `scene` with the fruit aisle selected; the cart is whatever the game system makes of it.

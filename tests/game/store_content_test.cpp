@@ -16,20 +16,12 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "support/framework/scene_world.h"
+#include "game/shipped_aisles.h"
 
 namespace Quillfern::Supermarket {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The aisle ids, from the file names under templates/aisledata/.
-std::vector<std::string> ShippedAisleIds() {
-  std::vector<std::string> ids;
-  for (const auto& entry : fs::directory_iterator(fs::path(QUILLFERN_CONTENT_DIR) / "templates" / "aisledata"))
-    if (entry.path().extension() == ".json") ids.push_back(entry.path().stem().string());
-  std::sort(ids.begin(), ids.end());
-  return ids;
-}
 
 bool IsPlainAscii(const std::string& id) {
   if (id.empty()) return false;
@@ -53,7 +45,7 @@ TEST(StoreContent, EveryShippedAisleLoadsWithPricedPicturedGroceries) {
   auto* game = Halvane::Core::HalvaneEngine::Instance()->GetSystem<QGRSystem>();
   ASSERT_NE(game, nullptr);
 
-  const auto ids = ShippedAisleIds();
+  const auto ids = GameTest::ShippedAisleIds();
   EXPECT_GE(ids.size(), 6u);
   Platform::LogCapture log;
   for (const std::string& id : ids) {
