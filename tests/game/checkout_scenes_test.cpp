@@ -113,6 +113,8 @@ TEST(CheckoutScenes, TheCashierWeighsTagsRingsUpBagsAndIsPaidThenTheMapOpens) {
     game.Seconds(1.6f);
     game.Drag(tagged->Rect().WorldPosition(), game.At(c + "RegisterArea"));
     game.Seconds(0.4f);
+    // The register comes closer for the typing.
+    EXPECT_NEAR(game.Find(c + "Register")->Rect().LocalScale().x, 1.12f, 1e-3f);
     game.TapDigits(c + "Register/K", "25");
     game.Tap(game.At(c + "Register/Total"));
     EXPECT_EQ(tagged->Find("Price")->GetComponent<Platform::Text>()->GetText(), "$0.25");
