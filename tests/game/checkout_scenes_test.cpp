@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -124,8 +125,12 @@ TEST(CheckoutScenes, TheCashierWeighsTagsRingsUpBagsAndIsPaidThenTheMapOpens) {
   EXPECT_EQ(game.Plays(Constants::SfxBagInsert), bags);
 
   // The pad asks for what was rung up.
-  const std::string due = std::to_string(25 * bags);
+  const std::size_t cents = 25 * bags;
   ASSERT_TRUE(game.Find(c + "Pad")->ActiveSelf());
+  char shown[48];
+  std::snprintf(shown, sizeof shown, "$%02zu.%02zu", cents / 100, cents % 100);
+  EXPECT_EQ(game.TextOf(c + "Pad/Total"), shown);
+  const std::string due = std::to_string(cents);
   game.Pay(c + "Pad", due);
   EXPECT_EQ(game.Scene(), "Map");
   EXPECT_EQ(log.CountAt(Platform::LogLevel::Error), 0u);
