@@ -50,7 +50,7 @@ case "${1:-}" in
     ;;
   test)
     install_packages
-    configure_and_build build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_SANITIZE=ON
+    configure_and_build build/ci -DCMAKE_BUILD_TYPE=Debug -DHALVANE_SANITIZE=ON
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build/ci --output-on-failure -j "$jobs"

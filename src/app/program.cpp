@@ -14,7 +14,9 @@
 #include "platform/links.h"
 #include "platform/scene_loader.h"
 #include "periphery/camera.h"
+#include "pretend/behaviours/media_behaviours.h"
 #include "pretend/game_controller.h"
+#include "platform/sdl/content_check.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/type_registry.h"
@@ -82,6 +84,13 @@ bool CheckContent(const Options& options, std::vector<std::string>& problems) {
   Platform::Content content(dir, Platform::TypeRegistry::Global());
   if (!ContentFolderExists(dir, problems)) return false;
   content.CheckAll(problems);
+  // Every sprite must draw; the built sounds belong to the shipped manifest only.
+  Platform::Sdl::RenderOptions render;
+  render.contentDir = dir;
+  for (auto& p : Platform::Sdl::CheckSprites(content.GetResources().GetSprites(""), render)) problems.push_back(p);
+  if (dir == QUILLFERN_CONTENT_DIR)
+    for (auto& p : Platform::Sdl::CheckSounds(content.GetResources().GetSounds(""), QUILLFERN_SOUNDS_DIR))
+      problems.push_back(p);
   // The demo visit is content too: it must read as a script.
   const std::string demo = Platform::Files::Join(dir, "demo/visit.txt");
   if (Platform::Files::FileExists(demo)) {
@@ -119,8 +128,14 @@ class NativeServicesScope {
     auto& services = Halvane::Native::NativeServices::Global();
     services.screen = &reader_;
     services.bridge = &bridge;
+    // Capture behaviours in scenes take their pictures through the device camera.
+    Halvane::Pretend::PtdScreenCapture::SetCaptureStarter(
+        [](const std::string& fileName) { return Halvane::Native::CAndroidCamera(fileName).CaptureScreen(); });
   }
-  ~NativeServicesScope() { Halvane::Native::NativeServices::Global() = {}; }
+  ~NativeServicesScope() {
+    Halvane::Pretend::PtdScreenCapture::SetCaptureStarter({});
+    Halvane::Native::NativeServices::Global() = {};
+  }
 
  private:
   WorldScreenReader reader_;

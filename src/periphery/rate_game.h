@@ -7,6 +7,7 @@
 #include "core/engine.h"
 #include "core/persister.h"
 #include "platform/node_script.h"
+#include "pretend/behaviours/navigation_behaviours.h"
 #include "tween/chainer.h"
 
 namespace Halvane::Audio {
@@ -41,7 +42,9 @@ class RatePersister : public Platform::NodeScript,
   void FlushSaveObjects() { m_data = RatePersisterData{}; }
 };
 
-class RateGameManager : public Platform::NodeScript, public Halvane::Core::ISystem {
+class RateGameManager : public Platform::NodeScript,
+                        public Halvane::Core::ISystem,
+                        public Halvane::Pretend::IRateGameCounter {
  public:
   void InitSystem() override {}
   void StartSystem(Halvane::Core::HalvaneEngine* engine) override;
@@ -49,12 +52,12 @@ class RateGameManager : public Platform::NodeScript, public Halvane::Core::ISyst
   void OnChangeScene(int) override {}
 
   // Counts in memory; saving is the caller's business.
-  void AddCount();
-  bool IsExceedCounter() const;
+  void AddCount() override;
+  bool IsExceedCounter() const override;
   bool IsStopShowRate() const;
   // Opens the dialog unless the user has answered, or (with `checkCounter`) too few moments
   // were counted; opening starts the count again.
-  void Show(bool checkCounter);
+  void Show(bool checkCounter) override;
   void Hide();
   // Bound to the three buttons, each with its own name: "ok" rates, "no" declines, anything
   // else closes. The answer is taken once the button's "onpress" tweens have played.

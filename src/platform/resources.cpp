@@ -116,8 +116,12 @@ template <class T>
 std::vector<const T*> Resources::Table<T>::Folder(const std::string& folder) const {
   std::string prefix = folder;
   while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
-  prefix += '/';
   std::vector<const T*> out;
+  if (prefix.empty()) {  // the whole manifest
+    for (const T& item : items) out.push_back(&item);
+    return out;
+  }
+  prefix += '/';
   for (std::size_t i = 0; i < paths.size(); ++i)
     if (paths[i].compare(0, prefix.size(), prefix) == 0) out.push_back(&items[i]);
   return out;

@@ -41,7 +41,7 @@ class Resources {
   bool HasText(const std::string& name) const { return texts_.count(name) != 0; }
   const std::string* GetText(const std::string& name, std::string* problem = nullptr) const;
   const Sprite* GetSprite(const std::string& path, std::string* problem = nullptr) const;
-  // Every sprite below the folder (subfolders too), in manifest order.
+  // Every sprite below the folder (subfolders too), in manifest order; "" is every sprite.
   std::vector<const Sprite*> GetSprites(const std::string& folder, std::string* problem = nullptr) const;
   const SoundClip* GetSound(const std::string& path, std::string* problem = nullptr) const;
   std::vector<const SoundClip*> GetSounds(const std::string& folder, std::string* problem = nullptr) const;

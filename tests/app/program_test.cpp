@@ -88,6 +88,14 @@ TEST_F(ProgramTest, DamagedSceneFileFailsTheRunAndTheCheckNamingTheFile) {
   EXPECT_NE(error.find("Shop.json"), std::string::npos) << error;
 }
 
+TEST_F(ProgramTest, TheCheckRefusesASpriteThatCannotBeDrawn) {
+  folder.Write("content/sprites.json", R"({"art/missing": {"source": "svg:missing.svg", "size": [64, 64]}})");
+  std::vector<std::string> problems;
+  EXPECT_FALSE(CheckContent(options, problems));
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("art/missing"), std::string::npos) << problems[0];
+}
+
 TEST(ShippedContent, FirstStartWritesEverySavedFileAndAGrownUpAcceptsThePolicy) {
   const std::string previous = Platform::Files::PersistentDataPath();
   TestSupport::TempFolder folder;

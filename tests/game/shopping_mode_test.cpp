@@ -20,7 +20,8 @@ std::string AisleObject(const std::string& mode, const std::string& extra, float
            "rect": {"sizeDelta": [40, 40]}, "components": [{"type": "Image", "sprite": "groceries/)" + id +
            R"("}, {"type": "QGRGroceryItem"}]}]})";
   };
-  return R"({"name": "Aisle", "rect": {"sizeDelta": [1920, 1080]}, "components": [{"type": "PtdObject"},
+  return R"({"name": "Aisle", "rect": {"sizeDelta": [1920, 1080]}, "components": [{"type": "PtdObject"}, )" +
+         CheckoutTest::Grow("move", 1.f, 5.f) + ", " + CheckoutTest::Grow("idle", 1.f, 5.f) + R"(,
       {"type": ")" + mode + R"(", "m_bgGroup": ")" + a + R"(Bg", "m_cart": ")" + a + R"(Cart",
        "m_textItemLeft": ")" + a + R"(Label", "m_aisleId": "fruit")" + extra + R"(}],
     "children": [
@@ -132,6 +133,21 @@ TEST(GroceryMode, TheArrowsScrollTheAisleOnlyInsideItsLimits) {
     EXPECT_GE(x, c.minX);
     EXPECT_LE(x, c.maxX);
   }
+}
+
+TEST(GroceryMode, TheShopperWalksWhileAnArrowIsHeld) {
+  Aisle scene("QGRGroceryMode");
+  ASSERT_TRUE(scene.Enter());
+  auto& tweener = *scene.Object("Aisle")->Tweener;
+  EXPECT_FALSE(tweener.IsTweenPlaying("move"));
+  scene.world.World().GetInput().QueuePointerDown(0, scene.At("Canvas/Main/Aisle/Back"));
+  scene.world.Frames(10);
+  EXPECT_TRUE(tweener.IsTweenPlaying("move"));
+  EXPECT_FALSE(tweener.IsTweenPlaying("idle"));
+  scene.world.World().GetInput().QueuePointerUp(0, scene.At("Canvas/Main/Aisle/Back"));
+  scene.world.Frames(1);
+  EXPECT_FALSE(tweener.IsTweenPlaying("move"));
+  EXPECT_TRUE(tweener.IsTweenPlaying("idle"));
 }
 
 TEST(GroceryMode, AVeryWideScreenSquashesTheBackground) {

@@ -174,7 +174,7 @@ void PtdArrayable::SavePair(const char* key, std::string value) {
 }
 
 bool PtdArrayable::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
+  PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive()) return false;
   const auto matches = [&](const BaseReceiverEv& receiver) { return receiver.Matches(ev, scope, false); };
   if (std::any_of(m_keyEvs.begin(), m_keyEvs.end(), matches)) {

@@ -23,7 +23,7 @@ void PlaceUnder(PtdObject& object, Platform::RectTransform& area) {
 // ---- PtdAttachable ----
 
 bool PtdAttachable::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
+  PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive()) return false;
   const auto attach = std::find_if(m_attachEvs.begin(), m_attachEvs.end(),
                                    [&](const AttachEv& entry) { return entry.Matches(ev, scope, false); });
@@ -60,7 +60,7 @@ void PtdAttachable::Reflect(Platform::FieldVisitor& v) {
 // ---- PtdStickable ----
 
 bool PtdStickable::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
+  PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive()) return false;
   const auto stick = std::find_if(m_stickEvs.begin(), m_stickEvs.end(),
                                   [&](const StickableEv& entry) { return entry.Matches(ev, scope, false); });

@@ -86,7 +86,7 @@ void PtdCloneable::InitComponent(Core::ISceneStarter* sceneStarter, IGameControl
 }
 
 bool PtdCloneable::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
+  PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive()) return false;
   const auto matches = [&](const BaseReceiverEv& receiver) { return receiver.Matches(ev, scope, false); };
   if (std::any_of(m_cloneEvs.begin(), m_cloneEvs.end(), matches)) {
@@ -147,7 +147,7 @@ void PtdStackCloner::InitComponent(Core::ISceneStarter* sceneStarter, IGameContr
 }
 
 bool PtdStackCloner::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
+  PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive()) return false;
   for (const BaseReceiverEv& clone : m_cloneEvs) {
     if (!clone.Matches(ev, scope, false)) continue;
@@ -254,7 +254,7 @@ void PtdPoolable::InitComponent(Core::ISceneStarter* sceneStarter, IGameControll
 }
 
 bool PtdPoolable::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
+  PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive()) return false;
   const bool matched = std::any_of(m_poolEvs.begin(), m_poolEvs.end(),
                                    [&](const PoolableEv& pool) { return pool.Matches(ev, scope, false); });
@@ -312,7 +312,7 @@ void PtdDestroyer::InitComponent(Core::ISceneStarter* sceneStarter, IGameControl
 }
 
 bool PtdDestroyer::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
+  PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive()) return false;
   const auto* collision = dynamic_cast<const CollisionSenderEv*>(&ev);
   if (!collision) return false;

@@ -37,7 +37,7 @@ void PtdAudio::InitComponent(Core::ISceneStarter* sceneStarter, IGameController*
 }
 
 bool PtdAudio::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
+  PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive()) return false;
   const AudioEv* entry = FirstMatch(m_audioEvs, ev, scope);
   if (!entry) return false;
@@ -53,7 +53,7 @@ void PtdAudio::Reflect(Platform::FieldVisitor& v) {
 // ---- PtdVisual ----
 
 bool PtdVisual::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
+  PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive()) return false;
   const VisualEv* entry = FirstMatch(m_visualEvs, ev, scope);
   if (!entry) return false;
@@ -90,7 +90,7 @@ void PtdAudioVisual::InitComponent(Core::ISceneStarter* sceneStarter, IGameContr
 std::string PtdAudioVisual::LastTweenKey() const { return SaveKeys::LastPlayedTween + ComponentId(); }
 
 bool PtdAudioVisual::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
+  PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive()) return false;
   const AudioVisualEv* entry = FirstMatch(m_audioVisualEvs, ev, scope);
   if (!entry) return false;
@@ -132,7 +132,7 @@ void PtdTextable::InitComponent(Core::ISceneStarter* sceneStarter, IGameControll
 }
 
 bool PtdTextable::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
+  PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive()) return false;
   const TextEv* entry = FirstMatch(m_textEvs, ev, scope);
   if (!entry) return false;
@@ -205,7 +205,7 @@ void PtdRenderer::Flush() {
 }
 
 bool PtdRenderer::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
+  PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive() || !FirstMatch(m_flushEvs, ev, scope)) return false;
   Flush();
   return true;
@@ -225,7 +225,7 @@ void PtdRenderer::Reflect(Platform::FieldVisitor& v) {
 void PtdScreenCapture::SetCaptureStarter(CaptureStarter starter) { CaptureStarterSlot() = std::move(starter); }
 
 bool PtdScreenCapture::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
+  PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive() || !FirstMatch(m_captureEvs, ev, scope)) return false;
   const CaptureStarter& starter = CaptureStarterSlot();
   if (!starter) {

@@ -35,7 +35,7 @@ void PtdNavigatorScene::InitComponent(Core::ISceneStarter* sceneStarter, IGameCo
 }
 
 bool PtdNavigatorScene::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
+  PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive()) return false;
   const NavigatorSceneEv* entry = FirstMatch(m_navSceneEvs, ev, scope);
   if (!entry) return false;
@@ -57,7 +57,7 @@ void PtdRateGameCounter::InitComponent(Core::ISceneStarter* sceneStarter, IGameC
 }
 
 bool PtdRateGameCounter::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
+  PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive() || !FirstMatch(m_onAddCount, ev, scope)) return false;
   if (m_system) {
     m_system->AddCount();
@@ -80,7 +80,7 @@ void PtdShowRateGame::InitComponent(Core::ISceneStarter* sceneStarter, IGameCont
 }
 
 bool PtdShowRateGame::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
+  PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive() || !FirstMatch(m_shouldShowRateGame, ev, scope)) return false;
   if (m_system) m_system->Show(m_isCheckCounter);
   return true;

@@ -65,7 +65,7 @@ void PtdTrackerBase::InitComponent(Core::ISceneStarter* sceneStarter, IGameContr
 void PtdTrackerBase::OnStartGame() { Track(); }
 
 bool PtdTrackerBase::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
+  PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive() || !FirstMatch(m_shouldTrackEvs, ev, scope)) return false;
   Track();
   return true;

@@ -26,7 +26,7 @@ enum SelectionListener { kTap = 1, kBeginScroll, kScroll, kEndScroll };
 // ---- PtdActivator ----
 
 bool PtdActivator::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
+  PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive()) return false;
   const VisibilityEv* entry = FirstMatch(m_visibilityEv, ev, scope);
   if (!entry) return false;
@@ -43,7 +43,7 @@ void PtdActivator::Reflect(Platform::FieldVisitor& v) {
 // ---- PtdToggleActive ----
 
 bool PtdToggleActive::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
+  PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive() || !FirstMatch(m_toggleEvs, ev, scope)) return false;
   Platform::Node* node = Owner()->GetNode();
   node->SetActive(!node->ActiveSelf());
@@ -58,7 +58,7 @@ void PtdToggleActive::Reflect(Platform::FieldVisitor& v) {
 // ---- PtdCounter ----
 
 bool PtdCounter::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
+  PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive()) return false;
   if (const CounterDeltaEv* delta = FirstMatch(m_deltaEvs, ev, scope)) {
     m_cur = (delta->m_resetFirst ? 0 : m_cur) + delta->m_delta;
@@ -100,7 +100,7 @@ void PtdRandomNumber::OnStartGame() {
 }
 
 bool PtdRandomNumber::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
+  PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive()) return false;
   const RandomNumberEvent* entry = FirstMatch(m_randomNumberEvs, ev, scope);
   if (!entry) return false;
@@ -177,7 +177,7 @@ void PtdSequential::StepBack() {
 }
 
 bool PtdSequential::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
+  PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive()) return false;
   if (FirstMatch(m_nextEvs, ev, scope)) {
     StepForward();

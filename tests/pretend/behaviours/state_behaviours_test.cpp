@@ -77,6 +77,19 @@ TEST_F(StateTest, ActivatorsShowAndHideTheirNodesAndTogglesFlipTheOwner) {
   EXPECT_TRUE(Node("Shade")->ActiveSelf());
 }
 
+TEST_F(StateTest, AnEventThatSwitchesABehaviourOnIsAlsoHeardByItsOwnReceivers) {
+  ASSERT_TRUE(Open(R"(
+    {"name": "Lamp", "components": [{"type": "PtdObject"},
+      {"type": "PtdActivator", "m_isInactive": true,
+       "m_visibilityEv": [{"m_type": 1, "m_eventId": "wake", "m_compareSenderType": 1, "m_flag": false,
+                           "m_otherObject": "Canvas/Main/Shade"}],
+       "m_activateEvs": [{"m_type": 1, "m_eventId": "wake", "m_compareSenderType": 1, "m_flag": true}]}]},
+    {"name": "Shade"})"));
+  Send("wake");
+  EXPECT_TRUE(Get<PtdActivator>("Lamp")->IsActive());
+  EXPECT_FALSE(Node("Shade")->ActiveSelf());
+}
+
 TEST_F(StateTest, ACounterReportsEveryCountAtOrOverItsMaximum) {
   ASSERT_TRUE(Open(R"(
     {"name": "Jar", "components": [{"type": "PtdObject"},

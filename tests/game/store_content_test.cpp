@@ -1,0 +1,91 @@
+// The store as it ships: every aisle-data template of the content folder, loaded through the
+// game system the way the activities load it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/type_catalogue.h"
+#include "core/engine.h"
+#include "game/aisle_data.h"
+#include "game/game_system.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "support/framework/scene_world.h"
+
+namespace Quillfern::Supermarket {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The aisle ids, from the file names under templates/aisledata/.
+std::vector<std::string> ShippedAisleIds() {
+  std::vector<std::string> ids;
+  for (const auto& entry : fs::directory_iterator(fs::path(QUILLFERN_CONTENT_DIR) / "templates" / "aisledata"))
+    if (entry.path().extension() == ".json") ids.push_back(entry.path().stem().string());
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+bool IsPlainAscii(const std::string& id) {
+  if (id.empty()) return false;
+  for (unsigned char c : id)
+    if (c < 0x21 || c > 0x7E) return false;
+  return true;
+}
+
+TEST(StoreContent, EveryShippedAisleLoadsWithPricedPicturedGroceries) {
+  TestSupport::SceneWorld scenes;
+  App::RegisterAllTypes(scenes.Registry());
+  // The whole shipped content folder, Boot scene and global systems included.
+  const fs::path root(QUILLFERN_CONTENT_DIR);
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    const auto text = Platform::Files::ReadText(entry.path().string());
+    ASSERT_TRUE(text.has_value()) << entry.path();
+    scenes.WriteContent(fs::relative(entry.path(), root).generic_string(), *text);
+  }
+  ASSERT_TRUE(scenes.Start());
+  auto* game = Halvane::Core::HalvaneEngine::Instance()->GetSystem<QGRSystem>();
+  ASSERT_NE(game, nullptr);
+
+  const auto ids = ShippedAisleIds();
+  EXPECT_GE(ids.size(), 6u);
+  Platform::LogCapture log;
+  for (const std::string& id : ids) {
+    SCOPED_TRACE("aisle " + id);
+    QGRAisleData* aisle = game->GetAisleData(id);
+    ASSERT_NE(aisle, nullptr);
+    EXPECT_EQ(aisle->Id, id);
+    EXPECT_NE(aisle->BgSprite, nullptr);
+    EXPECT_NE(aisle->CustomerSprite, nullptr);
+    // Each aisle scene puts at least eight groceries on its racks.
+    EXPECT_GE(aisle->GroceryItems.size(), 8u);
+
+    aisle->InitData();
+    std::set<std::string> seen;
+    for (const GroceryItemData& item : aisle->GroceryItems) {
+      SCOPED_TRACE("grocery " + item.Id);
+      EXPECT_TRUE(IsPlainAscii(item.Id));
+      // Distinct even ignoring letter case: the activities match ids both ways.
+      std::string lower = item.Id;
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      EXPECT_TRUE(seen.insert(lower).second) << "repeated";
+      EXPECT_NE(aisle->GetGroceryItem(item.Id), nullptr);
+      EXPECT_GT(item.Price, 0);
+      // A grocery for a child's pretend shop: never more than a hundred dollars.
+      EXPECT_LT(item.Price, 10000);
+      EXPECT_NE(item.Sprite, nullptr);
+    }
+  }
+  EXPECT_EQ(game->AisleDatas().size(), ids.size());
+  // Loading every aisle of the store logged no problem.
+  for (const auto& entry : log.Entries()) EXPECT_NE(entry.level, Platform::LogLevel::Error) << entry.text;
+}
+
+}  // namespace
+}  // namespace Quillfern::Supermarket
