@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kNext = "Menu";
+constexpr const char* kNext = "Map";
 
 // The shipped content folder over the test's; a stand-in next scene while the real one is
 // not in the folder.
@@ -34,7 +34,7 @@ class ShelfScenesTest : public ::testing::Test {
       if (text) scenes.world.WriteContent(fs::relative(entry.path(), root).generic_string(), *text);
     }
     if (!fs::exists(root / "scenes" / (std::string(kNext) + ".json"))) scenes.WritePlainScene(kNext);
-    scenes.world.WriteContent("build.json", R"({"scenes": ["Boot", "Restock", "Expired", "Menu"]})");
+    scenes.world.WriteContent("build.json", R"({"scenes": ["Boot", "Menu", "Restock", "Expired", "Map"]})");
   }
 
   // Opens `scene` and answers the first-start consent panel that shows over it.
@@ -50,7 +50,7 @@ class ShelfScenesTest : public ::testing::Test {
   GameScenes scenes;
 };
 
-TEST_F(ShelfScenesTest, RestockIsFilledSectionBySectionThenTheMenuLoads) {
+TEST_F(ShelfScenesTest, RestockIsFilledSectionBySectionThenTheMapLoads) {
   Open("Restock");
   EXPECT_EQ(scenes.Plays("items_restock").size(), 1u);
   auto slots = scenes.world.World().FindAll<QGRInventoryItem>(true);
@@ -89,7 +89,7 @@ TEST_F(ShelfScenesTest, RestockIsFilledSectionBySectionThenTheMenuLoads) {
   EXPECT_EQ(Scene(), kNext);
 }
 
-TEST_F(ShelfScenesTest, ExpiredIsClearedIntoTheBinThenTheMenuLoads) {
+TEST_F(ShelfScenesTest, ExpiredIsClearedIntoTheBinThenTheMapLoads) {
   Open("Expired");
   EXPECT_EQ(scenes.Plays("expired_food").size(), 1u);
   const std::string bin = "Canvas/Main/Expired/Bin";
