@@ -24,6 +24,8 @@ struct Options {
   int height = 1080;
   std::optional<long> monkey;  // headless: random play from this seed
   bool monkeyFast = false;     // ... frantic all the time
+  // A frame slower than this fails a monkey run; sanitizer builds under load want more.
+  double monkeyStallSeconds = 1.0;
 };
 
 // Parses argv. On a mistake returns nothing and sets `error` to one sentence.

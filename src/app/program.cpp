@@ -193,6 +193,7 @@ MonkeyOptions MonkeyOptionsFor(const Options& options, long frames) {
   m.seed = static_cast<std::uint64_t>(*options.monkey);
   m.fast = options.monkeyFast;
   m.totalFrames = frames;
+  m.stallSeconds = options.monkeyStallSeconds;
   return m;
 }
 

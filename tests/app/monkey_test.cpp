@@ -42,6 +42,9 @@ class MonkeyRun : public ::testing::Test {
     options.frames = frames;
     options.monkey = seed;
     options.monkeyFast = fast;
+    // Stalls are what the long release runs look for; here, under the sanitizers and a
+    // parallel test run, a slow scene load is no fault.
+    options.monkeyStallSeconds = 30.0;
     RunReport report;
     std::string error;
     EXPECT_TRUE(RunHeadless(options, {}, report, error)) << error;
