@@ -65,18 +65,19 @@ class MenuMapScenes : public ::testing::Test {
 };
 
 TEST_F(MenuMapScenes, FromTheFirstStartThroughTheMenuAndTheMapIntoAnAisle) {
-  // First start: the boot scene waits for the grown-up's answer, then the menu; sound off and on
-  // again; play; the checkout with an empty cart only explains.
+  // First start: the boot scene waits for the grown-up's answer (well past its welcome time),
+  // then the menu; sound off and on again; play; the checkout with an empty cart only explains.
   ASSERT_TRUE(Run(R"(
-at 90 tap @Engine/PrivacyPolicy/Content/Panel/Accept
-at 110 expect-scene Boot
-at 130 expect-scene Menu
-at 140 tap @Canvas/Sound
-at 150 tap @Canvas/Sound
-at 160 tap @Canvas/Play
-at 170 expect-scene Map
-at 200 tap @Canvas/Main/Map/Checkout
-at 210 expect-scene Map
+at 190 expect-scene Boot
+at 200 tap @Engine/PrivacyPolicy/Content/Panel/Accept
+at 220 expect-scene Boot
+at 240 expect-scene Menu
+at 250 tap @Canvas/Sound
+at 260 tap @Canvas/Sound
+at 270 tap @Canvas/Play
+at 280 expect-scene Map
+at 300 tap @Canvas/Main/Map/Checkout
+at 310 expect-scene Map
 )",
                   [&](Platform::World& w) {
                     ASSERT_NE(Game(), nullptr);
