@@ -3,23 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/program.h"
 #include "core/engine.h"
 #include "game/game_system.h"
+#include "game/shipped_aisles.h"
 #include "platform/files.h"
 #include "platform/ui_components.h"
 #include "platform/world.h"
 #include "support/temp_folder.h"
-#include "game/shipped_aisles.h"
 
 namespace Quillfern::App {
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string kMap = "Canvas/Main/Map/";
 
@@ -32,16 +30,7 @@ std::string TextAt(Platform::World& w, const std::string& path) {
 class MenuMapScenes : public ::testing::Test {
  protected:
   MenuMapScenes() : previousData(Platform::Files::PersistentDataPath()) {
-    // The shipped content; the fruit aisle is the aisle authors' scene once it ships, and a bare
-    // stand-in until then, so that the map's way into it can be played.
-    const fs::path content = fs::path(folder.Path()) / "content";
-    fs::copy(QUILLFERN_CONTENT_DIR, content, fs::copy_options::recursive);
-    if (!fs::exists(content / "scenes" / "AisleFruit.json")) {
-      folder.Write("content/scenes/AisleFruit.json", R"([{"name": "Shelves"}])");
-      folder.Write("content/build.json", R"({"scenes": ["Boot", "Menu", "Map", "AisleFruit"]})");
-    }
     options.headless = true;
-    options.contentDir = content.string();
     options.dataDir = folder.File("data");
   }
   ~MenuMapScenes() override { Platform::Files::SetPersistentDataPath(previousData); }
