@@ -28,6 +28,8 @@ namespace {
 constexpr float kFrameTime = 1.f / 60.f;
 // A headless run without a script or a frame count shows ten seconds of the scene.
 constexpr long kDefaultHeadlessFrames = 600;
+// Nothing reads the sounds of a whole headless run back; keeping all of them grew a long run.
+constexpr std::size_t kHeadlessPlaysKept = 256;
 
 std::string ContentDir(const Options& options) {
   return options.contentDir.empty() ? std::string(QUILLFERN_CONTENT_DIR) : options.contentDir;
@@ -212,7 +214,7 @@ bool RunHeadless(const Options& options, const ScreenshotWriter& screenshots, Ru
 
   // Headless runs stay off the network and the desktop: links (behind the same parental gate
   // as in the window) are recorded, downloads fail, captured pictures are not kept.
-  Platform::HeadlessAudio audio;
+  Platform::HeadlessAudio audio(kHeadlessPlaysKept);
   Platform::FakeHttpClient http;
   http.SetOffline(true);
   Platform::RecordingUrlOpener recordedLinks;

@@ -18,12 +18,39 @@ float ClampVolume(float v) {
 
 VoiceId HeadlessAudio::Play(const SoundClip& clip, float volume, bool loop,
                             std::function<bool()> keepPlaying) {
+  ForgetOldPlays();
   const VoiceId id = nextId_++;
   const float v = ClampVolume(volume);
   history_.push_back({id, clip.name, now_, v, loop, std::nullopt});
   voices_.push_back({id, history_.size() - 1, std::max(0.0, static_cast<double>(clip.length)), v,
                      loop, std::move(keepPlaying)});
   return id;
+}
+
+void HeadlessAudio::ForgetOldPlays() {
+  // Twice the limit before trimming to it, so a trim comes once in many plays.
+  if (finishedPlaysKept_ == 0 || history_.size() < 2 * finishedPlaysKept_ + voices_.size()) return;
+  std::vector<bool> sounding(history_.size(), false);
+  for (const auto& v : voices_) sounding[v.record] = true;
+  std::size_t finishedLeft = finishedPlaysKept_;
+  std::vector<bool> keep(history_.size(), false);
+  for (std::size_t i = history_.size(); i-- > 0;) {
+    if (sounding[i]) {
+      keep[i] = true;
+    } else if (finishedLeft > 0) {
+      keep[i] = true;
+      --finishedLeft;
+    }
+  }
+  std::vector<std::size_t> moved(history_.size(), 0);
+  std::vector<Played> kept;
+  for (std::size_t i = 0; i < history_.size(); ++i) {
+    if (!keep[i]) continue;
+    moved[i] = kept.size();
+    kept.push_back(std::move(history_[i]));
+  }
+  for (auto& v : voices_) v.record = moved[v.record];
+  history_ = std::move(kept);
 }
 
 const HeadlessAudio::Voice* HeadlessAudio::Find(VoiceId voice) const {

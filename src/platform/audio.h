@@ -44,6 +44,11 @@ class HeadlessAudio final : public AudioBackend {
     std::optional<double> end;  // when it finished or was stopped; empty while it plays
   };
 
+  // With a limit, a long run keeps only that many finished plays (the newest) besides those
+  // sounding, so its memory stays bounded; without one every play is kept.
+  HeadlessAudio() = default;
+  explicit HeadlessAudio(std::size_t finishedPlaysKept) : finishedPlaysKept_(finishedPlaysKept) {}
+
   VoiceId Play(const SoundClip& clip, float volume, bool loop,
                std::function<bool()> keepPlaying) override;
   void Stop(VoiceId voice) override;
@@ -54,7 +59,7 @@ class HeadlessAudio final : public AudioBackend {
   // Seconds of frame time since the backend was made. Kept in double so that thousands of
   // small frame steps do not drift against clip lengths.
   double Now() const { return now_; }
-  // Every play, in the order they started.
+  // Every play (or, with a limit, the kept ones), in the order they started.
   const std::vector<Played>& History() const { return history_; }
   // The plays that are sounding now.
   std::vector<const Played*> Sounding() const;
@@ -73,11 +78,13 @@ class HeadlessAudio final : public AudioBackend {
   };
   const Voice* Find(VoiceId voice) const;
   void End(std::size_t voiceIndex, double at);
+  void ForgetOldPlays();
 
   double now_ = 0.0;
   VoiceId nextId_ = 1;
   std::vector<Voice> voices_;
   std::vector<Played> history_;
+  std::size_t finishedPlaysKept_ = 0;  // 0: all
 };
 
 // The player of a sound node. It plays through the world's audio backend, which must

@@ -241,5 +241,20 @@ TEST_F(SoundSourceTest, LoadedFieldsAreClampedAndANewClipNameWaitsForTheLoader) 
   EXPECT_FALSE(source->IsPlaying());
 }
 
+TEST(HeadlessAudio, WithALimitALongRunKeepsTheSoundingAndTheNewestPlaysOnly) {
+  HeadlessAudio audio(10);
+  const VoiceId hum = audio.Play({"hum", 1.f, ""}, 1.f, true, {});
+  for (int i = 0; i < 1000; ++i) {
+    audio.Play({"tap" + std::to_string(i), 0.f, ""}, 1.f, false, {});
+    audio.Advance(kStep);
+    ASSERT_LE(audio.History().size(), 22u) << "after " << i << " plays";
+  }
+  EXPECT_EQ(audio.History().front().clip, "hum");
+  EXPECT_EQ(audio.History().back().clip, "tap999");
+  EXPECT_TRUE(audio.IsPlaying(hum));
+  audio.Stop(hum);
+  EXPECT_TRUE(audio.History().front().end.has_value());
+}
+
 }  // namespace
 }  // namespace Platform
