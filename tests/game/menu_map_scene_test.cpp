@@ -3,23 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/program.h"
 #include "core/engine.h"
 #include "game/game_system.h"
+#include "game/shipped_aisles.h"
 #include "platform/files.h"
 #include "platform/ui_components.h"
 #include "platform/world.h"
 #include "support/temp_folder.h"
-#include "game/shipped_aisles.h"
 
 namespace Quillfern::App {
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string kMap = "Canvas/Main/Map/";
 
@@ -32,16 +30,7 @@ std::string TextAt(Platform::World& w, const std::string& path) {
 class MenuMapScenes : public ::testing::Test {
  protected:
   MenuMapScenes() : previousData(Platform::Files::PersistentDataPath()) {
-    // The shipped content; the fruit aisle is the aisle authors' scene once it ships, and a bare
-    // stand-in until then, so that the map's way into it can be played.
-    const fs::path content = fs::path(folder.Path()) / "content";
-    fs::copy(QUILLFERN_CONTENT_DIR, content, fs::copy_options::recursive);
-    if (!fs::exists(content / "scenes" / "AisleFruit.json")) {
-      folder.Write("content/scenes/AisleFruit.json", R"([{"name": "Shelves"}])");
-      folder.Write("content/build.json", R"({"scenes": ["Boot", "Menu", "Map", "AisleFruit"]})");
-    }
     options.headless = true;
-    options.contentDir = content.string();
     options.dataDir = folder.File("data");
   }
   ~MenuMapScenes() override { Platform::Files::SetPersistentDataPath(previousData); }
@@ -65,18 +54,19 @@ class MenuMapScenes : public ::testing::Test {
 };
 
 TEST_F(MenuMapScenes, FromTheFirstStartThroughTheMenuAndTheMapIntoAnAisle) {
-  // First start: the boot scene waits for the grown-up's answer, then the menu; sound off and on
-  // again; play; the checkout with an empty cart only explains.
+  // First start: the boot scene waits for the grown-up's answer (well past its welcome time),
+  // then the menu; sound off and on again; play; the checkout with an empty cart only explains.
   ASSERT_TRUE(Run(R"(
-at 90 tap @Engine/PrivacyPolicy/Content/Panel/Accept
-at 110 expect-scene Boot
-at 130 expect-scene Menu
-at 140 tap @Canvas/Sound
-at 150 tap @Canvas/Sound
-at 160 tap @Canvas/Play
-at 170 expect-scene Map
-at 200 tap @Canvas/Main/Map/Checkout
-at 210 expect-scene Map
+at 190 expect-scene Boot
+at 200 tap @Engine/PrivacyPolicy/Content/Panel/Accept
+at 220 expect-scene Boot
+at 240 expect-scene Menu
+at 250 tap @Canvas/Sound
+at 260 tap @Canvas/Sound
+at 270 tap @Canvas/Play
+at 280 expect-scene Map
+at 300 tap @Canvas/Main/Map/Checkout
+at 310 expect-scene Map
 )",
                   [&](Platform::World& w) {
                     ASSERT_NE(Game(), nullptr);
@@ -124,6 +114,23 @@ at 190 expect-scene AisleFruit
                     EXPECT_EQ(onMap, GameTest::ShippedAisleIds());
                   }))
       << error;
+}
+
+TEST_F(MenuMapScenes, TheMapsDoorsOpenTheOtherActivitiesAndTheWayHomeTheMenu) {
+  struct Door {
+    const char* node;
+    const char* scene;
+  };
+  for (const Door d : {Door{"ListShop", "ListShop"}, Door{"Express", "AisleExpress"}, Door{"Restock", "Restock"},
+                       Door{"Expired", "Expired"}, Door{"Home", "Menu"}}) {
+    SCOPED_TRACE(d.node);
+    const std::string path = std::string(d.node) == "Home" ? "Canvas/Main/Home" : std::string("Canvas/Main/Doors/") + d.node;
+    // The first run answers the consent panel; later ones find it gone.
+    EXPECT_TRUE(Run("at 90 tap @Engine/PrivacyPolicy/Content/Panel/Accept\nat 130 expect-scene Menu\nat 140 tap @Canvas/Play\nat 150 expect-scene Map\nat 160 tap @" + path +
+                        "\nat 170 expect-scene " + d.scene + "\n",
+                    {}))
+        << error;
+  }
 }
 
 }  // namespace

@@ -13,10 +13,10 @@
 #include "core/engine.h"
 #include "game/aisle_data.h"
 #include "game/game_system.h"
+#include "game/shipped_aisles.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "support/framework/scene_world.h"
-#include "game/shipped_aisles.h"
 
 namespace Quillfern::Supermarket {
 namespace {
