@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "platform/node.h"
-#include "platform/rect_transform.h"
+#include "platform/layout_rect.h"
 #include "platform/ui_components.h"
 #include "platform/world.h"
 

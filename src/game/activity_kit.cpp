@@ -4,7 +4,7 @@
 #include "game/constants.h"
 #include "game/game_system.h"
 #include "platform/node.h"
-#include "platform/rect_transform.h"
+#include "platform/layout_rect.h"
 #include "platform/ui_components.h"
 #include "platform/world.h"
 #include "pretend/ptd_object.h"
@@ -20,7 +20,7 @@ constexpr float kWideAspect = 2.f;
 constexpr float kWideScaleY = 0.9f;
 }  // namespace
 
-float ActivityKit::PlaceShelf(Platform::RectTransform& bg) {
+float ActivityKit::PlaceShelf(Platform::LayoutRect& bg) {
   Platform::Node* root = Platform::CanvasRootOf(*bg.GetNode());
   const float rootWidth = root ? root->Rect().Width() : 0.f;
   const float moveLimitX = (bg.Width() - rootWidth) * 0.5f;
@@ -31,7 +31,7 @@ float ActivityKit::PlaceShelf(Platform::RectTransform& bg) {
   return moveLimitX;
 }
 
-bool ActivityKit::StepGlide(std::optional<Halvane::Generic::CLerp>& lerper, Platform::RectTransform& rt, float dt) {
+bool ActivityKit::StepGlide(std::optional<Halvane::Generic::CLerp>& lerper, Platform::LayoutRect& rt, float dt) {
   if (!lerper) return false;
   Platform::Vec2 cur;
   if (lerper->IsLerping(dt, cur)) {
@@ -42,12 +42,12 @@ bool ActivityKit::StepGlide(std::optional<Halvane::Generic::CLerp>& lerper, Plat
   return true;
 }
 
-Halvane::Generic::CLerp ActivityKit::GlideFromHere(const Platform::RectTransform& rt, Platform::Vec2 to,
+Halvane::Generic::CLerp ActivityKit::GlideFromHere(const Platform::LayoutRect& rt, Platform::Vec2 to,
                                                    float duration) {
   return Halvane::Generic::CLerp(rt.AnchoredPosition(), to, duration);
 }
 
-void ActivityKit::GlideToNextSection(std::optional<Halvane::Generic::CLerp>& lerper, Platform::RectTransform* bg,
+void ActivityKit::GlideToNextSection(std::optional<Halvane::Generic::CLerp>& lerper, Platform::LayoutRect* bg,
                                      float targetX, float duration, Halvane::Pretend::PtdObject* owner,
                                      const std::string& tweenId, Halvane::Audio::SfxManager* sfx) {
   if (bg) lerper = GlideFromHere(*bg, {targetX, 0.f}, duration);

@@ -12,7 +12,7 @@
 
 namespace Platform {
 class Node;
-class RectTransform;
+class LayoutRect;
 }  // namespace Platform
 namespace Halvane::Tween {
 class CTweenScale;
@@ -42,17 +42,17 @@ struct ActivityKit {
   // Shows the left end of the background (plus the shared offset) and squashes it a little on
   // very wide screens. Answers the move limit: half of how far the background overhangs the
   // root; negative when it is narrower than the screen.
-  static float PlaceShelf(Platform::RectTransform& bg);
+  static float PlaceShelf(Platform::LayoutRect& bg);
 
   // Applies one step of `lerper` to the anchored position of `rt`. The glide is dropped once it
   // has ended; true on the call that drops it.
-  static bool StepGlide(std::optional<Halvane::Generic::CLerp>& lerper, Platform::RectTransform& rt, float dt);
+  static bool StepGlide(std::optional<Halvane::Generic::CLerp>& lerper, Platform::LayoutRect& rt, float dt);
   // A glide of the anchored position of `rt` from where it is now.
-  static Halvane::Generic::CLerp GlideFromHere(const Platform::RectTransform& rt, Platform::Vec2 to, float duration);
+  static Halvane::Generic::CLerp GlideFromHere(const Platform::LayoutRect& rt, Platform::Vec2 to, float duration);
 
   // The shelf glides from where it is to (targetX, 0), the owner's tween plays and the section
   // sound rings.
-  static void GlideToNextSection(std::optional<Halvane::Generic::CLerp>& lerper, Platform::RectTransform* bg,
+  static void GlideToNextSection(std::optional<Halvane::Generic::CLerp>& lerper, Platform::LayoutRect* bg,
                                  float targetX, float duration, Halvane::Pretend::PtdObject* owner,
                                  const std::string& tweenId, Halvane::Audio::SfxManager* sfx);
 

@@ -32,13 +32,13 @@ constexpr float kLeaveScaleGlide = 1.f;
 constexpr float kShrinkTime = 0.5f;
 constexpr float kFlashTime = 0.1f;
 
-bool Overlaps(const Platform::RectTransform& a, const Platform::RectTransform* b) {
+bool Overlaps(const Platform::LayoutRect& a, const Platform::LayoutRect* b) {
   return b && Halvane::RectExt::Intersects(LayoutRectExtensions::RectAgainstRoot(a),
                                            LayoutRectExtensions::RectAgainstRoot(*b));
 }
 
 template <class Bag>
-Bag* Populate(const Platform::NodeTemplate* tpl, Platform::RectTransform* group, const Platform::Node& requester) {
+Bag* Populate(const Platform::NodeTemplate* tpl, Platform::LayoutRect* group, const Platform::Node& requester) {
   Platform::Node* node = tpl && group ? Platform::Instantiate(*tpl, group->GetNode()) : nullptr;
   Bag* bag = node ? node->GetComponent<Bag>() : nullptr;
   if (!bag) Platform::Log::Error(requester.Path() + ": a bag template or its group is missing");

@@ -66,11 +66,11 @@ class QGRCashierMode : public Halvane::Pretend::PtdComponentBase,
   const Platform::NodeTemplate* m_templateUnstamped = nullptr;
   const Platform::NodeTemplate* m_templateStamped = nullptr;
   Platform::Image* m_bg = nullptr;
-  Platform::RectTransform* m_groupUnstampedBag = nullptr;
-  Platform::RectTransform* m_groupStampedBag = nullptr;
-  Platform::RectTransform* m_scale = nullptr;
-  Platform::RectTransform* m_registerArea = nullptr;
-  Platform::RectTransform* m_plasticArea = nullptr;
+  Platform::LayoutRect* m_groupUnstampedBag = nullptr;
+  Platform::LayoutRect* m_groupStampedBag = nullptr;
+  Platform::LayoutRect* m_scale = nullptr;
+  Platform::LayoutRect* m_registerArea = nullptr;
+  Platform::LayoutRect* m_plasticArea = nullptr;
   QGRPayment* m_payment = nullptr;
 
   static constexpr const char* m_registerTweenId = "onregister";
@@ -105,7 +105,7 @@ class QGRCashierBagBase : public Platform::NodeScript {
   ~QGRCashierBagBase() override;
 
   void SetMoveOnConveyor(float duration);
-  Platform::RectTransform& Layout() const { return GetNode()->Rect(); }
+  Platform::LayoutRect& Layout() const { return GetNode()->Rect(); }
 
   Platform::Image* m_content = nullptr;
   Platform::Vec2 m_posInit;
@@ -196,7 +196,7 @@ class QGRCashierStamp : public Platform::NodeScript {
   ~QGRCashierStamp() override;
   void InitCashierStamp(QGRCashierMode* controller);
   void Show(bool flag);
-  Platform::RectTransform& Layout() const { return GetNode()->Rect(); }
+  Platform::LayoutRect& Layout() const { return GetNode()->Rect(); }
   void Reflect(Platform::FieldVisitor& v) override;
 
   Platform::Image* m_img = nullptr;

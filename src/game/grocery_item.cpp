@@ -18,7 +18,7 @@ constexpr float kDropAreaFactor = 8.f;
 QGRGroceryItemBase::QGRGroceryItemBase() = default;
 QGRGroceryItemBase::~QGRGroceryItemBase() = default;
 
-void QGRGroceryItemBase::InitItem(IGroceryMode* controller, Platform::Node* parent, Platform::RectTransform* cart,
+void QGRGroceryItemBase::InitItem(IGroceryMode* controller, Platform::Node* parent, Platform::LayoutRect* cart,
                                   std::string id) {
   m_controller = controller;
   m_parent = parent;
@@ -36,7 +36,7 @@ void QGRGroceryItemBase::InitItem(IGroceryMode* controller, Platform::Node* pare
   IsDraggable = true;
 }
 
-bool StepGlide(std::optional<Halvane::Generic::CLerp>& lerper, Platform::RectTransform& rect, float dt) {
+bool StepGlide(std::optional<Halvane::Generic::CLerp>& lerper, Platform::LayoutRect& rect, float dt) {
   if (!lerper) return false;
   Platform::Vec2 cur;
   if (lerper->IsLerping(dt, cur)) {
@@ -49,7 +49,7 @@ bool StepGlide(std::optional<Halvane::Generic::CLerp>& lerper, Platform::RectTra
 
 void QGRGroceryItemBase::UpdateItem(float dt) { StepGlide(m_lerper, *m_layoutRect, dt); }
 
-Platform::CenterRect GroceryDropRect(const Platform::RectTransform& rect) {
+Platform::CenterRect GroceryDropRect(const Platform::LayoutRect& rect) {
   const Platform::Vec2 world = rect.WorldPosition();
   return {world.x, world.y, rect.Width() * kDropAreaFactor, rect.Height() * kDropAreaFactor};
 }

@@ -19,11 +19,11 @@ namespace Quillfern::Supermarket {
 
 // The generous drop rectangle of a grocery the child drops somewhere: its world position as
 // centre, eight times its own size.
-Platform::CenterRect GroceryDropRect(const Platform::RectTransform& rect);
+Platform::CenterRect GroceryDropRect(const Platform::LayoutRect& rect);
 
 // Moves `rect` along a running glide; the glide is dropped once it has ended. True on the
 // step that drops it.
-bool StepGlide(std::optional<Halvane::Generic::CLerp>& lerper, Platform::RectTransform& rect, float dt);
+bool StepGlide(std::optional<Halvane::Generic::CLerp>& lerper, Platform::LayoutRect& rect, float dt);
 
 class IGroceryItem {
  public:
@@ -45,7 +45,7 @@ class QGRGroceryItemBase : public Platform::NodeScript, public IGroceryItem {
   QGRGroceryItemBase();
   ~QGRGroceryItemBase() override;
 
-  void InitItem(IGroceryMode* controller, Platform::Node* parent, Platform::RectTransform* cart, std::string id);
+  void InitItem(IGroceryMode* controller, Platform::Node* parent, Platform::LayoutRect* cart, std::string id);
   // The rack's tick: advances the glide.
   void UpdateItem(float dt);
 
@@ -61,9 +61,9 @@ class QGRGroceryItemBase : public Platform::NodeScript, public IGroceryItem {
   void StartGlide(Platform::Vec2 to);
 
   std::optional<Halvane::Generic::CLerp> m_lerper;
-  Platform::RectTransform* m_layoutRect = nullptr;
+  Platform::LayoutRect* m_layoutRect = nullptr;
   Platform::Vec2 m_posInit;
-  Platform::RectTransform* m_cart = nullptr;
+  Platform::LayoutRect* m_cart = nullptr;
   IGroceryMode* m_controller = nullptr;
   Platform::Node* m_parent = nullptr;
   std::unique_ptr<Halvane::UI::CGestureHandler> m_dragHandler;

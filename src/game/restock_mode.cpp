@@ -87,7 +87,7 @@ void QGRRestockItem::Show(bool flag) {
 void QGRRestockItem::UpdateRestockItem(float dt) { ActivityKit::StepTween(m_tweenTwitch, dt); }
 
 Platform::CenterRect QGRRestockItem::Rect() const {
-  const Platform::RectTransform& rt = m_image ? m_image->Rect() : GetNode()->Rect();
+  const Platform::LayoutRect& rt = m_image ? m_image->Rect() : GetNode()->Rect();
   const Platform::Vec2 world = rt.WorldPosition();
   return {world.x, world.y, rt.Width() * kSpotAreaFactor, rt.Height() * kSpotAreaFactor};
 }
@@ -101,7 +101,7 @@ QGRInventoryItem::~QGRInventoryItem() = default;
 
 void QGRInventoryItem::Reflect(Platform::FieldVisitor& v) { v("m_content", m_content); }
 
-Platform::RectTransform& QGRInventoryItem::Layout() const { return GetNode()->Rect(); }
+Platform::LayoutRect& QGRInventoryItem::Layout() const { return GetNode()->Rect(); }
 
 void QGRInventoryItem::InitInventoryItem(QGRRestockMode* controller) {
   m_controller = controller;

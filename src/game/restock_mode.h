@@ -14,7 +14,7 @@
 
 namespace Platform {
 class Image;
-class RectTransform;
+class LayoutRect;
 struct Sprite;
 }  // namespace Platform
 namespace Halvane::Audio {
@@ -48,7 +48,7 @@ class QGRHandPointer : public Platform::NodeScript {
   void UpdateHandPointer(float dt);
 
  private:
-  Platform::RectTransform* m_layoutRect = nullptr;
+  Platform::LayoutRect* m_layoutRect = nullptr;
   std::optional<Halvane::Generic::CLerp> m_lerper;
   std::unique_ptr<Halvane::Tween::CTweenScale> m_tweenPulse;
   std::optional<Halvane::Chrono::Timer> m_timerMoveDelay;
@@ -89,7 +89,7 @@ class QGRInventoryItem : public Platform::NodeScript {
   void UpdateInventoryItem(float dt);
 
   bool IsDraggable() const { return m_isDraggable; }
-  Platform::RectTransform& Layout() const;
+  Platform::LayoutRect& Layout() const;
   const std::string& Id() const { return m_id; }
 
   void Reflect(Platform::FieldVisitor& v) override;
@@ -150,7 +150,7 @@ class QGRRestockMode : public Halvane::Pretend::PtdComponentBase, public Halvane
   void Reflect(Platform::FieldVisitor& v) override;
 
   // Configured.
-  Platform::RectTransform* m_bgGroup = nullptr;
+  Platform::LayoutRect* m_bgGroup = nullptr;
   QGRHandPointer* m_pointer = nullptr;
   std::vector<QGRRestockSegment*> m_segments;
   std::string m_toSceneOnDone;

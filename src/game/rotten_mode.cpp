@@ -85,7 +85,7 @@ void QGRRottenItem::OnEndSwipe(const Halvane::UI::SwipeEventData&) {
 void QGRRottenSegment::Reflect(Platform::FieldVisitor& v) { v("m_maxItem", m_maxItem); }
 
 void QGRRottenSegment::InitRottenSegment(Halvane::Audio::SfxManager* sfxManager, QGRRottenMode* controller,
-                                         Platform::RectTransform* trashArea, QGRHandPointer* pointer) {
+                                         Platform::LayoutRect* trashArea, QGRHandPointer* pointer) {
   m_sfxManager = sfxManager;
   m_controller = controller;
   m_pointer = pointer;

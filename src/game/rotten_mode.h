@@ -13,7 +13,7 @@
 #include "util/linear_glide.h"
 
 namespace Platform {
-class RectTransform;
+class LayoutRect;
 }
 namespace Halvane::Audio {
 class SfxManager;
@@ -43,7 +43,7 @@ class QGRRottenItem : public Platform::NodeScript {
   void SetPulse(bool flag);
 
   bool IsDraggable() const { return m_isDraggable; }
-  Platform::RectTransform* Layout() const { return m_layout; }
+  Platform::LayoutRect* Layout() const { return m_layout; }
 
  private:
   void OnStartSwipe(const Halvane::UI::SwipeEventData& data);
@@ -57,13 +57,13 @@ class QGRRottenItem : public Platform::NodeScript {
   bool m_isDraggable = false;
   std::unique_ptr<Halvane::Tween::CTweenScale> m_tweenPulse;
   std::unique_ptr<Halvane::Tween::CTweenScale> m_tweenScale;
-  Platform::RectTransform* m_layout = nullptr;
+  Platform::LayoutRect* m_layout = nullptr;
 };
 
 class QGRRottenSegment : public Platform::NodeScript {
  public:
   void InitRottenSegment(Halvane::Audio::SfxManager* sfxManager, QGRRottenMode* controller,
-                         Platform::RectTransform* trashArea, QGRHandPointer* pointer);
+                         Platform::LayoutRect* trashArea, QGRHandPointer* pointer);
   void UpdateRottenSegment(float dt);
   // True when the product was dropped on the bin; it then belongs to the bin.
   bool IsItemTrashed(QGRRottenItem& item);
@@ -80,7 +80,7 @@ class QGRRottenSegment : public Platform::NodeScript {
   std::vector<QGRRottenItem*> m_rottenItems;
   std::vector<QGRRottenItem*> m_remainingRottens;
   QGRRottenMode* m_controller = nullptr;
-  Platform::RectTransform* m_trashArea = nullptr;
+  Platform::LayoutRect* m_trashArea = nullptr;
   QGRHandPointer* m_pointer = nullptr;
   Halvane::Audio::SfxManager* m_sfxManager = nullptr;
 };
@@ -95,8 +95,8 @@ class QGRRottenMode : public Halvane::Pretend::PtdComponentBase, public Halvane:
   void Reflect(Platform::FieldVisitor& v) override;
 
   // Configured.
-  Platform::RectTransform* m_bgGroup = nullptr;
-  Platform::RectTransform* m_trashArea = nullptr;
+  Platform::LayoutRect* m_bgGroup = nullptr;
+  Platform::LayoutRect* m_trashArea = nullptr;
   std::vector<QGRRottenSegment*> m_segments;
   QGRHandPointer* m_handPointer = nullptr;
   std::string m_toSceneOnDone;

@@ -45,8 +45,8 @@ class QGRScannerMode : public Halvane::Pretend::PtdComponentActive, public Halva
   Platform::Image* m_bg = nullptr;
   Platform::Image* m_customer = nullptr;
   const Platform::NodeTemplate* m_templateItem = nullptr;
-  Platform::RectTransform* m_dropArea = nullptr;
-  Platform::RectTransform* m_cartArea = nullptr;
+  Platform::LayoutRect* m_dropArea = nullptr;
+  Platform::LayoutRect* m_cartArea = nullptr;
   QGRPayment* m_payment = nullptr;
 
   static constexpr const char* m_tweenIdle = "idle";
@@ -89,7 +89,7 @@ class QGRScannerItem : public Platform::NodeScript {
   Platform::Vec2 ScannerPoint() const;
 
   QGRScannerMode* m_controller = nullptr;
-  Platform::RectTransform* m_layoutRect = nullptr;
+  Platform::LayoutRect* m_layoutRect = nullptr;
   std::unique_ptr<Halvane::UI::CGestureHandler> m_dragHandler;
   bool m_isDraggable = false;
   std::optional<Halvane::Generic::CLerp> m_lerper;

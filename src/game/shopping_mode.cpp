@@ -153,7 +153,7 @@ void QGRGroceryRack::Reflect(Platform::FieldVisitor& v) {
   v("m_id", m_id);
 }
 
-void QGRGroceryRack::InitRack(IGroceryMode* controller, Platform::RectTransform* cart, int maxItem) {
+void QGRGroceryRack::InitRack(IGroceryMode* controller, Platform::LayoutRect* cart, int maxItem) {
   if (!m_template) {
     Platform::Log::Error(GetNode()->Path() + ": rack without a grocery");
     return;

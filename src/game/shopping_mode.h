@@ -54,8 +54,8 @@ class QGRGroceryModeBase : public Halvane::Pretend::PtdComponentBase,
 
   void Reflect(Platform::FieldVisitor& v) override;
 
-  Platform::RectTransform* m_bgGroup = nullptr;
-  Platform::RectTransform* m_cart = nullptr;
+  Platform::LayoutRect* m_bgGroup = nullptr;
+  Platform::LayoutRect* m_cart = nullptr;
   Platform::Text* m_textItemLeft = nullptr;  // optional
   std::int32_t m_maxItem = 5;
   std::string m_aisleId;
@@ -116,7 +116,7 @@ class QGRIncrementalMode : public QGRGroceryModeBase {
 // A stack of identical groceries: dragging the top one uncovers the next.
 class QGRGroceryRack : public Platform::NodeScript {
  public:
-  void InitRack(IGroceryMode* controller, Platform::RectTransform* cart, int maxItem);
+  void InitRack(IGroceryMode* controller, Platform::LayoutRect* cart, int maxItem);
   void UpdateRack(float dt);
   // Nothing can be dragged any more.
   void SetDone();

@@ -128,7 +128,7 @@ void CrossPromoBanner::InitView(CrossPromoPersister* persister, bool hideAdText)
 }
 
 void CrossPromoBanner::SetupPosition() {
-  Platform::RectTransform& r = *m_layoutRect;
+  Platform::LayoutRect& r = *m_layoutRect;
   m_showPos = r.AnchoredPosition();
   switch (m_position) {
     case Position::top:

@@ -18,7 +18,7 @@
 namespace Platform {
 class CanvasGroup;
 class Image;
-class RectTransform;
+class LayoutRect;
 }  // namespace Platform
 
 namespace CrossPromo {
@@ -59,11 +59,11 @@ class CrossPromoIcon : public Platform::NodeScript {
 
   // Configured.
   Platform::Image* m_image = nullptr;
-  Platform::RectTransform* m_placeHolder = nullptr;  // the part that shakes
+  Platform::LayoutRect* m_placeHolder = nullptr;  // the part that shakes
 
  protected:
   ICrossPromoView* m_controller = nullptr;
-  Platform::RectTransform* m_rect = nullptr;
+  Platform::LayoutRect* m_rect = nullptr;
   float m_scaleSize = 1.f;
   std::string m_url;
   std::shared_ptr<const Platform::Sprite> m_sprite;  // what m_image shows
@@ -117,7 +117,7 @@ class CrossPromoBanner : public Platform::NodeScript, public ICrossPromoView {
   void ShowNow();
   void RepositionIcons();
 
-  Platform::RectTransform* m_layoutRect = nullptr;
+  Platform::LayoutRect* m_layoutRect = nullptr;
   CrossPromoPersister* m_persister = nullptr;
   std::unique_ptr<Halvane::Chrono::Timer> m_timer;
   Platform::Vec2 m_showPos;
@@ -143,7 +143,7 @@ class CrossPromoPopup : public Platform::NodeScript, public ICrossPromoView {
 
   // Configured.
   PopupIcon* m_icon = nullptr;
-  Platform::RectTransform* m_closeButton = nullptr;
+  Platform::LayoutRect* m_closeButton = nullptr;
   float m_scaleSize = 1.f;
 
  private:

@@ -11,7 +11,7 @@ constexpr const char* kWho = "privacy policy";
 constexpr Platform::Vec3 kPressedScale{0.95f, 0.95f, 1.f};
 constexpr Platform::Vec3 kNormalScale{1.f, 1.f, 1.f};
 
-void ScaleImage(Platform::RectTransform* image, Platform::Vec3 scale) {
+void ScaleImage(Platform::LayoutRect* image, Platform::Vec3 scale) {
   if (image) image->SetLocalScale(scale);
 }
 }  // namespace
@@ -70,29 +70,29 @@ void PrivacyPolicyManager::PlayPanelTweens(const char* id, std::function<void()>
   if (!m_tweener->PlayExistingTween(id, done)) done();
 }
 
-void PrivacyPolicyManager::OnButtonPressed(Platform::RectTransform* clickedImage) {
+void PrivacyPolicyManager::OnButtonPressed(Platform::LayoutRect* clickedImage) {
   if (!m_lockButton) ScaleImage(clickedImage, kPressedScale);
 }
 
-void PrivacyPolicyManager::OnButtonUnpressed(Platform::RectTransform* clickedImage) {
+void PrivacyPolicyManager::OnButtonUnpressed(Platform::LayoutRect* clickedImage) {
   if (!m_lockButton) ScaleImage(clickedImage, kNormalScale);
 }
 
-void PrivacyPolicyManager::OpenLink(const std::string& url, Platform::RectTransform* clickedImage) {
+void PrivacyPolicyManager::OpenLink(const std::string& url, Platform::LayoutRect* clickedImage) {
   if (m_lockButton) return;
   if (!url.empty()) Halvane::Core::HalvaneEngine::OpenURLiOS(url);
   ScaleImage(clickedImage, kNormalScale);
 }
 
-void PrivacyPolicyManager::PPClick(Platform::RectTransform* clickedImage) {
+void PrivacyPolicyManager::PPClick(Platform::LayoutRect* clickedImage) {
   OpenLink(m_privacyPolicyURL, clickedImage);
 }
 
-void PrivacyPolicyManager::TOSClick(Platform::RectTransform* clickedImage) {
+void PrivacyPolicyManager::TOSClick(Platform::LayoutRect* clickedImage) {
   OpenLink(m_termsOfServiceURL, clickedImage);
 }
 
-void PrivacyPolicyManager::AcceptClick(Platform::RectTransform* clickedImage) {
+void PrivacyPolicyManager::AcceptClick(Platform::LayoutRect* clickedImage) {
   if (m_lockButton || !m_persister) return;
   ScaleImage(clickedImage, kNormalScale);
   m_lockButton = true;
@@ -105,12 +105,12 @@ void PrivacyPolicyManager::AcceptClick(Platform::RectTransform* clickedImage) {
 }
 
 void PrivacyPolicyManager::Actions(Platform::ActionList& list) {
-  using Handler = std::function<void(Platform::RectTransform*)>;
-  list.Add("OnButtonPressed", Handler([this](Platform::RectTransform* r) { OnButtonPressed(r); }));
-  list.Add("OnButtonUnpressed", Handler([this](Platform::RectTransform* r) { OnButtonUnpressed(r); }));
-  list.Add("PPClick", Handler([this](Platform::RectTransform* r) { PPClick(r); }));
-  list.Add("TOSClick", Handler([this](Platform::RectTransform* r) { TOSClick(r); }));
-  list.Add("AcceptClick", Handler([this](Platform::RectTransform* r) { AcceptClick(r); }));
+  using Handler = std::function<void(Platform::LayoutRect*)>;
+  list.Add("OnButtonPressed", Handler([this](Platform::LayoutRect* r) { OnButtonPressed(r); }));
+  list.Add("OnButtonUnpressed", Handler([this](Platform::LayoutRect* r) { OnButtonUnpressed(r); }));
+  list.Add("PPClick", Handler([this](Platform::LayoutRect* r) { PPClick(r); }));
+  list.Add("TOSClick", Handler([this](Platform::LayoutRect* r) { TOSClick(r); }));
+  list.Add("AcceptClick", Handler([this](Platform::LayoutRect* r) { AcceptClick(r); }));
 }
 
 void PrivacyPolicyManager::Reflect(Platform::FieldVisitor& v) {

@@ -12,7 +12,7 @@
 
 namespace Platform {
 class CanvasGroup;
-class RectTransform;
+class LayoutRect;
 }  // namespace Platform
 
 namespace Halvane::Pretend {
@@ -60,11 +60,11 @@ class PrivacyPolicyManager : public Platform::NodeScript, public Halvane::Core::
   void OnChangeScene(int) override {}
 
   // Bound to the panel's buttons, each given the pressed button's image; ignored while locked.
-  void OnButtonPressed(Platform::RectTransform* clickedImage);
-  void OnButtonUnpressed(Platform::RectTransform* clickedImage);
-  void PPClick(Platform::RectTransform* clickedImage);
-  void TOSClick(Platform::RectTransform* clickedImage);
-  void AcceptClick(Platform::RectTransform* clickedImage);
+  void OnButtonPressed(Platform::LayoutRect* clickedImage);
+  void OnButtonUnpressed(Platform::LayoutRect* clickedImage);
+  void PPClick(Platform::LayoutRect* clickedImage);
+  void TOSClick(Platform::LayoutRect* clickedImage);
+  void AcceptClick(Platform::LayoutRect* clickedImage);
 
   bool IsLocked() const { return m_lockButton; }
 
@@ -81,7 +81,7 @@ class PrivacyPolicyManager : public Platform::NodeScript, public Halvane::Core::
   // Plays `id` on a new chainer of the panel's tweens; `finished` runs once they end, or at
   // once when the panel has no such tween (the panel must never stay locked).
   void PlayPanelTweens(const char* id, std::function<void()> finished);
-  void OpenLink(const std::string& url, Platform::RectTransform* clickedImage);
+  void OpenLink(const std::string& url, Platform::LayoutRect* clickedImage);
 
   Halvane::Pretend::PtdSystem* m_system = nullptr;
   Halvane::Serialization::GamePersisters* m_gamePersisters = nullptr;

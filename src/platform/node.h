@@ -10,7 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/rect_transform.h"
+#include "platform/layout_rect.h"
 #include "platform/reflect.h"
 
 namespace Platform {
@@ -26,7 +26,7 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   Node* GetNode() const { return owner_; }
-  RectTransform& Rect() const;
+  LayoutRect& Rect() const;
   World* GetWorld() const;
 
   // A disabled component keeps its data but takes no part: a script gets no callbacks,
@@ -100,8 +100,8 @@ class Node {
   bool ActiveInHierarchy() const;
   void SetActive(bool active);
 
-  RectTransform& Rect() { return rect_; }
-  const RectTransform& Rect() const { return rect_; }
+  LayoutRect& Rect() { return rect_; }
+  const LayoutRect& Rect() const { return rect_; }
 
   // Components, in the order they were added.
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
@@ -175,13 +175,13 @@ class Node {
   bool destroying_ = false;
   Node* parent_ = nullptr;
   World* world_ = nullptr;
-  RectTransform rect_;
+  LayoutRect rect_;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   std::shared_ptr<int> liveness_ = std::make_shared<int>(0);
 };
 
-inline RectTransform& Component::Rect() const { return owner_->Rect(); }
+inline LayoutRect& Component::Rect() const { return owner_->Rect(); }
 
 // Reference fields of configured data: a node, its layout rectangle or a component (or any
 // interface a component implements) on it.
@@ -193,7 +193,7 @@ class ReferenceFieldOf final : public ReferenceField {
     if (!target_) return nullptr;
     if constexpr (std::is_same_v<T, Node>) {
       return target_;
-    } else if constexpr (std::is_same_v<T, RectTransform>) {
+    } else if constexpr (std::is_same_v<T, LayoutRect>) {
       return target_->GetNode();
     } else if constexpr (std::is_base_of_v<Component, T>) {
       return target_->GetNode();
@@ -209,7 +209,7 @@ class ReferenceFieldOf final : public ReferenceField {
     }
     if constexpr (std::is_same_v<T, Node>) {
       target_ = node;
-    } else if constexpr (std::is_same_v<T, RectTransform>) {
+    } else if constexpr (std::is_same_v<T, LayoutRect>) {
       target_ = &node->Rect();
     } else {
       target_ = node->GetComponent<T>();
@@ -218,7 +218,7 @@ class ReferenceFieldOf final : public ReferenceField {
   }
   const char* TargetTypeName() const override { return typeid(T).name(); }
   Component* CurrentComponent() const override {
-    if constexpr (std::is_same_v<T, Node> || std::is_same_v<T, RectTransform>) {
+    if constexpr (std::is_same_v<T, Node> || std::is_same_v<T, LayoutRect>) {
       return nullptr;
     } else if constexpr (std::is_base_of_v<Component, T>) {
       return target_;
@@ -227,7 +227,7 @@ class ReferenceFieldOf final : public ReferenceField {
     }
   }
   bool AssignComponent(Component* component) override {
-    if constexpr (std::is_same_v<T, Node> || std::is_same_v<T, RectTransform>) {
+    if constexpr (std::is_same_v<T, Node> || std::is_same_v<T, LayoutRect>) {
       (void)component;
       return false;
     } else {

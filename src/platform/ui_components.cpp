@@ -99,7 +99,7 @@ float CanvasScaler::ScaleFactor(Vec2 screen) const {
 void CanvasScaler::Apply(Vec2 screen) {
   const float factor = ScaleFactor(screen);
   if (!(factor > 0.f) || !std::isfinite(factor)) return;
-  RectTransform& rt = Rect();
+  LayoutRect& rt = Rect();
   rt.SetAnchors({0.f, 0.f}, {0.f, 0.f});
   rt.SetPivot({0.5f, 0.5f});
   rt.SetLocalRotation(0.f);

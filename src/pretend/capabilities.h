@@ -3,7 +3,7 @@
 #include "platform/math.h"
 
 namespace Platform {
-class RectTransform;
+class LayoutRect;
 }  // namespace Platform
 
 namespace Halvane::Pretend {
@@ -11,7 +11,7 @@ namespace Halvane::Pretend {
 class IGravityable {
  public:
   virtual ~IGravityable() = default;
-  virtual Platform::RectTransform* GroundedArea() const = 0;
+  virtual Platform::LayoutRect* GroundedArea() const = 0;
   // The part that lands, against the root.
   virtual Platform::CenterRect GroundBound() const = 0;
   virtual bool ShouldFall() const = 0;
@@ -52,7 +52,7 @@ class IPuzzleSolveCondition {
 class ILayerable {
  public:
   virtual ~ILayerable() = default;
-  virtual Platform::RectTransform* LayerArea() const = 0;
+  virtual Platform::LayoutRect* LayerArea() const = 0;
   // The depth key: lower is further down the screen, drawn in front.
   virtual float Pivot() const = 0;
   // Moves the owner's node to the end of its parent's children.

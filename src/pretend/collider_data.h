@@ -11,7 +11,7 @@
 #include "util/string_ext.h"
 
 namespace Platform {
-class RectTransform;
+class LayoutRect;
 }  // namespace Platform
 
 namespace Halvane::Pretend {
@@ -24,7 +24,7 @@ class ColliderData {
   void Reflect(Platform::FieldVisitor& v);
 
   std::string m_id;
-  Platform::RectTransform* m_area = nullptr;
+  Platform::LayoutRect* m_area = nullptr;
 };
 
 enum class AnchorType : std::int32_t { Center = 0, Top = 1, Bottom = 2 };
@@ -38,8 +38,8 @@ class RuntimeColliderData {
   static float GetAnchoredPos(AnchorType anchor, Platform::Vec2 referenceSize, Platform::Vec2 newSize);
   void Reflect(Platform::FieldVisitor& v);
 
-  Platform::RectTransform* m_reference = nullptr;
-  Platform::RectTransform* m_parent = nullptr;
+  Platform::LayoutRect* m_reference = nullptr;
+  Platform::LayoutRect* m_parent = nullptr;
   std::string m_id;
   Platform::Vec2 m_sizeMultiplier{1.f, 1.f};
   AnchorType m_anchor = AnchorType::Center;
@@ -83,7 +83,7 @@ class CollisionSenderEv : public BaseSenderEv {
 // An area to put a loaded object back under.
 class ParentAreaData {
  public:
-  Platform::RectTransform* m_area = nullptr;
+  Platform::LayoutRect* m_area = nullptr;
 };
 
 class ICollider {

@@ -11,7 +11,7 @@
 #include "pretend/save_data.h"
 
 namespace Platform {
-class RectTransform;
+class LayoutRect;
 }  // namespace Platform
 
 namespace Halvane::Pretend {
@@ -35,7 +35,7 @@ class IGameController {
   virtual ~IGameController() = default;
 
   // Where an object that leaves its parent is put.
-  virtual Platform::RectTransform* MainRoot() const = 0;
+  virtual Platform::LayoutRect* MainRoot() const = 0;
   virtual void RetainComponent(IComponent* comp) = 0;
   // Every component controller but `processor` hears that `comp` was processed.
   virtual void OnComponentProcessed(IComponentController* processor, IComponent* comp) = 0;

@@ -82,7 +82,7 @@ void PtdCanvas::Draw(Platform::Vec2 position, Platform::Color colour) {
   const auto poolSize = static_cast<std::int32_t>(m_renderers.size());
   if (m_curIdx >= poolSize) m_curIdx = m_isRecycleable ? 0 : poolSize - 1;
   Platform::Image* mark = m_renderers[static_cast<std::size_t>(m_curIdx)];
-  Platform::RectTransform& rect = mark->GetNode()->Rect();
+  Platform::LayoutRect& rect = mark->GetNode()->Rect();
   rect.SetWorldPosition(position);
   rect.SetRectSize(m_size);
   mark->SetColor(colour);

@@ -11,7 +11,7 @@
 
 namespace Platform {
 class Image;
-class RectTransform;
+class LayoutRect;
 }  // namespace Platform
 
 namespace Halvane::Pretend {
@@ -20,7 +20,7 @@ class PtdDrawer : public PtdComponentBase {
  public:
   void Reflect(Platform::FieldVisitor& v) override;
 
-  Platform::RectTransform* m_drawArea = nullptr;  // configured: the tip
+  Platform::LayoutRect* m_drawArea = nullptr;  // configured: the tip
   Platform::Color m_color{};                      // configured: colour of the marks
 };
 
@@ -38,7 +38,7 @@ class PtdCanvas : public PtdComponentBase {
 
   void Reflect(Platform::FieldVisitor& v) override;
 
-  Platform::RectTransform* m_canvasArea = nullptr;  // configured: marks become its children
+  Platform::LayoutRect* m_canvasArea = nullptr;  // configured: marks become its children
   Platform::Image* m_reference = nullptr;           // configured: the mark template
   Platform::Vec2 m_size{};                          // configured: size of every mark
   std::int32_t m_maxCapacity = 0;                   // configured: marks in the pool

@@ -14,7 +14,7 @@
 
 namespace Platform {
 class Node;
-class RectTransform;
+class LayoutRect;
 }  // namespace Platform
 
 namespace Halvane::Pretend {
@@ -218,7 +218,7 @@ class AttachEv : public BaseReceiverEv {
   void Reflect(Platform::FieldVisitor& v) override;
 
   PtdObject* m_parent = nullptr;                     // the new pretend parent
-  Platform::RectTransform* m_parentArea = nullptr;  // where the owner's node goes
+  Platform::LayoutRect* m_parentArea = nullptr;  // where the owner's node goes
   BaseSenderEv m_onAttachedEv;
 };
 

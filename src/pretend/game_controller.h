@@ -38,7 +38,7 @@ class PtdGameController : public Platform::NodeScript,
   void StartSceneController(Core::ISceneStarter* sceneStarter) override;
   void UpdateSceneController(float dt) override;
 
-  Platform::RectTransform* MainRoot() const override { return m_objectRoot; }
+  Platform::LayoutRect* MainRoot() const override { return m_objectRoot; }
   void RetainComponent(IComponent* comp) override;
   void OnComponentProcessed(IComponentController* processor, IComponent* comp) override;
   void BeginComponentInteraction(PtdObject* obj) override;
@@ -70,8 +70,8 @@ class PtdGameController : public Platform::NodeScript,
 
   std::string m_screenId;                          // configured: this scene's saved entry
   Platform::Node* m_mainScreen = nullptr;          // configured: holds the scene's objects
-  Platform::RectTransform* m_objectRoot = nullptr;  // configured: MainRoot
-  Platform::RectTransform* m_layerGroup = nullptr;  // configured: sorted by depth
+  Platform::LayoutRect* m_objectRoot = nullptr;  // configured: MainRoot
+  Platform::LayoutRect* m_layerGroup = nullptr;  // configured: sorted by depth
 
  protected:
   const std::vector<IDataProvider<>*>& DataProviders() const override { return m_dataProviders; }

@@ -19,7 +19,7 @@
 #include "ui/gesture_handler.h"
 
 namespace Platform {
-class RectTransform;
+class LayoutRect;
 }  // namespace Platform
 
 namespace Halvane::Core {
@@ -75,7 +75,7 @@ class PtdObject : public Platform::NodeScript {
   bool IsInAction = false;
   // Put away by a destroyer; waits for its respawn.
   bool IsDestroyed = false;
-  Platform::RectTransform* RootTransform = nullptr;
+  Platform::LayoutRect* RootTransform = nullptr;
   // Every owned behaviour, in discovery order, each once.
   std::unique_ptr<Generic::CComponentable<IComponent>> ComponentSystem;
   // The tweens of the owned nodes, by tween id, played side by side.

@@ -52,7 +52,7 @@ class PtdDestructionController : public IComponentController {
 
 class PtdLayerController : public IComponentController {
  public:
-  explicit PtdLayerController(Platform::RectTransform* layerGroup) : m_layerGroup(layerGroup) {}
+  explicit PtdLayerController(Platform::LayoutRect* layerGroup) : m_layerGroup(layerGroup) {}
 
   void BeginInteraction(PtdObject*) override {}
   void ProcessInteraction(PtdObject*) override {}
@@ -71,7 +71,7 @@ class PtdLayerController : public IComponentController {
   void Sort(ILayerable& layerable);
   void MoveIntoGroup(ILayerable& layerable);
 
-  Platform::RectTransform* m_layerGroup;
+  Platform::LayoutRect* m_layerGroup;
   std::vector<ILayerable*> m_layerables;
   IComponent* m_processedComponent = nullptr;
 };

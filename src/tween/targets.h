@@ -10,7 +10,7 @@ namespace Platform {
 class CanvasGroup;
 class Image;
 class Node;
-class RectTransform;
+class LayoutRect;
 class Text;
 }  // namespace Platform
 
@@ -22,7 +22,7 @@ class RectTargetBase : public ITweenTarget<TweenMoveData>,
                        public ITweenTarget<TweenRotationData>,
                        public ITweenTarget<TweenScaleData> {
  public:
-  explicit RectTargetBase(Platform::RectTransform& rect) : m_layoutRect(&rect) {}
+  explicit RectTargetBase(Platform::LayoutRect& rect) : m_layoutRect(&rect) {}
 
   TweenMoveData& GetTargetData(TweenMoveData& data) override;
   void SetTargetData(const TweenMoveData& data) override;
@@ -34,12 +34,12 @@ class RectTargetBase : public ITweenTarget<TweenMoveData>,
   void SetTargetData(const TweenScaleData& data) override;
 
  protected:
-  Platform::RectTransform* m_layoutRect;
+  Platform::LayoutRect* m_layoutRect;
 };
 
 class TargetLayoutRect : public RectTargetBase {
  public:
-  explicit TargetLayoutRect(Platform::RectTransform& rect) : RectTargetBase(rect) {}
+  explicit TargetLayoutRect(Platform::LayoutRect& rect) : RectTargetBase(rect) {}
 };
 
 class TargetImage : public RectTargetBase,

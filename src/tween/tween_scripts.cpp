@@ -99,7 +99,7 @@ void SpriteAnimData::Reflect(Platform::FieldVisitor& v) {
 namespace {
 
 // When the larger side exceeds `limit`, both sides shrink by the same factor to fit.
-void LimitSize(Platform::RectTransform& rect, float limit) {
+void LimitSize(Platform::LayoutRect& rect, float limit) {
   const Platform::Vec2 size = rect.RectSize();
   const float larger = std::max(size.x, size.y);
   if (larger > limit) rect.SetRectSize(size * (limit / larger));

@@ -26,13 +26,13 @@ class UIScrollable : public Platform::NodeScript {
   void Reflect(Platform::FieldVisitor& v) override;
 
   // Configured: the content whose width sets the limits.
-  Platform::RectTransform* m_reference = nullptr;
+  Platform::LayoutRect* m_reference = nullptr;
 
  private:
   void ComputeLimits();
 
-  Platform::RectTransform* m_layoutRect = nullptr;
-  Platform::RectTransform* m_rootTransform = nullptr;
+  Platform::LayoutRect* m_layoutRect = nullptr;
+  Platform::LayoutRect* m_rootTransform = nullptr;
   std::unique_ptr<CGestureHandler> m_swipeHandler;
   bool m_hasLimits = false;
   float m_rootWidth = 0.f;
@@ -50,7 +50,7 @@ class UIDraggable : public Platform::NodeScript {
 
  private:
   std::unique_ptr<CGestureHandler> m_gestureHandler;
-  Platform::RectTransform* m_layoutRect = nullptr;
+  Platform::LayoutRect* m_layoutRect = nullptr;
 };
 
 }  // namespace Halvane::UI

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "platform/rect_transform.h"
+#include "platform/layout_rect.h"
 #include "util/layout_ext.h"
 #include "util/math_extensions.h"
 
 namespace Halvane::UI {
 
-CScrollable::CScrollable(Platform::RectTransform* target, std::int32_t axis, Platform::Vec2 limit)
+CScrollable::CScrollable(Platform::LayoutRect* target, std::int32_t axis, Platform::Vec2 limit)
     : m_target(target), m_axisInt(axis), m_limit(limit) {
   if (m_target) m_prevPos = m_target->AnchoredPosition();
 }

@@ -8,7 +8,7 @@
 #include "ui/gesture_handler.h"
 
 namespace Platform {
-class RectTransform;
+class LayoutRect;
 }
 
 namespace Halvane::UI {
@@ -17,8 +17,8 @@ class CScrollable {
  public:
   // `axis` as a swipe axis: 0 horizontal, 1 vertical. `limit` holds the lowest (x) and highest
   // (y) anchored coordinate on that axis.
-  CScrollable(Platform::RectTransform* target, std::int32_t axis, Platform::Vec2 limit);
-  CScrollable(Platform::RectTransform* target, SwipeAxis axis, Platform::Vec2 limit)
+  CScrollable(Platform::LayoutRect* target, std::int32_t axis, Platform::Vec2 limit);
+  CScrollable(Platform::LayoutRect* target, SwipeAxis axis, Platform::Vec2 limit)
       : CScrollable(target, static_cast<std::int32_t>(axis), limit) {}
 
   void OnBeginScroll() { m_scrolling = true; }
@@ -38,7 +38,7 @@ class CScrollable {
   // Moves the target's coordinate on the axis by `amount`, then into the limits.
   void MoveWithinLimits(float amount);
 
-  Platform::RectTransform* m_target;
+  Platform::LayoutRect* m_target;
   std::int32_t m_axisInt;
   Platform::Vec2 m_limit;
   Platform::Vec2 m_velocity{};

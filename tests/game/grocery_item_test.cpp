@@ -12,7 +12,7 @@ namespace {
 // The activity's drop rule, as the aisle modes use it: the grocery's area meets the cart's.
 class CartMode : public IGroceryMode {
  public:
-  explicit CartMode(Platform::RectTransform* cart) : cart_(cart) {}
+  explicit CartMode(Platform::LayoutRect* cart) : cart_(cart) {}
   bool IsInCart(const IGroceryItem& item) override {
     ++asked;
     return Halvane::RectExt::Intersects(item.Rect(), Halvane::LayoutRectExtensions::RectWorldPos(*cart_));
@@ -20,7 +20,7 @@ class CartMode : public IGroceryMode {
   int asked = 0;
 
  private:
-  Platform::RectTransform* cart_;
+  Platform::LayoutRect* cart_;
 };
 
 class GroceryItemTest : public ::testing::Test {
@@ -64,7 +64,7 @@ class GroceryItemTest : public ::testing::Test {
   Platform::Vec2 ApplePos() const { return apple->GetNode()->Rect().AnchoredPosition(); }
 
   TestSupport::SceneWorld scenes;
-  Platform::RectTransform* cart = nullptr;
+  Platform::LayoutRect* cart = nullptr;
   std::unique_ptr<CartMode> mode;
   QGRGroceryItem* apple = nullptr;
 };

@@ -89,7 +89,7 @@ TEST_F(CloneTreeTest, CopiesTheSubtreeAndPointsInnerReferencesAtTheCopies) {
   EXPECT_FALSE(copyStamp->ActiveSelf());
   EXPECT_EQ(copy->GetWorld(), nullptr);
 
-  const RectTransform& r = copyLabel->Rect();
+  const LayoutRect& r = copyLabel->Rect();
   EXPECT_EQ(r.AnchorMin(), Vec2(0.f, 0.f));
   EXPECT_EQ(r.AnchorMax(), Vec2(1.f, 0.5f));
   EXPECT_EQ(r.Pivot(), Vec2(0.f, 1.f));

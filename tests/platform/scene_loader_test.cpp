@@ -50,7 +50,7 @@ TEST_F(ShopSceneTest, BuildsNodesComponentsAndFieldsOfEveryKind) {
   Node* panel = canvas->Child(0);
   EXPECT_EQ(panel->Name(), "Panel");
   EXPECT_FALSE(panel->ActiveSelf());
-  const RectTransform& r = panel->Rect();
+  const LayoutRect& r = panel->Rect();
   EXPECT_EQ(r.AnchorMin(), Vec2(0.f, 0.5f));
   EXPECT_EQ(r.AnchorMax(), Vec2(1.f, 1.f));
   EXPECT_EQ(r.Pivot(), Vec2(0.f, 1.f));

@@ -48,7 +48,7 @@ class Holder : public NodeScript {
   Vec3 m_scale{1.f, 1.f, 1.f};
   Color m_tint;
   Node* m_node = nullptr;
-  RectTransform* m_rect = nullptr;
+  LayoutRect* m_rect = nullptr;
   Image* m_image = nullptr;
   Probe* m_probe = nullptr;
   NodeScript* m_script = nullptr;

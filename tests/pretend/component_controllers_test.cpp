@@ -24,7 +24,7 @@ namespace {
 // Falls 10 units a frame; lands for m_landingFrames frames.
 class TestFall : public PtdComponentBase, public IGravityable {
  public:
-  Platform::RectTransform* GroundedArea() const override { return &Owner()->GetNode()->Rect(); }
+  Platform::LayoutRect* GroundedArea() const override { return &Owner()->GetNode()->Rect(); }
   Platform::CenterRect GroundBound() const override { return Halvane::LayoutRectExtensions::RectAgainstRoot(*GroundedArea()); }
   bool ShouldFall() const override { return m_shouldFall; }
   void SetShouldFall(bool fall) override {
@@ -34,7 +34,7 @@ class TestFall : public PtdComponentBase, public IGravityable {
   bool BeganLanded() const override { return m_began; }
   void SetBeganLanded(bool landed) override { m_began = landed; }
   void OnFalling(float) override {
-    Platform::RectTransform& rt = *GroundedArea();
+    Platform::LayoutRect& rt = *GroundedArea();
     rt.SetAnchoredPosition(rt.AnchoredPosition() - Vec2{0.f, 10.f});
     ++falls;
   }
@@ -71,7 +71,7 @@ class TestRespawn : public PtdComponentBase, public IRespawnable {
 // Depth by the owner's height.
 class TestLayer : public PtdComponentBase, public ILayerable {
  public:
-  Platform::RectTransform* LayerArea() const override { return &Owner()->GetNode()->Rect(); }
+  Platform::LayoutRect* LayerArea() const override { return &Owner()->GetNode()->Rect(); }
   float Pivot() const override { return LayerArea()->AnchoredPosition().y; }
   void SortLayer() override { Owner()->GetNode()->SetAsLastSibling(); }
 };

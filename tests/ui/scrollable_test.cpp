@@ -29,7 +29,7 @@ class CScrollableTest : public ::testing::Test {
   }
 
   Platform::Node canvas{"Canvas"};
-  Platform::RectTransform* strip = nullptr;
+  Platform::LayoutRect* strip = nullptr;
 };
 
 TEST_F(CScrollableTest, FollowsTheFingerInRootUnitsOnItsAxisOnly) {

@@ -17,7 +17,7 @@ namespace {
 using Platform::CanvasScaler;
 using Platform::CenterRect;
 using Platform::Node;
-using Platform::RectTransform;
+using Platform::LayoutRect;
 using Platform::Vec2;
 using Platform::Vec3;
 using TestSupport::CanvasWorld;
@@ -28,7 +28,7 @@ using L = LayoutRectExtensions;
 struct Edges {
   float left, bottom, right, top;
 };
-Edges EdgesOf(const RectTransform& rt) {
+Edges EdgesOf(const LayoutRect& rt) {
   const Vec2 ll = rt.LocalPosition() + rt.LocalLowerLeft();
   const Vec2 ur = ll + rt.RectSize();
   return {ll.x, ll.y, ur.x, ur.y};
@@ -43,7 +43,7 @@ Edges EdgesOf(const RectTransform& rt) {
 
 TEST(LayoutRectExtensions, AnchoredPositionAccessors) {
   Node node("N");
-  RectTransform& rt = node.Rect();
+  LayoutRect& rt = node.Rect();
   L::SetPos(rt, Vec2{12, -7});
   EXPECT_EQ(L::Pos(rt), (Vec2{12, -7}));
   EXPECT_EQ(L::X(rt), 12.f);
@@ -84,7 +84,7 @@ TEST(LayoutRectExtensions, SetSizeMovesTheEdgesAboutThePivot) {
   for (const Case& c : cases) {
     Node parent("Parent");
     parent.Rect().SetSizeDelta({400, 200});
-    RectTransform& rt = parent.CreateChild("Child")->Rect();
+    LayoutRect& rt = parent.CreateChild("Child")->Rect();
     rt.SetAnchors(c.anchorMin, c.anchorMax);
     rt.SetPivot(c.pivot);
     rt.SetSizeDelta(c.sizeDelta);

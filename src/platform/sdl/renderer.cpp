@@ -464,7 +464,7 @@ void Renderer::State::DrawImage(const Image& image, float groupAlpha) {
   const Color color = image.GetColor();
   const float alpha = color.a * groupAlpha;
   if (alpha <= 0.f) return;
-  const RectTransform& rt = image.Rect();
+  const LayoutRect& rt = image.Rect();
   Vec2 ll = rt.LocalLowerLeft();
   Vec2 size = rt.RectSize();
   if (!(size.x > 0.f) || !(size.y > 0.f)) return;
@@ -549,7 +549,7 @@ void Renderer::State::DrawText(const Text& text, float groupAlpha) {
   const Color color = text.GetColor();
   const float alpha = color.a * groupAlpha;
   if (alpha <= 0.f || text.GetText().empty()) return;
-  const RectTransform& rt = text.Rect();
+  const LayoutRect& rt = text.Rect();
   const Affine2 m = rt.LocalToWorld();
   const float kx = ColumnLength(m.a, m.b) * sx, ky = ColumnLength(m.c, m.d) * sy;
   if (!(kx > 0.f) || !(ky > 0.f)) return;

@@ -14,7 +14,7 @@ namespace Halvane::Pretend {
 
 // ---- slides ----
 
-CAllignable::CAllignable(Platform::RectTransform* layoutRect, Platform::Vec2 end, float time)
+CAllignable::CAllignable(Platform::LayoutRect* layoutRect, Platform::Vec2 end, float time)
     : m_layoutRect(layoutRect), m_start(layoutRect->AnchoredPosition()), m_end(end), m_timer(time) {}
 
 void CAllignable::Arrange(float dt) {
@@ -23,15 +23,15 @@ void CAllignable::Arrange(float dt) {
   m_layoutRect->SetAnchoredPosition(m_start + (m_end - m_start) * progress);
 }
 
-CAlligner::CAlligner(std::vector<Platform::RectTransform*> children, float time, float spacing) {
-  std::stable_sort(children.begin(), children.end(), [](const Platform::RectTransform* a, const Platform::RectTransform* b) {
+CAlligner::CAlligner(std::vector<Platform::LayoutRect*> children, float time, float spacing) {
+  std::stable_sort(children.begin(), children.end(), [](const Platform::LayoutRect* a, const Platform::LayoutRect* b) {
     return a->AnchoredPosition().x < b->AnchoredPosition().x;
   });
   float rowWidth = 0.f;
-  for (const Platform::RectTransform* child : children) rowWidth += child->Width();
+  for (const Platform::LayoutRect* child : children) rowWidth += child->Width();
   if (!children.empty()) rowWidth += spacing * static_cast<float>(children.size() - 1);
   float cursor = -rowWidth / 2.f;
-  for (Platform::RectTransform* child : children) {
+  for (Platform::LayoutRect* child : children) {
     m_units.emplace_back(child, Platform::Vec2{cursor + child->Width() / 2.f, child->Height() / 2.f}, time);
     cursor += child->Width() + spacing;
   }
@@ -41,11 +41,11 @@ void CAlligner::Arrange(float dt) {
   for (CAllignable& unit : m_units) unit.Arrange(dt);
 }
 
-CStacker::CStacker(const std::vector<Platform::RectTransform*>& children, Platform::Vec2 start, UI::SwipeAxis axis,
+CStacker::CStacker(const std::vector<Platform::LayoutRect*>& children, Platform::Vec2 start, UI::SwipeAxis axis,
                    std::int32_t direction, float spacing, float time) {
   Platform::Vec2 slot = start;
   const auto sense = static_cast<float>(direction);
-  for (Platform::RectTransform* child : children) {
+  for (Platform::LayoutRect* child : children) {
     m_units.emplace_back(child, slot, time);
     if (axis == UI::SwipeAxis::Horizontal) {
       slot.x += child->Width() * sense + spacing;
@@ -59,8 +59,8 @@ void CStacker::Arrange(float dt) {
   for (CAllignable& unit : m_units) unit.Arrange(dt);
 }
 
-std::vector<Platform::RectTransform*> ChildRects(const Platform::Node& node) {
-  std::vector<Platform::RectTransform*> rects;
+std::vector<Platform::LayoutRect*> ChildRects(const Platform::Node& node) {
+  std::vector<Platform::LayoutRect*> rects;
   rects.reserve(node.ChildCount());
   for (const auto& child : node.Children()) rects.push_back(&child->Rect());
   return rects;
@@ -91,7 +91,7 @@ void ArrangeChildren(const Platform::Node& node, std::int32_t& childCount, std::
 }  // namespace
 
 void PtdAllignable::UpdateComponent(float dt) {
-  ArrangeChildren(*GetNode(), m_childCount, m_arranger, dt, [this](std::vector<Platform::RectTransform*> rects) {
+  ArrangeChildren(*GetNode(), m_childCount, m_arranger, dt, [this](std::vector<Platform::LayoutRect*> rects) {
     return std::make_unique<CAlligner>(std::move(rects), m_duration, m_spacing);
   });
 }
@@ -102,7 +102,7 @@ void PtdAllignable::Reflect(Platform::FieldVisitor& v) {
 }
 
 void PtdStackable::UpdateComponent(float dt) {
-  ArrangeChildren(*GetNode(), m_childCount, m_stacker, dt, [this](const std::vector<Platform::RectTransform*>& rects) {
+  ArrangeChildren(*GetNode(), m_childCount, m_stacker, dt, [this](const std::vector<Platform::LayoutRect*>& rects) {
     return std::make_unique<CStacker>(rects, m_startPos, m_axis, m_direction, m_spacing, m_duration);
   });
 }

@@ -19,7 +19,7 @@
 
 namespace Platform {
 class Image;
-class RectTransform;
+class LayoutRect;
 struct Sprite;
 }  // namespace Platform
 
@@ -28,10 +28,10 @@ namespace Halvane::Pretend {
 // Slides one child linearly from where it was to its slot, then holds it there.
 class CAllignable {
  public:
-  CAllignable(Platform::RectTransform* layoutRect, Platform::Vec2 end, float time);
+  CAllignable(Platform::LayoutRect* layoutRect, Platform::Vec2 end, float time);
   void Arrange(float dt);
 
-  Platform::RectTransform* m_layoutRect;
+  Platform::LayoutRect* m_layoutRect;
   Platform::Vec2 m_start;
   Platform::Vec2 m_end;
   Chrono::Timer m_timer;
@@ -40,7 +40,7 @@ class CAllignable {
 // A row centred on the parent's x = 0, sorted by x.
 class CAlligner {
  public:
-  CAlligner(std::vector<Platform::RectTransform*> children, float time, float spacing);
+  CAlligner(std::vector<Platform::LayoutRect*> children, float time, float spacing);
   void Arrange(float dt);
 
   std::vector<CAllignable> m_units;
@@ -49,7 +49,7 @@ class CAlligner {
 // Slots from `start` along an axis, in hierarchy order.
 class CStacker {
  public:
-  CStacker(const std::vector<Platform::RectTransform*>& children, Platform::Vec2 start, UI::SwipeAxis axis,
+  CStacker(const std::vector<Platform::LayoutRect*>& children, Platform::Vec2 start, UI::SwipeAxis axis,
            std::int32_t direction, float spacing, float time);
   void Arrange(float dt);
 
@@ -57,7 +57,7 @@ class CStacker {
 };
 
 // The layout rectangles of the node's direct children, active or not.
-std::vector<Platform::RectTransform*> ChildRects(const Platform::Node& node);
+std::vector<Platform::LayoutRect*> ChildRects(const Platform::Node& node);
 
 class PtdAllignable : public PtdComponentBase, public IUpdateableComponent {
  public:

@@ -14,7 +14,7 @@ namespace Halvane::Pretend {
 
 namespace {
 
-void PlaceUnder(PtdObject& object, Platform::RectTransform& area) {
+void PlaceUnder(PtdObject& object, Platform::LayoutRect& area) {
   object.RootTransform->GetNode()->SetParent(area.GetNode(), true);
 }
 
@@ -85,10 +85,10 @@ bool PtdStickable::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   return false;
 }
 
-void PtdStickable::DoStick(const StickableEv& ev, PtdObject* parent, Platform::RectTransform* parentArea,
-                           PtdObject* child, Platform::RectTransform* childArea) {
+void PtdStickable::DoStick(const StickableEv& ev, PtdObject* parent, Platform::LayoutRect* parentArea,
+                           PtdObject* child, Platform::LayoutRect* childArea) {
   Owner()->IsInAction = true;
-  Platform::RectTransform& childRoot = *child->RootTransform;
+  Platform::LayoutRect& childRoot = *child->RootTransform;
   Platform::Vec2 destination;
   float duration = ev.m_duration;
   Tween::OnCompleteCallback done;

@@ -13,7 +13,7 @@
 #include "tween/tween_interface.h"
 
 namespace Platform {
-class RectTransform;
+class LayoutRect;
 }  // namespace Platform
 
 namespace Halvane::Pretend {
@@ -32,8 +32,8 @@ class PtdStickable : public PtdComponentActive, public IUpdateableComponent {
  public:
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
   void UpdateComponent(float dt) override;
-  void DoStick(const StickableEv& ev, PtdObject* parent, Platform::RectTransform* parentArea, PtdObject* child,
-               Platform::RectTransform* childArea);
+  void DoStick(const StickableEv& ev, PtdObject* parent, Platform::LayoutRect* parentArea, PtdObject* child,
+               Platform::LayoutRect* childArea);
   bool IsMoving() const { return m_tweenMove != nullptr; }
 
   void Reflect(Platform::FieldVisitor& v) override;

@@ -41,7 +41,7 @@ const Platform::Sprite* SpriteNamed(const SpriteMap& sprites, const std::string&
 
 // `count` copies of `reference`, hidden, in making order: the reference itself, then
 // duplicates named after it with their number, under `area` with their local layout values.
-std::vector<Platform::Image*> MakeCopies(Platform::Image& reference, Platform::RectTransform* area,
+std::vector<Platform::Image*> MakeCopies(Platform::Image& reference, Platform::LayoutRect* area,
                                          std::int32_t count) {
   std::vector<Platform::Image*> copies;
   Platform::Node* referenceNode = reference.GetNode();
@@ -168,7 +168,7 @@ void PtdStackCloner::StackNew(const Platform::Sprite* sprite) {
 }
 
 void PtdStackCloner::Rebuild() {
-  std::vector<Platform::RectTransform*> rects;
+  std::vector<Platform::LayoutRect*> rects;
   for (Platform::Image* image : m_stacking) rects.push_back(&image->Rect());
   m_stacker = std::make_unique<CStacker>(rects, m_creamContainer->AnchoredPosition(), UI::SwipeAxis::Vertical, 1,
                                          m_spacing, kSlideTime);
@@ -200,7 +200,7 @@ void PtdStackCloner::Reflect(Platform::FieldVisitor& v) {
 // ---- CachedOrigin, PoolItemData ----
 
 void CachedOrigin::CacheOrigin(const PtdObject& object) {
-  const Platform::RectTransform& rect = *object.RootTransform;
+  const Platform::LayoutRect& rect = *object.RootTransform;
   m_originPos = rect.AnchoredPosition();
   m_originRotation = LayoutRectExtensions::Rotation(rect);
   m_originTrasformParent = rect.GetNode()->Parent();
@@ -208,7 +208,7 @@ void CachedOrigin::CacheOrigin(const PtdObject& object) {
 }
 
 void CachedOrigin::ReturnToOrigin(PtdObject& object, Platform::Vec2 pos, float scale) const {
-  Platform::RectTransform& rect = *object.RootTransform;
+  Platform::LayoutRect& rect = *object.RootTransform;
   rect.GetNode()->SetParent(m_originTrasformParent, false);
   rect.SetAnchoredPosition(pos);
   LayoutRectExtensions::SetRotation(rect, m_originRotation);
@@ -328,7 +328,7 @@ bool PtdDestroyer::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
 void PtdDestroyer::Destruct(PtdObject* target, const DestroyerEv& destroyerEv) {
   m_made.remove_if([](const Made& made) { return made.done; });
   target->IsInAction = true;
-  Platform::RectTransform& destroyerRect = *Owner()->RootTransform;
+  Platform::LayoutRect& destroyerRect = *Owner()->RootTransform;
   Platform::Node* targetNode = target->RootTransform->GetNode();
   targetNode->SetParent(destroyerRect.GetNode(), true);
   std::vector<Tween::ITween*> tweens;

@@ -23,7 +23,7 @@
 namespace Platform {
 class Image;
 class Node;
-class RectTransform;
+class LayoutRect;
 struct Sprite;
 }  // namespace Platform
 
@@ -39,7 +39,7 @@ class PtdCloneable : public PtdComponentActive {
   void Reflect(Platform::FieldVisitor& v) override;
 
   Platform::Image* m_reference = nullptr;
-  Platform::RectTransform* m_cloneArea = nullptr;
+  Platform::LayoutRect* m_cloneArea = nullptr;
   std::vector<std::string> m_spriteFolders;
   std::int32_t m_maxCount = 0;
   std::vector<BaseReceiverEv> m_cloneEvs;
@@ -72,7 +72,7 @@ class PtdStackCloner : public PtdComponentActive, public IUpdateableComponent {
   std::int32_t m_maxItem = 10;
   std::string m_spriteFolder;
   std::vector<BaseReceiverEv> m_cloneEvs;
-  Platform::RectTransform* m_creamContainer = nullptr;
+  Platform::LayoutRect* m_creamContainer = nullptr;
   float m_spacing = -10.f;
 
   SpriteMap m_spriteCollections;

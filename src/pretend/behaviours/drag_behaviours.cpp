@@ -21,7 +21,7 @@ namespace {
 // Listener identities on the owner's gesture handler.
 enum DragListener { kStart = 1, kSwiping, kEnd };
 
-bool Overlaps(const Platform::RectTransform& a, const Platform::RectTransform& b) {
+bool Overlaps(const Platform::LayoutRect& a, const Platform::LayoutRect& b) {
   return RectExt::Intersects(LayoutRectExtensions::RectAgainstRoot(a),
                              LayoutRectExtensions::RectAgainstRoot(b));
 }

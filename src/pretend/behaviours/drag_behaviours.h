@@ -15,7 +15,7 @@
 
 namespace Platform {
 class Image;
-class RectTransform;
+class LayoutRect;
 }  // namespace Platform
 
 namespace Halvane::Audio {
@@ -62,7 +62,7 @@ class PtdDraggable : public PtdComponentActive {
   bool m_siblingRemains = false;
 
   bool m_hasDragged = false;
-  Platform::RectTransform* m_dragTarget = nullptr;
+  Platform::LayoutRect* m_dragTarget = nullptr;
 
  protected:
   // Follows the finger, in the root's units.
@@ -80,7 +80,7 @@ class PtdDragDrop : public PtdDraggable, public IUpdateableComponent {
 
   void Reflect(Platform::FieldVisitor& v) override;
 
-  Platform::RectTransform* m_dropTarget = nullptr;
+  Platform::LayoutRect* m_dropTarget = nullptr;
   float m_snapBackDuration = 0.f;
   bool m_hasSuccessDropEv = false;
   BaseSenderEv m_successDropEv;

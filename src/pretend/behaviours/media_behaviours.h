@@ -13,7 +13,7 @@
 
 namespace Platform {
 class Image;
-class RectTransform;
+class LayoutRect;
 class Text;
 }  // namespace Platform
 
@@ -89,7 +89,7 @@ class PtdRenderer : public PtdComponentActive {
 
   // Configured.
   Platform::Image* m_reference = nullptr;
-  Platform::RectTransform* m_parentArea = nullptr;
+  Platform::LayoutRect* m_parentArea = nullptr;
   std::vector<RendererEv> m_flushEvs;
   bool m_hasRenderedEv = false;
   BaseSenderEv m_onRenderedEv;

@@ -13,7 +13,7 @@ namespace {
 
 using Ext = LayoutRectExtensions;
 
-void SetY(Platform::RectTransform& rt, float y) { rt.SetAnchoredPosition({rt.AnchoredPosition().x, y}); }
+void SetY(Platform::LayoutRect& rt, float y) { rt.SetAnchoredPosition({rt.AnchoredPosition().x, y}); }
 
 }  // namespace
 
@@ -22,7 +22,7 @@ void SetY(Platform::RectTransform& rt, float y) { rt.SetAnchoredPosition({rt.Anc
 void PtdGravityable::InitComponent(Core::ISceneStarter*, IGameController*) {
   m_groundArea = GroundedArea();
   if (m_useOtherArea) {
-    if (Platform::RectTransform* generated = m_otherArea.Generate().m_area) {
+    if (Platform::LayoutRect* generated = m_otherArea.Generate().m_area) {
       m_groundArea = generated;
     } else {
       Platform::Log::Error("gravityable on " + GetNode()->Path() + " lands with its whole object");
@@ -31,7 +31,7 @@ void PtdGravityable::InitComponent(Core::ISceneStarter*, IGameController*) {
   m_speed = m_initialSpeed;
 }
 
-Platform::RectTransform* PtdGravityable::GroundedArea() const { return Owner() ? Owner()->RootTransform : nullptr; }
+Platform::LayoutRect* PtdGravityable::GroundedArea() const { return Owner() ? Owner()->RootTransform : nullptr; }
 
 Platform::CenterRect PtdGravityable::GroundBound() const {
   return m_groundArea ? Ext::RectAgainstRoot(*m_groundArea) : Platform::CenterRect{};
@@ -46,7 +46,7 @@ void PtdGravityable::SetShouldFall(bool fall) {
 
 void PtdGravityable::SetBeganLanded(bool landed) {
   m_beganLanded = landed;
-  Platform::RectTransform* root = GroundedArea();
+  Platform::LayoutRect* root = GroundedArea();
   if (!root) return;
   const float y = Ext::Y(*root);
   if (Ext::IsOutOfHeight(*root, {0.f, -m_minDistanceFromBottom})) {
@@ -64,14 +64,14 @@ void PtdGravityable::SetBeganLanded(bool landed) {
 }
 
 void PtdGravityable::OnFalling(float dt) {
-  Platform::RectTransform* root = GroundedArea();
+  Platform::LayoutRect* root = GroundedArea();
   if (!root) return;
   m_speed += m_gravitySpeed;
   SetY(*root, Ext::Y(*root) - m_speed * dt);
 }
 
 bool PtdGravityable::HasGrounded(float dt) {
-  Platform::RectTransform* root = GroundedArea();
+  Platform::LayoutRect* root = GroundedArea();
   if (!root) return true;
   const bool wasBouncing = m_shouldBounce;
   if (m_shouldBounce) {
@@ -121,7 +121,7 @@ void PtdLayerable::InitComponent(Core::ISceneStarter*, IGameController*) {
 }
 
 float PtdLayerable::Pivot() const {
-  const Platform::RectTransform* root = Owner() ? Owner()->RootTransform : nullptr;
+  const Platform::LayoutRect* root = Owner() ? Owner()->RootTransform : nullptr;
   if (!root) return 0.f;
   const float half = m_layerArea ? m_layerArea->Height() / 2.f : 0.f;
   return Ext::Y(*root) - half;
@@ -135,7 +135,7 @@ void PtdLayerable::Reflect(Platform::FieldVisitor& v) { v("m_layerableArea", m_l
 
 // ---- MovableUnit ----
 
-MovableUnit::MovableUnit(Platform::RectTransform* layoutRect, const std::vector<Platform::Vec2>& points,
+MovableUnit::MovableUnit(Platform::LayoutRect* layoutRect, const std::vector<Platform::Vec2>& points,
                          float speed, bool shouldLoop)
     : m_layoutRect(layoutRect), m_pathway(points, speed), m_shouldLoop(shouldLoop) {
   m_pathway.SetProgress(Ext::Pos(*m_layoutRect));
@@ -153,7 +153,7 @@ void MovableUnit::Move(float dt) {
 
 void PtdMovable::InitComponent(Core::ISceneStarter*, IGameController*) {
   m_points.clear();
-  for (const Platform::RectTransform* point : m_pointReferences) {
+  for (const Platform::LayoutRect* point : m_pointReferences) {
     if (point) m_points.push_back(Ext::Pos(*point));
   }
   if (m_points.size() < 2) {

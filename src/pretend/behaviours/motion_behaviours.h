@@ -13,7 +13,7 @@
 #include "util/pathways.h"
 
 namespace Platform {
-class RectTransform;
+class LayoutRect;
 }  // namespace Platform
 
 namespace Halvane::Pretend {
@@ -29,7 +29,7 @@ class PtdGravityable : public PtdComponentBase, public IGravityable {
 
   void InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) override;
 
-  Platform::RectTransform* GroundedArea() const override;
+  Platform::LayoutRect* GroundedArea() const override;
   Platform::CenterRect GroundBound() const override;
   bool ShouldFall() const override { return m_shouldFall; }
   void SetShouldFall(bool fall) override;
@@ -46,7 +46,7 @@ class PtdGravityable : public PtdComponentBase, public IGravityable {
   RuntimeColliderData m_otherArea;
 
   // Run-time; downwards speed is positive.
-  Platform::RectTransform* m_groundArea = nullptr;
+  Platform::LayoutRect* m_groundArea = nullptr;
   bool m_shouldFall = false;
   bool m_beganLanded = false;
   bool m_shouldBounce = false;
@@ -60,33 +60,33 @@ class PtdGroundable : public PtdComponentBase, public IGroundable {
   bool IsGrounded(const IGravityable& gravityable) const override;
   void Reflect(Platform::FieldVisitor& v) override;
 
-  Platform::RectTransform* m_groundArea = nullptr;  // configured
+  Platform::LayoutRect* m_groundArea = nullptr;  // configured
 };
 
 class PtdLayerable : public PtdComponentBase, public ILayerable {
  public:
   void InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) override;
-  Platform::RectTransform* LayerArea() const override { return m_layerArea; }
+  Platform::LayoutRect* LayerArea() const override { return m_layerArea; }
   // The y of the bottom of the layer area.
   float Pivot() const override;
   void SortLayer() override;
   void Reflect(Platform::FieldVisitor& v) override;
 
-  Platform::RectTransform* m_layerableArea = nullptr;  // configured
+  Platform::LayoutRect* m_layerableArea = nullptr;  // configured
 
  private:
-  Platform::RectTransform* m_layerArea = nullptr;
+  Platform::LayoutRect* m_layerArea = nullptr;
 };
 
 // One child of a movable on its way along the path.
 class MovableUnit {
  public:
   // Starts from the point of the path nearest to where the child is now.
-  MovableUnit(Platform::RectTransform* layoutRect, const std::vector<Platform::Vec2>& points, float speed,
+  MovableUnit(Platform::LayoutRect* layoutRect, const std::vector<Platform::Vec2>& points, float speed,
               bool shouldLoop);
   void Move(float dt);
 
-  Platform::RectTransform* m_layoutRect;
+  Platform::LayoutRect* m_layoutRect;
   CPathwayable m_pathway;
   bool m_shouldLoop;
 };
@@ -99,7 +99,7 @@ class PtdMovable : public PtdComponentBase, public IUpdateableComponent {
   void Reflect(Platform::FieldVisitor& v) override;
 
   // Configured.
-  std::vector<Platform::RectTransform*> m_pointReferences;
+  std::vector<Platform::LayoutRect*> m_pointReferences;
   float m_speed = 0.3f;
   bool m_shouldLoop = false;
 

@@ -16,7 +16,7 @@
 
 namespace Platform {
 class Image;
-class RectTransform;
+class LayoutRect;
 }  // namespace Platform
 
 namespace Halvane::UI {
@@ -153,8 +153,8 @@ class PtdSelection : public PtdComponentActive, public IUpdateableComponent {
   std::string m_senderId;
 
   // Run-time: the pictures by sprite name, in folder order.
-  Platform::RectTransform* m_selectionArea = nullptr;
-  std::vector<std::pair<std::string, Platform::RectTransform*>> m_items;
+  Platform::LayoutRect* m_selectionArea = nullptr;
+  std::vector<std::pair<std::string, Platform::LayoutRect*>> m_items;
   std::unique_ptr<UI::CScrollable> m_scrollable;
 
  private:

@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-Platform::RectTransform* Box(Platform::Node& parent, const std::string& name, Vec2 pos, Vec2 size) {
+Platform::LayoutRect* Box(Platform::Node& parent, const std::string& name, Vec2 pos, Vec2 size) {
   Platform::Node* node = parent.CreateChild(name);
   node->Rect().SetAnchoredPosition(pos);
   node->Rect().SetSizeDelta(size);
@@ -61,7 +61,7 @@ TEST(ArrangementTest, ARowIsCentredAndSortedByX) {
 
 TEST(ArrangementTest, AStackStepsBySizeAndUnmirroredSpacing) {
   Platform::Node parent("Tray");
-  std::vector<Platform::RectTransform*> children;
+  std::vector<Platform::LayoutRect*> children;
   for (const char* name : {"a", "b", "c"}) children.push_back(Box(parent, name, {300.f, 300.f}, {60.f, 40.f}));
   CStacker down(children, {0.f, 0.f}, Halvane::UI::SwipeAxis::Vertical, -1, 4.f, 0.2f);
   down.Arrange(0.1f);

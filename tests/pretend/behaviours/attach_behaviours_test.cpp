@@ -144,9 +144,9 @@ TEST_F(AttachTest, WithoutCentringTheMoveIsByTheOffsetAndTheParentComesLast) {
 TEST_F(AttachTest, ASecondStickReplacesTheFirstMoveAndItsEnding) {
   ASSERT_TRUE(scenes.Open("Kitchen"));
   auto* stickable = Jar()->ComponentSystem->GetComponent<PtdStickable>();
-  Platform::RectTransform* slot = &scenes.Find("Canvas/Main/Shelf/Slot")->Rect();
-  Platform::RectTransform* door = &scenes.Find("Canvas/Main/Fridge/Door")->Rect();
-  Platform::RectTransform* lid = &scenes.Find("Canvas/Main/Jar/Lid")->Rect();
+  Platform::LayoutRect* slot = &scenes.Find("Canvas/Main/Shelf/Slot")->Rect();
+  Platform::LayoutRect* door = &scenes.Find("Canvas/Main/Fridge/Door")->Rect();
+  Platform::LayoutRect* lid = &scenes.Find("Canvas/Main/Jar/Lid")->Rect();
   StickableEv first;
   first.m_offset = {0.f, 100.f};
   first.m_duration = 0.2f;

@@ -40,7 +40,7 @@ class MotionTest : public ::testing::Test {
     scenes.WriteScene("Yard", "yard", kYard);
     EXPECT_TRUE(scenes.Open("Yard"));
   }
-  Platform::RectTransform& Rect(const std::string& path) { return scenes.Find("Canvas/Main/" + path)->Rect(); }
+  Platform::LayoutRect& Rect(const std::string& path) { return scenes.Find("Canvas/Main/" + path)->Rect(); }
   PtdGravityable& Crate() { return *scenes.Object("Crate")->ComponentSystem->GetComponent<PtdGravityable>(); }
   // Lands the crate at `y` with `speed`, then runs the landing until it settles (at most 300 ticks).
   int Land(float y, float speed) {

@@ -177,7 +177,7 @@ TEST_F(TapTest, AnObjectTakenOutOfTheStripStopsScrollingIt) {
        {"name": "Can", "rect": {"anchoredPosition": [200, 0], "sizeDelta": [150, 150]},
         "components": [{"type": "PtdObject"}, {"type": "Image"}]}]}]})");
   ASSERT_TRUE(scenes.Open("Shop"));
-  Platform::RectTransform& strip = scenes.Find("Canvas/Main/Shelf/Strip")->Rect();
+  Platform::LayoutRect& strip = scenes.Find("Canvas/Main/Shelf/Strip")->Rect();
   PtdObject* can = scenes.Object("Can");
   PtdObject* shelf = scenes.Object("Shelf");
   ASSERT_EQ(can->Parent, shelf);

@@ -1,4 +1,4 @@
-#include "platform/rect_transform.h"
+#include "platform/layout_rect.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ using TestSupport::CanvasWorld;
 using TestSupport::Near;
 
 // A 400 x 200 parent; the child's size and place follow from anchors, pivot and offsets.
-TEST(RectTransform, SizeAndLocalPositionFollowAnchorsAndPivot) {
+TEST(LayoutRect, SizeAndLocalPositionFollowAnchorsAndPivot) {
   struct Case {
     Vec2 parentPivot, anchorMin, anchorMax, sizeDelta, pivot, anchored;
     Vec2 size, local;
@@ -109,7 +109,7 @@ TEST_F(ScaledCanvas, WorldCornersRunLowerLeftUpperLeftUpperRightLowerRight) {
 
 // A 100 x 40 box at the centre, scaled (1, 2) and turned 90 degrees: on screen it spans
 // 80 units across and 100 up, whatever the canvas scale.
-TEST(RectTransform, ScreenPointContainmentFollowsRotationAndScale) {
+TEST(LayoutRect, ScreenPointContainmentFollowsRotationAndScale) {
   struct Point {
     Vec2 offset;  // from the screen centre, in layout units
     bool inside;
@@ -130,7 +130,7 @@ TEST(RectTransform, ScreenPointContainmentFollowsRotationAndScale) {
   }
 }
 
-TEST(RectTransform, AFlattenedRectangleContainsNothing) {
+TEST(LayoutRect, AFlattenedRectangleContainsNothing) {
   CanvasWorld scene;
   Node* box = scene.Box(scene.canvas, "Box", {100, 100});
   box->Rect().SetLocalScale({0, 1, 1});
@@ -140,7 +140,7 @@ TEST(RectTransform, AFlattenedRectangleContainsNothing) {
 }
 
 // Under a parent 100 units right of the centre, turned 90 degrees and scaled 2.
-TEST(RectTransform, SetWorldPositionAndRotationUnderATurnedScaledParent) {
+TEST(LayoutRect, SetWorldPositionAndRotationUnderATurnedScaledParent) {
   CanvasWorld scene;
   Node* parent = scene.Box(scene.canvas, "P", {200, 200}, {100, 0});
   parent->Rect().SetLocalRotation(90.f);

@@ -1,4 +1,4 @@
-#include "platform/rect_transform.h"
+#include "platform/layout_rect.h"
 
 #include <cmath>
 
@@ -20,7 +20,7 @@ float NormaliseDegrees(double degrees) {
 }
 }  // namespace
 
-const Node* RectTransform::LayoutParent() const {
+const Node* LayoutRect::LayoutParent() const {
   Node* parent = node_ ? node_->Parent() : nullptr;
   // A canvas root covers the screen whatever lies above it (the systems' canvas sits under
   // the engine root's node).
@@ -28,47 +28,47 @@ const Node* RectTransform::LayoutParent() const {
   return parent;
 }
 
-Vec2 RectTransform::ParentSize() const {
+Vec2 LayoutRect::ParentSize() const {
   const Node* parent = LayoutParent();
   return parent ? parent->Rect().RectSize() : Vec2{};
 }
 
-Vec2 RectTransform::RectSize() const {
+Vec2 LayoutRect::RectSize() const {
   return Mul(ParentSize(), anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
-void RectTransform::SetRectSize(Vec2 size) { sizeDelta_ += size - RectSize(); }
+void LayoutRect::SetRectSize(Vec2 size) { sizeDelta_ += size - RectSize(); }
 
-Vec2 RectTransform::AnchorReference() const {
+Vec2 LayoutRect::AnchorReference() const {
   const Node* parent = LayoutParent();
   if (!parent) return {};
-  const RectTransform& p = parent->Rect();
+  const LayoutRect& p = parent->Rect();
   const Vec2 parentSize = p.RectSize();
   return p.LocalLowerLeft() + Mul(parentSize, Lerp(anchorMin_, anchorMax_, pivot_));
 }
 
-Vec2 RectTransform::LocalPosition() const { return AnchorReference() + anchoredPosition_; }
+Vec2 LayoutRect::LocalPosition() const { return AnchorReference() + anchoredPosition_; }
 
-void RectTransform::SetLocalPosition(Vec2 p) { anchoredPosition_ = p - AnchorReference(); }
+void LayoutRect::SetLocalPosition(Vec2 p) { anchoredPosition_ = p - AnchorReference(); }
 
-Affine2 RectTransform::LocalMatrix() const {
+Affine2 LayoutRect::LocalMatrix() const {
   return Affine2::Translate(LocalPosition()) * Affine2::RotateDegrees(localRotation_) *
          Affine2::Scale({localScale_.x, localScale_.y});
 }
 
-Affine2 RectTransform::LocalToWorld() const {
+Affine2 LayoutRect::LocalToWorld() const {
   const Node* parent = LayoutParent();
   if (!parent) return LocalMatrix();
   return parent->Rect().LocalToWorld() * LocalMatrix();
 }
 
-Vec2 RectTransform::WorldPosition() const {
+Vec2 LayoutRect::WorldPosition() const {
   const Node* parent = LayoutParent();
   const Vec2 local = LocalPosition();
   return parent ? parent->Rect().LocalToWorld().Apply(local) : local;
 }
 
-void RectTransform::SetWorldPosition(Vec2 p) {
+void LayoutRect::SetWorldPosition(Vec2 p) {
   const Node* parent = LayoutParent();
   if (!parent) {
     SetLocalPosition(p);
@@ -79,20 +79,20 @@ void RectTransform::SetWorldPosition(Vec2 p) {
   SetLocalPosition(parentWorld.Inverse().Apply(p));
 }
 
-float RectTransform::WorldRotation() const {
+float LayoutRect::WorldRotation() const {
   double sum = localRotation_;
   for (const Node* parent = LayoutParent(); parent; parent = parent->Rect().LayoutParent())
     sum += parent->Rect().localRotation_;
   return NormaliseDegrees(sum);
 }
 
-void RectTransform::SetWorldRotation(float degrees) {
+void LayoutRect::SetWorldRotation(float degrees) {
   const Node* parent = LayoutParent();
   const double parentRotation = parent ? parent->Rect().WorldRotation() : 0.0;
   localRotation_ = NormaliseDegrees(static_cast<double>(degrees) - parentRotation);
 }
 
-Vec2 RectTransform::LossyScale() const {
+Vec2 LayoutRect::LossyScale() const {
   Vec2 s{localScale_.x, localScale_.y};
   for (const Node* parent = LayoutParent(); parent; parent = parent->Rect().LayoutParent()) {
     const Vec3 ps = parent->Rect().localScale_;
@@ -101,7 +101,7 @@ Vec2 RectTransform::LossyScale() const {
   return s;
 }
 
-std::array<Vec2, 4> RectTransform::WorldCorners() const {
+std::array<Vec2, 4> LayoutRect::WorldCorners() const {
   const Affine2 m = LocalToWorld();
   const Vec2 ll = LocalLowerLeft();
   const Vec2 size = RectSize();
@@ -109,14 +109,14 @@ std::array<Vec2, 4> RectTransform::WorldCorners() const {
           m.Apply({ll.x + size.x, ll.y})};
 }
 
-bool RectTransform::ScreenToLocal(Vec2 screen, Vec2& local) const {
+bool LayoutRect::ScreenToLocal(Vec2 screen, Vec2& local) const {
   const Affine2 m = LocalToWorld();
   if (!m.Invertible()) return false;
   local = m.Inverse().Apply(screen);
   return true;
 }
 
-bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
+bool LayoutRect::ContainsScreenPoint(Vec2 screen) const {
   Vec2 local;
   if (!ScreenToLocal(screen, local)) return false;
   const Vec2 ll = LocalLowerLeft();
@@ -124,7 +124,7 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
   return local.x >= ll.x && local.x <= ll.x + size.x && local.y >= ll.y && local.y <= ll.y + size.y;
 }
 
-void RectTransform::Reflect(FieldVisitor& v) {
+void LayoutRect::Reflect(FieldVisitor& v) {
   v("anchorMin", anchorMin_);
   v("anchorMax", anchorMax_);
   v("pivot", pivot_);
@@ -134,7 +134,7 @@ void RectTransform::Reflect(FieldVisitor& v) {
   v("rotation", localRotation_);
 }
 
-void RectTransform::CopyValuesFrom(const RectTransform& other) {
+void LayoutRect::CopyValuesFrom(const LayoutRect& other) {
   anchorMin_ = other.anchorMin_;
   anchorMax_ = other.anchorMax_;
   pivot_ = other.pivot_;

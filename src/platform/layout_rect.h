@@ -13,9 +13,9 @@ namespace Platform {
 class Node;
 class FieldVisitor;
 
-class RectTransform {
+class LayoutRect {
  public:
-  explicit RectTransform(Node* node) : node_(node) {}
+  explicit LayoutRect(Node* node) : node_(node) {}
 
   Node* GetNode() const { return node_; }
 
@@ -67,7 +67,7 @@ class RectTransform {
   bool ContainsScreenPoint(Vec2 screen) const;
 
   void Reflect(FieldVisitor& v);
-  void CopyValuesFrom(const RectTransform& other);
+  void CopyValuesFrom(const LayoutRect& other);
 
  private:
   // The parent whose space this rectangle is placed in; none for a canvas root.
