@@ -2,12 +2,19 @@
 
 #include <emscripten/emscripten.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 
+#include "platform/http.h"
 #include "platform/input.h"
+#include "platform/links.h"
 #include "platform/node.h"
+#include "platform/ui_components.h"
 #include "platform/web/glue.h"
 #include "platform/web/page_geometry.h"
 #include "platform/world.h"
@@ -101,6 +108,13 @@ void BrowserPage::Blur() {
 
 using Platform::Web::BrowserPage;
 
+namespace {
+std::map<int, std::shared_ptr<Platform::HttpRequest>>& TestFetches() {
+  static std::map<int, std::shared_ptr<Platform::HttpRequest>> fetches;
+  return fetches;
+}
+}  // namespace
+
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void hv_resize(float pageWidth, float pageHeight, float pixelRatio) {
@@ -157,6 +171,43 @@ EMSCRIPTEN_KEEPALIVE const float* hv_node_rect(const char* path) {
     box[3] = std::max(box[3], p.y);
   }
   return box;
+}
+
+// The string of the node's label, or null when there is no such node or it has no label.
+EMSCRIPTEN_KEEPALIVE const char* hv_node_text(const char* path) {
+  auto* page = BrowserPage::Running();
+  const Platform::Node* node = page && page->RunningWorld() && path ? page->RunningWorld()->Find(path) : nullptr;
+  const auto* text = node ? node->GetComponent<Platform::Text>() : nullptr;
+  return text ? text->GetText().c_str() : nullptr;
+}
+
+// The test hook's way to the world's own services: a GET through its HTTP client (polled by
+// its frames) and a link through its opener, parental gate included.
+EMSCRIPTEN_KEEPALIVE int hv_test_fetch(const char* url) {
+  static int next = 0;
+  auto* page = BrowserPage::Running();
+  Platform::HttpClient* http = page && page->RunningWorld() ? page->RunningWorld()->GetServices().http : nullptr;
+  if (!http || !url) return 0;
+  TestFetches()[++next] = http->Get(url);
+  return next;
+}
+
+// Empty while it runs; then {"ok", "status", "bytes", "error"} as JSON, once.
+EMSCRIPTEN_KEEPALIVE const char* hv_test_fetch_result(int id) {
+  static std::string text;
+  text.clear();
+  auto it = TestFetches().find(id);
+  if (it == TestFetches().end() || !it->second->done) return text.c_str();
+  const auto& r = *it->second;
+  text = nlohmann::json{{"ok", r.ok}, {"status", r.status}, {"bytes", r.body.size()}, {"error", r.error}}.dump();
+  TestFetches().erase(it);
+  return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int hv_test_open_link(const char* url) {
+  auto* page = BrowserPage::Running();
+  Platform::UrlOpener* links = page && page->RunningWorld() ? page->RunningWorld()->GetServices().links : nullptr;
+  return links && url && links->Open(url) ? 1 : 0;
 }
 
 }  // extern "C"

@@ -135,8 +135,9 @@ var Quillfern = {
     var send = function (phase) {
       return function (e) {
         var r = canvas.getBoundingClientRect();
+        // Browsers let a page make sound from a touch's end (a mouse's press).
+        if (phase === 0 || phase === 2) Quillfern.audio.unlock();
         if (phase === 0) {
-          Quillfern.audio.unlock();
           try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* already gone */ }
         }
         Module['_hv_pointer'](phase, e.pointerId, e.pointerType === 'mouse' ? 1 : 0, e.button,
@@ -426,7 +427,13 @@ var Quillfern = {
   },
 };
 
-// The page's test hook: where nodes are on the page, the scene, the frames drawn.
+// The page's test hook (tests drive the game by touch at the places it gives):
+//   quillfern.scene()            the active scene's name
+//   quillfern.nodeRect(path)     {x, y, width, height} of a node ("Canvas/Play") in client CSS
+//                                pixels, or null
+//   quillfern.nodeText(path)     the string of a node's label, or null
+//   quillfern.frames(), firstFrameMs(), running(), picturesLoading()
+//   quillfern.fetch(url), openLink(url)   the game's HTTP client and link opener
 window.quillfern = {
   scene: function () { return Quillfern.running ? Module.ccall('hv_scene_name', 'string', [], []) : ''; },
   // The node's rectangle in page (client) CSS pixels, or null when there is no such node.
@@ -441,7 +448,33 @@ window.quillfern = {
     return { x: r.left + v[0] * kx, y: r.top + (canvas.height - v[3]) * ky,
              width: (v[2] - v[0]) * kx, height: (v[3] - v[1]) * ky };
   },
+  // The label of a node, or null.
+  nodeText: function (path) {
+    if (!Quillfern.running) return null;
+    var at = Module.ccall('hv_node_text', 'number', ['string'], [path]);
+    return at ? UTF8ToString(at) : null;
+  },
   frames: function () { return Quillfern.frames; },
+  // A GET through the game's own HTTP client: resolves to {ok, status, bytes, error}.
+  fetch: function (url) {
+    var id = Module.ccall('hv_test_fetch', 'number', ['string'], [url]);
+    return new Promise(function (resolve, reject) {
+      if (!id) { reject(new Error('the game is not running')); return; }
+      var poll = function () {
+        var text = Module.ccall('hv_test_fetch_result', 'string', ['number'], [id]);
+        if (text) resolve(JSON.parse(text)); else setTimeout(poll, 30);
+      };
+      poll();
+    });
+  },
+  // A link through the game's opener: the parental gate asks first. True when it was taken.
+  openLink: function (url) { return !!Module.ccall('hv_test_open_link', 'number', ['string'], [url]); },
+  // Pictures asked for and still loading.
+  picturesLoading: function () {
+    var n = 0;
+    for (var name in Quillfern.images) if (!Quillfern.images[name].ready && !Quillfern.images[name].failed) ++n;
+    return n;
+  },
   firstFrameMs: function () { return Quillfern.firstFrameMs; },
   running: function () { return Quillfern.running; },
 };
