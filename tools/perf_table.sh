@@ -132,12 +132,13 @@ with open(f"{out}/scale.json") as f:
     scale = [b for b in json.load(f)["benchmarks"] if b.get("run_type") == "iteration"]
 sizes = sorted({int(b["name"].split("/")[1]) for b in scale})
 print("Scaling, generated scene (each object draggable onto a basket, tappable, stickable, with a collider and "
-      "event receivers): time per object of one iteration, µs (flat = linear growth).")
+      "event receivers): CPU time per object of one iteration, µs (flat = linear growth).")
 print()
 print("| measure | " + " | ".join(f"{n:,}" for n in sizes) + " | largest / smallest |")
 print("|---|" + "---|" * (len(sizes) + 1))
 for measure, label in (("BM_ScaleFrame", "idle frame"), ("BM_ScaleDragFrame", "frame while dragging"),
-                       ("BM_ScaleDropSearch", "drop collision search"), ("BM_ScaleBroadcast", "event broadcast")):
+                       ("BM_ScaleDropSearch", "drop collision search"), ("BM_ScaleBroadcast", "event broadcast"),
+                       ("BM_ScaleSceneStart", "scene built, started and freed")):
     per = {int(b["name"].split("/")[1]): b["per_object"] * 1e6 for b in scale if b["name"].split("/")[0] == measure}
     cells = " | ".join(f"{per[n]:.3f}" for n in sizes)
     print(f"| {label} | {cells} | {per[sizes[-1]] / per[sizes[0]]:.1f}× |")

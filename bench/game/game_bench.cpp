@@ -1,13 +1,15 @@
 // Every scene of the shipped build list, loaded and then played by seeded monkey input (taps,
-// holds and drags on the scene's own objects), each frame drawn offscreen at 1280 x 720 by the
-// software renderer. One iteration is one played frame; its time is logic plus drawing.
+// holds and drags on the scene's own objects; key presses too with --keys), each frame drawn
+// offscreen at 1280 x 720 by the software renderer. One iteration is one played frame; its
+// time is logic plus drawing.
 //
-//   game_bench [--frames=N] [--pace=frantic|child] [--scene=Name] [benchmark flags]
+//   game_bench [--frames=N] [--pace=frantic|child] [--keys] [--scene=Name] [benchmark flags]
 //
-// Counters per scene (milliseconds): load_first (JSON to first drawn frame, the first time in
-// the process), load_again (median of three more loads), logic_med / logic_p99,
-// render_med / render_p99, total_med / total_p99 (logic plus drawing of one frame), and how often the play
-// left the scene and it was loaded again (reloads).
+// Counters per scene (milliseconds): load_first (JSON to first drawn frame, the first time this
+// benchmark loads it; play of an earlier scene may have gone there before, so game_startup has
+// the true first loads), load_again (median of three more loads), logic_med / logic_p99,
+// render_med / render_p99, total_med / total_p99 (logic plus drawing of one frame); how often
+// the play left the scene and it was loaded again (reloads), and the gestures made.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,8 +19,8 @@
 #include <vector>
 
 #include "game/game_session.h"
-#include "support/temp_folder.h"
 #include "platform/world.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ constexpr int kExtraLoads = 3;
 struct Settings {
   long frames = 1200;  // 20 seconds of play per scene
   bool frantic = true;
+  bool keys = false;  // a child plays with fingers; keys (S saves, Escape) only with --keys
   std::string scene;
 };
 
@@ -54,8 +57,8 @@ void BM_Scene(benchmark::State& state, const std::string& scene, std::uint64_t s
     againLoads.push_back(ms);
   }
   GameSession::PlayResult play;
-  if (!g_session->PlayScene(scene, static_cast<long>(state.max_iterations), seed, g_settings.frantic, play,
-                            error)) {
+  if (!g_session->PlayScene(scene, static_cast<long>(state.max_iterations), seed,
+                            g_settings.frantic, g_settings.keys, play, error)) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -68,7 +71,8 @@ void BM_Scene(benchmark::State& state, const std::string& scene, std::uint64_t s
     state.SetIterationTime(total / 1000.0);
     ++i;
   }
-  const Spread logic = SpreadOf(play.logicMs), render = SpreadOf(play.renderMs), total = SpreadOf(totals);
+  const Spread logic = SpreadOf(play.logicMs), render = SpreadOf(play.renderMs),
+               total = SpreadOf(totals);
   state.counters["load_first"] = firstLoad;
   state.counters["load_again"] = SpreadOf(againLoads).median;
   state.counters["logic_med"] = logic.median;
@@ -99,6 +103,8 @@ int main(int argc, char** argv) {
       g_settings.frames = std::atol(value.c_str());
     } else if (TakeFlag(arg, "pace", value)) {
       g_settings.frantic = value != "child";
+    } else if (arg == "--keys") {
+      g_settings.keys = true;
     } else if (TakeFlag(arg, "scene", value)) {
       g_settings.scene = value;
     } else {

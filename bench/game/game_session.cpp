@@ -21,7 +21,9 @@
 
 namespace Quillfern::Bench {
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 Spread SpreadOf(std::vector<double> sample) {
   Spread s;
@@ -93,7 +95,8 @@ std::unique_ptr<GameSession> GameSession::Open(const std::string& dataDir, int w
   Platform::Files::SetPersistentDataPath(dataDir);
   auto s = std::make_unique<State>();
   App::RegisterAllTypes(Platform::TypeRegistry::Global());
-  s->content = std::make_unique<Platform::Content>(QUILLFERN_CONTENT_DIR, Platform::TypeRegistry::Global());
+  s->content =
+      std::make_unique<Platform::Content>(QUILLFERN_CONTENT_DIR, Platform::TypeRegistry::Global());
   std::vector<std::string> problems;
   if (!s->content->Load(problems) || s->content->Scenes().BuildList().empty()) {
     error = problems.empty() ? "the build list is empty" : problems.front();
@@ -109,8 +112,9 @@ std::unique_ptr<GameSession> GameSession::Open(const std::string& dataDir, int w
   auto& native = Halvane::Native::NativeServices::Global();
   native.screen = s->reader.get();
   native.bridge = &s->bridge;
-  Halvane::Pretend::PtdScreenCapture::SetCaptureStarter(
-      [](const std::string& fileName) { return Halvane::Native::CAndroidCamera(fileName).CaptureScreen(); });
+  Halvane::Pretend::PtdScreenCapture::SetCaptureStarter([](const std::string& fileName) {
+    return Halvane::Native::CAndroidCamera(fileName).CaptureScreen();
+  });
 
   State* raw = s.get();
   s->world->SetRenderHook([raw](Platform::World& w) {
@@ -130,7 +134,9 @@ GameSession::GameSession(std::unique_ptr<State> state) : s_(std::move(state)) {}
 GameSession::~GameSession() = default;
 
 Platform::World& GameSession::GetWorld() { return *s_->world; }
-const std::vector<std::string>& GameSession::BuildList() const { return s_->content->Scenes().BuildList(); }
+const std::vector<std::string>& GameSession::BuildList() const {
+  return s_->content->Scenes().BuildList();
+}
 
 FrameTiming GameSession::Frame() {
   const long loadsBefore = s_->loads;
@@ -152,7 +158,8 @@ bool GameSession::LoadAndDraw(const std::string& scene, double& ms, std::string&
   const FrameTiming first = Frame();
   ms = Milliseconds(Clock::now() - start);
   if (first.sceneChanged) {
-    error = "scene " + scene + " went on to " + s_->world->ActiveSceneName() + " in its first frame";
+    error =
+        "scene " + scene + " went on to " + s_->world->ActiveSceneName() + " in its first frame";
     return false;
   }
   return true;
@@ -180,8 +187,8 @@ bool GameSession::AnswerConsent() {
 
 int GameSession::ConsentAnswers() const { return s_->consentAnswers; }
 
-bool GameSession::PlayUntilDrawn(const std::string& scene, long maxFrames, std::vector<FrameTiming>& frames,
-                                 std::string& error) {
+bool GameSession::PlayUntilDrawn(const std::string& scene, long maxFrames,
+                                 std::vector<FrameTiming>& frames, std::string& error) {
   frames.clear();
   while (static_cast<long>(frames.size()) < maxFrames) {
     AnswerConsent();
@@ -193,16 +200,17 @@ bool GameSession::PlayUntilDrawn(const std::string& scene, long maxFrames, std::
     }
     if (!t.sceneChanged && s_->world->ActiveSceneName() == scene) return true;
   }
-  error = "scene " + scene + " was not drawn within " + std::to_string(maxFrames) + " frames (the game is in " +
-          s_->world->ActiveSceneName() + ")";
+  error = "scene " + scene + " was not drawn within " + std::to_string(maxFrames) +
+          " frames (the game is in " + s_->world->ActiveSceneName() + ")";
   return false;
 }
 
 bool GameSession::PlayScene(const std::string& scene, long frames, std::uint64_t seed, bool frantic,
-                            PlayResult& out, std::string& error) {
+                            bool keys, PlayResult& out, std::string& error) {
   App::MonkeyOptions options;
   options.seed = seed;
   options.fast = frantic;
+  options.keys = keys;
   options.totalFrames = frames;
   options.sceneStayFrames = frames * 1000;  // the session keeps to its scene itself
   options.stallSeconds = 1e9;               // slow frames are measured here, not failed

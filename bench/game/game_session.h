@@ -30,9 +30,9 @@ struct Spread {
 Spread SpreadOf(std::vector<double> sample);
 
 struct FrameTiming {
-  double logicMs = 0;   // the frame without the drawing
-  double renderMs = 0;  // the drawing alone
-  double totalMs = 0;   // the whole frame, a scene load at its end included
+  double logicMs = 0;         // the frame without the drawing
+  double renderMs = 0;        // the drawing alone
+  double totalMs = 0;         // the whole frame, a scene load at its end included
   bool sceneChanged = false;  // a scene was loaded at the end of the frame: not a played frame
 };
 
@@ -63,15 +63,16 @@ class GameSession {
   // How often the consent panel was answered.
   int ConsentAnswers() const;
 
-  // Plays the active scene with seeded monkey input for `frames` played frames; whenever the
-  // play leaves the scene it is loaded again (those frames are not counted).
+  // Plays the active scene with seeded monkey input (fingers only unless `keys`) for `frames`
+  // played frames; whenever the play leaves the scene it is loaded again, and those frames and
+  // the first of the scene again are not counted.
   struct PlayResult {
     std::vector<double> logicMs, renderMs;
     long reloads = 0;
     long gestures = 0;
   };
-  bool PlayScene(const std::string& scene, long frames, std::uint64_t seed, bool frantic, PlayResult& out,
-                 std::string& error);
+  bool PlayScene(const std::string& scene, long frames, std::uint64_t seed, bool frantic, bool keys,
+                 PlayResult& out, std::string& error);
 
  private:
   struct State;

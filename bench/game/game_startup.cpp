@@ -19,8 +19,8 @@
 
 #include "app/monkey.h"
 #include "game/game_session.h"
-#include "support/temp_folder.h"
 #include "platform/world.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
   const auto menu = Clock::now();
   const long long menuNs = RealtimeNs();
   // The frame that loaded the menu at its end, and the menu's first.
-  const double handOverMs = frames.size() >= 2 ? frames[frames.size() - 2].totalMs + frames.back().totalMs : 0;
+  const double handOverMs =
+      frames.size() >= 2 ? frames[frames.size() - 2].totalMs + frames.back().totalMs : 0;
   double splashMs = 0;
   for (std::size_t i = 0; i + 2 < frames.size(); ++i) splashMs += frames[i].totalMs;
 
@@ -104,7 +105,8 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   // The visit: every scene loaded once in build order (the first load of each in the
-  // process, before play can have loaded it), then each played frantically for a while.
+  // process, before play can have loaded it), then each played frantically with fingers for a
+  // while.
   for (const std::string& scene : session->BuildList()) {
     double ms = 0;
     if (!session->LoadAndDraw(scene, ms, error)) return Fail(error);
@@ -115,7 +117,8 @@ int main(int argc, char** argv) {
     if (visitFrames <= 0) break;
     double ms = 0;
     GameSession::PlayResult play;
-    if (!session->LoadAndDraw(scene, ms, error) || !session->PlayScene(scene, visitFrames, seed++, true, play, error))
+    if (!session->LoadAndDraw(scene, ms, error) ||
+        !session->PlayScene(scene, visitFrames, seed++, true, false, play, error))
       return Fail(error);
   }
   std::printf("visit_resident_end_mb %.1f\n", Megabytes(Quillfern::App::ResidentBytes()));

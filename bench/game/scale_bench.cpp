@@ -1,10 +1,11 @@
 // How the pretend-play core grows with the number of objects: a generated scene of 100, 1,000
-// (3,000 for the shape) and 10,000 objects, each as a typical shop item is made (an image to touch, draggable onto a
-// basket, tappable, stickable, with a collider and event receivers), started by its scene
-// starter like a loaded scene. Measured per size: one idle frame of the world, one frame with a
-// finger dragging an item, one drop's collision search against every other item, and one
-// event broadcast to all. The per_object counter is the time of one iteration divided by the
-// number of objects: flat across sizes means linear growth.
+// (3,000 for the shape of the curve) and 10,000 objects, each made as a typical shop item (an
+// image to touch, draggable onto a basket, tappable, stickable, with a collider and event
+// receivers) and started by its scene starter like a loaded scene. Measured per size: one idle
+// frame of the world, one frame with a finger dragging an item, one drop's collision search
+// against every other item, one event broadcast to all, and the start of the scene itself. The
+// per_object counter is the CPU time of one iteration divided by the number of objects: flat across
+// sizes means linear growth.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -56,23 +57,25 @@ struct ScaleScene {
     // overlaps it sideways, so that a drop has all of them to test.
     AddItem(main, "Dragged", {0.f, 0.f}, basket);
     for (int i = 0; i < count - 1; ++i)
-      AddItem(main, "Item" + std::to_string(i), {static_cast<float>(i % 3) * 10.f, 150.f * static_cast<float>(i + 1)},
-              basket);
+      AddItem(main, "Item" + std::to_string(i),
+              {static_cast<float>(i % 3) * 10.f, 150.f * static_cast<float>(i + 1)}, basket);
 
     Platform::Node* gameNode = canvas->CreateChild("Game");
     game = gameNode->AddComponent<PtdGameController>();
     game->m_mainScreen = main;
     game->m_objectRoot = &main->Rect();
     game->m_layerGroup = &main->Rect();
-    world.CreateRoot("SceneStarter")->AddComponent<Halvane::Core::SceneStarter>()->m_sceneControllerObjs = {
-        gameNode};
+    world.CreateRoot("SceneStarter")
+        ->AddComponent<Halvane::Core::SceneStarter>()
+        ->m_sceneControllerObjs = {gameNode};
     world.LayoutCanvases();
     world.Frame(kFrameTime);  // starts the scene
     dragged = game->GetObjectById("Dragged");
     collision = game->GetComponentController<PtdCollisionController>();
   }
 
-  void AddItem(Platform::Node* main, const std::string& name, Platform::Vec2 at, Platform::Node* basket) {
+  void AddItem(Platform::Node* main, const std::string& name, Platform::Vec2 at,
+               Platform::Node* basket) {
     Platform::Node* node = main->CreateChild(name);
     node->Rect().SetAnchoredPosition(at);
     node->Rect().SetSizeDelta({120.f, 120.f});
@@ -120,9 +123,9 @@ struct ScaleScene {
 
 void PerObject(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
-  state.counters["per_object"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+  state.counters["per_object"] = benchmark::Counter(
+      static_cast<double>(state.range(0)),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 bool Ready(benchmark::State& state, const ScaleScene& scene) {
@@ -178,11 +181,22 @@ void BM_ScaleBroadcast(benchmark::State& state) {
   PerObject(state);
 }
 
+// Building the scene and its first frame, where every object is set up and registered, and
+// freeing it.
+void BM_ScaleSceneStart(benchmark::State& state) {
+  for (auto _ : state) {
+    ScaleScene scene(static_cast<int>(state.range(0)));
+    if (!Ready(state, scene)) return;
+  }
+  PerObject(state);
+}
+
 #define SCALE_SIZES Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Complexity(benchmark::oN)
 BENCHMARK(BM_ScaleFrame)->SCALE_SIZES->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScaleDragFrame)->SCALE_SIZES->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScaleDropSearch)->SCALE_SIZES->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScaleBroadcast)->SCALE_SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaleSceneStart)->SCALE_SIZES->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
