@@ -32,6 +32,8 @@ cmake --build "$native" -j "$jobs" --target supermarket halvane_sounds
 rm -rf "$site"
 mkdir -p "$site"
 "$native/supermarket" --export-web-assets "$site/assets"
+# The home-screen icons belong beside the manifest that names them.
+mv "$site/assets/icons" "$site/icons"
 
 cp -r content "$site/content"
 # Everything but the docs and the service worker, which is made below from the list of files.
