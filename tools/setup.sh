@@ -70,8 +70,12 @@ case "${1:-}" in
     build/release/supermarket --headless --frames 60 --data-dir "$(mktemp -d)"
     # The browser version in Chromium, driven by touch.
     JOBS="$jobs" bash tools/web/build_site.sh
-    [ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund)
-    node tests/web/visit.mjs
+    if [ -f tools/web/build_wasm.sh ]; then
+      [ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund)
+      node tests/web/visit.mjs
+    else
+      echo "setup: the browser test is skipped: there is no browser build (tools/web/build_wasm.sh) yet"
+    fi
     ;;
   *)
     echo "usage: tools/setup.sh run [--web]|test" >&2
