@@ -98,6 +98,16 @@ class Visit {
     this.page = page;
     this.cdp = cdp;
     this.label = label;
+    this.errors = [];
+    page.on("pageerror", (e) => this.errors.push(`page error: ${e.message}`));
+    page.on("console", (m) => {
+      if (m.type() === "error") this.errors.push(m.text());
+    });
+  }
+
+  // What the page said went wrong, for the reason of a failure.
+  said() {
+    return this.errors.length ? ` (the page said: ${this.errors.slice(0, 3).join("; ")})` : "";
   }
 
   scene() {
@@ -112,12 +122,12 @@ class Visit {
       if (now === name) return;
       await this.page.waitForTimeout(100);
     }
-    fail(`${this.label}: the scene ${name} did not come within ${seconds} s (the scene is "${now}")`);
+    fail(`${this.label}: the scene ${name} did not come within ${seconds} s (the scene is "${now}")${this.said()}`);
   }
 
   async rect(nodePath) {
     const r = await this.page.evaluate((p) => window.quillfern.nodeRect(p), nodePath);
-    if (!r) fail(`${this.label}: no node ${nodePath} in the scene "${await this.scene()}"`);
+    if (!r) fail(`${this.label}: no node ${nodePath} in the scene "${await this.scene()}"${this.said()}`);
     return r;
   }
 
@@ -204,7 +214,7 @@ async function openGame(visit, url, firstStart, reload = false) {
   else await visit.page.goto(url);
   const end = started + 30000;
   while (!(await visit.page.evaluate(() => !!window.quillfern && window.quillfern.frames() > 0))) {
-    if (Date.now() > end) fail(`${visit.label}: no frame was drawn within 30 s of opening ${url}`);
+    if (Date.now() > end) fail(`${visit.label}: no frame was drawn within 30 s of opening ${url}${visit.said()}`);
     await visit.wait(20);
   }
   const firstFrameMs = await visit.page.evaluate(() => window.quillfern.firstFrameMs());
@@ -290,11 +300,6 @@ async function play(browser, url, size, figures) {
   const label = `${size.width}x${size.height}`;
   const context = await browser.newContext({ viewport: size, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
   const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(`page error: ${e.message}`));
-  page.on("console", (m) => {
-    if (m.type() === "error") errors.push(m.text());
-  });
   const visit = new Visit(page, await context.newCDPSession(page), label);
 
   const firstFrameMs = await openGame(visit, url, true);
@@ -332,6 +337,7 @@ async function play(browser, url, size, figures) {
   await openGame(visit, url, false, true);
   await context.setOffline(false);
 
+  const errors = visit.errors;
   if (errors.length) console.log(`${label}: the page logged ${errors.length} errors, the first: ${errors[0]}`);
   const pageErrors = errors.filter((e) => e.startsWith("page error"));
   if (pageErrors.length) fail(`${label}: ${pageErrors[0]}`);

@@ -44,7 +44,7 @@ for f in web/*; do
   esac
 done
 missing=()
-for f in supermarket.js supermarket.wasm; do
+for f in index.html supermarket.js supermarket.wasm; do
   if [ -f "$wasm/$f" ]; then cp "$wasm/$f" "$site/"; else missing+=("$f"); fi
 done
 
