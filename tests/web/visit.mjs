@@ -9,7 +9,7 @@
 // CHROMIUM names the browser (default /usr/bin/chromium, else chromium on PATH). Screenshots go
 // to build/web/screens/. The figures (sizes, time to the first frame, frame times) are printed.
 import { spawn, execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, readdirSync, readFileSync, statSync } from "node:fs";
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
@@ -283,7 +283,8 @@ async function checkOutAtTheCashier(visit) {
     }
     await visit.tap(C + "Register/Total");
     await visit.wait(300);
-    await visit.drag(taggedSpot, plastic);
+    // Rung up, it waits on the register for the bag.
+    await visit.drag(register, plastic);
     await visit.wait(2200);
   }
   // The pad asks for what was rung up: 25 cents a grocery.
@@ -302,6 +303,19 @@ async function play(browser, url, size, figures) {
   const page = await context.newPage();
   const visit = new Visit(page, await context.newCDPSession(page), label);
 
+  try {
+    await visitOnce(visit, url, context, figures);
+  } catch (e) {
+    // What the screen showed when it went wrong.
+    await visit.shoot("failed").catch(() => {});
+    throw e;
+  }
+  await context.close();
+}
+
+async function visitOnce(visit, url, context, figures) {
+  const { page, label } = visit;
+  rmSync(path.join(screens, `failed-${label}.png`), { force: true });
   const firstFrameMs = await openGame(visit, url, true);
   await visit.wait(800);
   await visit.shoot("menu");
@@ -342,7 +356,6 @@ async function play(browser, url, size, figures) {
   const pageErrors = errors.filter((e) => e.startsWith("page error"));
   if (pageErrors.length) fail(`${label}: ${pageErrors[0]}`);
   figures.push({ label, firstFrameMs, frames: frameFigures(intervals), saved: Object.keys(saved) });
-  await context.close();
 }
 
 async function main() {
