@@ -366,7 +366,7 @@ async function main() {
     executablePath: findChromium(),
     headless: true,
     // As root on a CI machine Chromium has no sandbox to start.
-    args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
+    args: ["--no-sandbox", "--disable-dev-shm-usage", "--autoplay-policy=no-user-gesture-required"],
   });
   const figures = [];
   try {

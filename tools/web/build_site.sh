@@ -26,7 +26,7 @@ else
 fi
 
 say "building the desktop program in $native to export the assets"
-cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVANE_BUILD_TESTS=OFF -DHALVANE_BUILD_BENCH=OFF >/dev/null
+cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVANE_BUILD_TESTS=OFF >/dev/null
 cmake --build "$native" -j "$jobs" --target supermarket halvane_sounds
 
 rm -rf "$site"
