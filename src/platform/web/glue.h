@@ -33,4 +33,5 @@ void hv_fetch_forget(int id);
 
 void hv_open_url(const char* url);
 void hv_page_ready();
+void hv_page_error(const char* text);
 }

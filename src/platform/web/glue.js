@@ -114,4 +114,8 @@ mergeInto(LibraryManager.library, {
   hv_page_ready: function () {
     Quillfern.started();
   },
+  // The one sentence of a start that failed, shown on the page.
+  hv_page_error: function (text) {
+    Quillfern.showError(UTF8ToString(text));
+  },
 });

@@ -177,6 +177,11 @@ var Quillfern = {
     if (canvas.height !== pixelH) canvas.height = pixelH;
   },
 
+  showError: function (text) {
+    var note = document.getElementById('quillfern-error');
+    if (note) { note.textContent = text; note.hidden = false; }
+  },
+
   frameDrawn: function () {
     if (Quillfern.frames++ === 0) Quillfern.firstFrameMs = performance.now();
   },
@@ -486,7 +491,6 @@ Module['preRun'].push(function () {
     removeRunDependency('quillfern-start');
   }).catch(function (e) {
     console.error('[error] the game cannot start: ' + (e && e.message ? e.message : e));
-    var note = document.getElementById('quillfern-error');
-    if (note) { note.textContent = 'The game cannot start: ' + (e && e.message ? e.message : e); note.hidden = false; }
+    Quillfern.showError('The game cannot start: ' + (e && e.message ? e.message : e));
   });
 });

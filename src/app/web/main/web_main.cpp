@@ -50,6 +50,13 @@ struct WebProgram {
   std::unique_ptr<Quillfern::App::NativeServicesScope> native;
 };
 
+int Fail(const std::string& error) {
+  const std::string text = "The game cannot start: " + error;
+  Platform::Log::Error(text);
+  hv_page_error(text.c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main() {
@@ -60,19 +67,13 @@ int main() {
   static std::unique_ptr<WebProgram> program = std::make_unique<WebProgram>();
   WebProgram& p = *program;
   std::string error;
-  if (!Quillfern::App::Prepare(options, p.prepared, error)) {
-    Platform::Log::Error("the game cannot start: " + error);
-    return 1;
-  }
+  if (!Quillfern::App::Prepare(options, p.prepared, error)) return Fail(error);
   p.page.SetAssetNames(Platform::Web::ReadAssetNames(options.contentDir, p.prepared.content->GetResources()));
   p.world = std::make_unique<Platform::World>(
       Platform::Services{&p.prepared.content->GetResources(), &p.page.Audio(), &p.links, &p.http});
   p.screen = std::make_unique<CanvasScreenReader>(*p.world);
   p.native = std::make_unique<Quillfern::App::NativeServicesScope>(*p.screen, p.camera);
-  if (!Quillfern::App::StartScenes(options, *p.world, *p.prepared.content, error)) {
-    Platform::Log::Error("the game cannot start: " + error);
-    return 1;
-  }
+  if (!Quillfern::App::StartScenes(options, *p.world, *p.prepared.content, error)) return Fail(error);
   Platform::Web::PageHooks hooks;
   // A scene that does not load is said once; the page keeps showing what it has.
   hooks.afterFrame = [reported = std::string()](Platform::World& w) mutable {
