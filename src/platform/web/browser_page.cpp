@@ -67,7 +67,7 @@ void BrowserPage::Frame() {
 
 void BrowserPage::Resize(float pageWidth, float pageHeight, float pixelRatio) {
   const PageArea area = PictureOnPage(pageWidth, pageHeight, kMinAspect, kMaxAspect);
-  const float ratio = pixelRatio > 0.f ? pixelRatio : 1.f;
+  const float ratio = CanvasPixelRatio(area.width, area.height, pixelRatio, kMaxCanvasPixels);
   const int pw = std::max(1, static_cast<int>(std::lround(area.width * ratio)));
   const int ph = std::max(1, static_cast<int>(std::lround(area.height * ratio)));
   hv_place_canvas(area.x, area.y, area.width, area.height, pw, ph);

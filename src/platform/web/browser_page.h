@@ -31,6 +31,10 @@ class BrowserPage {
   static constexpr float kMinAspect = 1.25f;
   static constexpr float kMaxAspect = 2.4f;
   static constexpr float kMaxFrameTime = 0.1f;
+  // Every frame repaints the whole canvas, which a phone's or tablet's browser may do without
+  // a graphics processor; a canvas of about a phone's pixels keeps 60 frames a second
+  // there, and pictures sharp enough on a dense screen.
+  static constexpr float kMaxCanvasPixels = 1.5e6f;
 
   BrowserPage() = default;
   ~BrowserPage();

@@ -18,6 +18,13 @@ PageArea PictureOnPage(float width, float height, float minAspect, float maxAspe
   return r;
 }
 
+float CanvasPixelRatio(float cssWidth, float cssHeight, float deviceRatio, float maxPixels) {
+  float ratio = deviceRatio > 0.f ? deviceRatio : 1.f;
+  const float area = std::max(cssWidth, 1.f) * std::max(cssHeight, 1.f);
+  if (area * ratio * ratio > maxPixels) ratio = std::sqrt(maxPixels / area);
+  return std::max(ratio, 0.5f);
+}
+
 Affine2 BoxOnCanvas(const Affine2& localToWorld, Vec2 lowerLeft, Vec2 size, float canvasHeight) {
   const Affine2 worldToCanvas{1.f, 0.f, 0.f, -1.f, 0.f, canvasHeight};
   const Affine2 boxToLocal{1.f, 0.f, 0.f, -1.f, lowerLeft.x, lowerLeft.y + size.y};

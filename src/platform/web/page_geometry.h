@@ -12,6 +12,10 @@ struct PageArea {
 };
 PageArea PictureOnPage(float width, float height, float minAspect, float maxAspect);
 
+// Canvas pixels per CSS pixel for a picture of `cssWidth` × `cssHeight`: the screen's own
+// density, unless the canvas would then hold more than `maxPixels`; never below a half.
+float CanvasPixelRatio(float cssWidth, float cssHeight, float deviceRatio, float maxPixels);
+
 // The canvas transform (as the 2D context's setTransform takes it) that maps a box with its
 // top-left corner at the origin and y down onto the rectangle with lower-left corner
 // `lowerLeft` and `size`, in the local y-up units that `localToWorld` places, on a canvas

@@ -10,6 +10,9 @@ var Quillfern = {
   tinted: {},    // name and colour -> canvas
   tintedCount: 0,
   pixels: {},    // pictures made at run time
+  exact: {},     // pictures made at the pixel size they are shown at, with when last drawn
+  exactAsked: {},
+  exactCount: 0,
   textLines: {}, // wrapped labels
   textLinesCount: 0,
   fontFamily: 'sans-serif',
@@ -184,6 +187,7 @@ var Quillfern = {
 
   frameDrawn: function () {
     if (Quillfern.frames++ === 0) Quillfern.firstFrameMs = performance.now();
+    Quillfern.forgetExact();
   },
 
   // --- pictures ---
@@ -237,9 +241,17 @@ var Quillfern = {
     var p = Quillfern.picture(name, r, g, bl);
     if (typeof p === 'number') return p;
     var ctx = Quillfern.ctx, src = p.src;
-    ctx.setTransform(a, b, c, d, e, f);
-    ctx.globalAlpha = alpha;
     var border = p.info && p.info.border ? p.info.border : 0;
+    ctx.globalAlpha = alpha;
+    if (border <= 0 && b === 0 && c === 0 && a > 0 && d > 0) {
+      var exact = Quillfern.exactPicture(name, r, g, bl, src, Math.round(w * a), Math.round(h * d));
+      if (exact) {
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.drawImage(exact, Math.round(e), Math.round(f));
+        return 1;
+      }
+    }
+    ctx.setTransform(a, b, c, d, e, f);
     if (border <= 0) {
       ctx.drawImage(src, 0, 0, w, h);
       return 1;
@@ -256,6 +268,41 @@ var Quillfern = {
         if (dw > 0 && dh > 0 && uw > 0 && vh > 0) ctx.drawImage(src, us[i], vs[j], uw, vh, xs[i], ys[j], dw, dh);
       }
     return 1;
+  },
+
+  // Scaling a large picture on every frame is the software canvas's slowest path: a picture
+  // shown upright at the same pixel size two frames running gets a copy of that size, drawn
+  // once and then copied without scaling. Sizes that change every frame (tweens) keep
+  // scaling the shared picture.
+  exactPicture: function (name, r, g, b, src, w, h) {
+    if (w <= 0 || h <= 0 || w > 2048 || h > 2048) return null;
+    var key = name + '|' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + '|' + w + 'x' + h;
+    var frame = Quillfern.frames, entry = Quillfern.exact[key];
+    if (entry) {
+      entry.used = frame;
+      return entry.canvas;
+    }
+    var asked = Quillfern.exactAsked[key];
+    Quillfern.exactAsked[key] = frame;
+    if (asked === undefined || asked + 1 < frame) return null;
+    var canvas = document.createElement('canvas');
+    canvas.width = w;
+    canvas.height = h;
+    var c = canvas.getContext('2d');
+    c.imageSmoothingQuality = 'high';
+    c.drawImage(src, 0, 0, w, h);
+    Quillfern.exact[key] = { canvas: canvas, used: frame };
+    ++Quillfern.exactCount;
+    return canvas;
+  },
+
+  // Once a frame: copies not shown for two seconds go, and so do old requests.
+  forgetExact: function () {
+    var frame = Quillfern.frames;
+    if (frame % 120 !== 0) return;
+    for (var key in Quillfern.exact)
+      if (Quillfern.exact[key].used + 120 < frame) { delete Quillfern.exact[key]; --Quillfern.exactCount; }
+    for (var k in Quillfern.exactAsked) if (Quillfern.exactAsked[k] + 1 < frame) delete Quillfern.exactAsked[k];
   },
 
   addPixels: function (name, width, height, rgba) {

@@ -147,6 +147,17 @@ TEST(PageGeometry, ThePictureKeepsItsShapeWithinTheLimits) {
   }
 }
 
+TEST(PageGeometry, TheCanvasTakesTheScreensDensityWithinAPixelBudget) {
+  // A phone on its side at double density fits the budget; a tablet at double density and a
+  // large monitor do not.
+  EXPECT_FLOAT_EQ(2.f, CanvasPixelRatio(844.f, 390.f, 2.f, 2.1e6f));
+  const float tablet = CanvasPixelRatio(1180.f, 820.f, 2.f, 2.1e6f);
+  EXPECT_LT(tablet, 2.f);
+  EXPECT_NEAR(2.1e6f, 1180.f * 820.f * tablet * tablet, 1e3f);
+  EXPECT_FLOAT_EQ(0.5f, CanvasPixelRatio(8000.f, 4000.f, 1.f, 2.1e6f));
+  EXPECT_FLOAT_EQ(1.f, CanvasPixelRatio(800.f, 600.f, 0.f, 2.1e6f));  // no density given
+}
+
 TEST(PageGeometry, ABoxLandsOnTheCanvasUprightAndTurned) {
   // A 40 × 20 rectangle with its lower-left corner at (10, 5) on a 100 pixel high canvas.
   const Affine2 upright = BoxOnCanvas(Affine2{}, {10.f, 5.f}, {40.f, 20.f}, 100.f);
