@@ -374,8 +374,7 @@ var Quillfern = {
       var audio = Quillfern.audio, ctx = audio.context();
       if (!ctx || audio.paused || ctx.state === 'running') return;
       ctx.resume().then(function () {
-        // What loops (the ambience) starts now; short sounds asked for before are past.
-        for (var id in audio.voices) if (audio.voices[id].loop) audio.begin(id);
+        for (var id in audio.voices) audio.begin(id);
       });
     },
     load: function (clip) {
@@ -388,10 +387,7 @@ var Quillfern = {
         return new Promise(function (resolve, reject) { ctx.decodeAudioData(data, resolve, reject); });
       }).then(function (buffer) {
         audio.buffers[clip] = buffer;
-        for (var id in audio.voices) {
-          var v = audio.voices[id];
-          if (v.clip === clip && (v.loop || performance.now() - v.at < 250)) audio.begin(id);
-        }
+        for (var id in audio.voices) if (audio.voices[id].clip === clip) audio.begin(id);
       }).catch(function (e) {
         console.error('[error] sound "' + clip + '" cannot be loaded: ' + (e && e.message ? e.message : e));
       });
@@ -399,11 +395,18 @@ var Quillfern = {
     preload: function () {
       for (var clip in Quillfern.sounds) Quillfern.audio.load(clip);
     },
+    // A voice the game started before its sound could be heard (not loaded yet, or before the
+    // first touch) joins in where the game's clock is: ambience and loops from the middle,
+    // a short sound only if it is barely late, never the end of a sentence.
     begin: function (id) {
       var audio = Quillfern.audio, v = audio.voices[id], ctx = audio.ctx;
       if (!v || v.source || !ctx || ctx.state !== 'running') return;
       var buffer = audio.buffers[v.clip];
       if (!(buffer instanceof AudioBuffer)) return;
+      var late = (performance.now() - v.at) / 1000;
+      if (!v.loop && late > 0.25 && buffer.duration < 4) return;
+      var offset = v.loop ? late % buffer.duration : late;
+      if (offset >= buffer.duration) return;
       v.gain = ctx.createGain();
       v.gain.gain.value = v.volume;
       v.gain.connect(ctx.destination);
@@ -412,7 +415,7 @@ var Quillfern = {
       v.source.loop = v.loop;
       v.source.connect(v.gain);
       v.source.onended = function () { if (audio.voices[id] === v) delete audio.voices[id]; };
-      v.source.start();
+      v.source.start(0, offset > 0.05 ? offset : 0);
     },
     play: function (id, clip, volume, loop) {
       var audio = Quillfern.audio;
