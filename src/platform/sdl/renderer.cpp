@@ -400,9 +400,14 @@ void Renderer::State::DrawSliced(const Affine2& m, Vec2 ll, Vec2 size, Vec2 nati
   if (m.b == 0.f && m.c == 0.f && m.a > 0.f && m.d > 0.f) {
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    // The slices meet on whole pixels: the software renderer cuts each blit's corner and size
+    // down on their own, so neighbours on fractional edges leave a one-pixel gap between them.
     SDL_FPoint p[4][4];  // [row][column], rows from the top
     for (int j = 0; j < 4; ++j)
-      for (int i = 0; i < 4; ++i) p[j][i] = ToTarget(m.Apply({xs[i], ys[j]}));
+      for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint at = ToTarget(m.Apply({xs[i], ys[j]}));
+        p[j][i] = {std::round(at.x), std::round(at.y)};
+      }
     for (int j = 0; j < 3; ++j)
       for (int i = 0; i < 3; ++i) {
         const int sx0 = static_cast<int>(std::lround(us[i] * tw)), sx1 = static_cast<int>(std::lround(us[i + 1] * tw));

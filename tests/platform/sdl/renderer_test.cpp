@@ -257,6 +257,24 @@ TEST_F(FixtureScene, EmojiSvgAndShapeSpritesDraw) {
   EXPECT_TRUE(Near(kCream, shot->PixelAt(52, 68)));                  // cut off at its point
 }
 
+TEST_F(FixtureScene, AStretchedPanelIsWholeAtAnyPictureSize) {
+  Sprite panel{"panel", {256.f, 256.f}, "shape:roundrect:32", nullptr};
+  Box(canvas, "Panel", {0.f, 0.f}, {150.f, 100.f}, kBlue, &panel);
+  // Most sizes put the slices' edges between pixels; each row and column across the middle
+  // must be the panel's colour from one rounded end to the other.
+  for (int side = 200; side <= 240; ++side) {
+    SCOPED_TRACE(side);
+    auto shot = Draw(side, side);
+    ASSERT_TRUE(shot);
+    const float k = static_cast<float>(side) / 200.f;
+    const int mid = side / 2;
+    for (int x = static_cast<int>(std::ceil(26.f * k)); x < static_cast<int>(174.f * k); ++x)
+      ASSERT_TRUE(Near(kBlue, shot->PixelAt(x, mid))) << "column " << x;
+    for (int y = static_cast<int>(std::ceil(51.f * k)); y < static_cast<int>(149.f * k); ++y)
+      ASSERT_TRUE(Near(kBlue, shot->PixelAt(mid, y))) << "row " << y;
+  }
+}
+
 TEST(Screenshot, WritesThePictureOfTheWorldAsPng) {
   World world;
   world.SetScreenSize({64.f, 32.f});
