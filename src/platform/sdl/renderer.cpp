@@ -130,6 +130,7 @@ struct Renderer::State {
     std::uint64_t lastUsed = 0;
     std::uint64_t serial = 0;        // which texture this is: none made later has the same
     std::uint64_t madeFrom = 0;      // for a sliced copy: the serial of the shared picture
+    bool copy = false;               // made to be shown as it is (exact size, turned or sliced)
   };
   struct TextTexture {
     SDL_Texture* texture = nullptr;
@@ -387,6 +388,7 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, 
   if (e.texture) SDL_DestroyTexture(e.texture);
   e.texture = nullptr;
   e.serial = ++texturesMade;
+  e.copy = exactW > 0;
   if (serial) *serial = e.serial;
   e.source = sprite.source;
   e.size = sprite.size;
@@ -564,6 +566,7 @@ bool Renderer::State::DrawSlicedSteady(const Sprite& sprite, int level, SDL_Text
     e.texture = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     e.serial = ++texturesMade;
     e.madeFrom = sharedSerial;
+    e.copy = true;
     if (!e.texture) return false;
     SDL_SetRenderTarget(target, e.texture);
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
@@ -723,6 +726,9 @@ void DropTextures(Cache& cache, Pred stale) {
 void Renderer::State::Evict() {
   auto unused = [this](const auto& e) { return e.lastUsed + kKeepFrames < frame; };
   if (sprites.size() > kSpriteCacheSize) DropTextures(sprites, unused);
+  // Copies made for one placement (up to the size of the picture) are cheap to make again
+  // and dear to keep: they go once unused, or a visit of every scene would keep them all.
+  DropTextures(sprites, [&unused](const SpriteTexture& e) { return e.copy && unused(e); });
   // Run-time pictures that are gone free their textures at once.
   DropTextures(sprites, [](const SpriteTexture& e) { return e.pixelsSeen && e.pixels.expired(); });
   if (texts.size() > kTextCacheSize) DropTextures(texts, unused);

@@ -257,6 +257,25 @@ TEST_F(FixtureScene, SolidPicturesAndFillsBlendWheneverTheyAreSeeThrough) {
   }
 }
 
+// A copy made for one placement goes a while after it was last drawn; the shared picture of
+// the sprite stays for the next time it is drawn at another size.
+TEST_F(FixtureScene, CopiesForOnePlacementGoOnceUnused) {
+  Node* dot = Box(canvas, "Dot", {0.f, 0.f}, {40.f, 40.f}, kRed, &whiteRect);
+  std::string error;
+  auto shot = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
+  ASSERT_TRUE(shot) << error;
+  shot->Render(world);
+  const std::size_t shared = shot->GetRenderer().LastFrame().cachedTextures;
+  shot->Render(world);  // steady: a copy of its own
+  EXPECT_EQ(shot->GetRenderer().LastFrame().cachedTextures, shared + 1);
+  dot->SetActive(false);
+  for (int frame = 0; frame < 150; ++frame) shot->Render(world);
+  EXPECT_EQ(shot->GetRenderer().LastFrame().cachedTextures, shared);
+  dot->SetActive(true);
+  shot->Render(world);
+  EXPECT_TRUE(Near(kRed, shot->PixelAt(100, 100)));
+}
+
 TEST_F(FixtureScene, LabelsDrawTheirLettersInsideTheirRectangleInTheirColour) {
   Node* label = canvas->CreateChild("Label");
   label->Rect().SetSizeDelta({120.f, 60.f});
