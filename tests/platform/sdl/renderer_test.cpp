@@ -221,11 +221,16 @@ TEST_F(FixtureScene, SolidPicturesAndFillsBlendWheneverTheyAreSeeThrough) {
   Box(canvas, "Turned", {-60.f, -60.f}, {40.f, 40.f}, {1.f, 0.f, 0.f, 0.5f}, &whiteRect)->Rect().SetLocalRotation(30.f);
   Box(canvas, "Fill", {0.f, -60.f}, {40.f, 40.f}, kRed);
   Box(canvas, "HalfFill", {60.f, -60.f}, {40.f, 40.f}, {1.f, 0.f, 0.f, 0.5f});
+  // A sliced picture stretched wide: its corners keep their size, its inside is solid.
+  Sprite panel{"panel", {32.f, 32.f}, "shape:roundrect:8", nullptr};
+  Box(canvas, "Panel", {0.f, 0.f}, {160.f, 40.f}, kGreen, &panel);
   const Color half = Over(kRed, 0.5f, kBlue);
   const struct {
     int x, y;
     Color want;
-  } probes[] = {{40, 160, kRed}, {100, 160, half}, {160, 160, half}, {40, 40, half}, {100, 40, kRed}, {160, 40, half}};
+  } probes[] = {{40, 160, kRed},  {100, 160, half}, {160, 160, half}, {40, 40, half},
+                {100, 40, kRed},  {160, 40, half},  {100, 100, kGreen}, {176, 100, kGreen},
+                {21, 119, kBlue}, {178, 81, kBlue}};
   std::string error;
   auto shot = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
   ASSERT_TRUE(shot) << error;
@@ -233,6 +238,11 @@ TEST_F(FixtureScene, SolidPicturesAndFillsBlendWheneverTheyAreSeeThrough) {
     shot->Render(world);
     for (const auto& p : probes) EXPECT_TRUE(Near(p.want, shot->PixelAt(p.x, p.y))) << frame << ": " << p.x << "," << p.y;
   }
+  // Another picture of the same slices (an outline) shows at once, not the one kept.
+  panel.source = "shape:frame:8:8";
+  shot->Render(world);
+  EXPECT_TRUE(Near(kBlue, shot->PixelAt(100, 100)));
+  EXPECT_TRUE(Near(kGreen, shot->PixelAt(100, 83)));
 
   // A picture larger than any sprite copy otherwise kept, drawn steady, keeps its place.
   auto large = OffscreenCanvas::Create(1600, 1200, TestRenderOptions(), &error);
@@ -245,6 +255,25 @@ TEST_F(FixtureScene, SolidPicturesAndFillsBlendWheneverTheyAreSeeThrough) {
     EXPECT_TRUE(Near(kRed, large->PixelAt(320, 900))) << frame;
     EXPECT_TRUE(Near(half, large->PixelAt(800, 900))) << frame;
   }
+}
+
+// A copy made for one placement goes a while after it was last drawn; the shared picture of
+// the sprite stays for the next time it is drawn at another size.
+TEST_F(FixtureScene, CopiesForOnePlacementGoOnceUnused) {
+  Node* dot = Box(canvas, "Dot", {0.f, 0.f}, {40.f, 40.f}, kRed, &whiteRect);
+  std::string error;
+  auto shot = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
+  ASSERT_TRUE(shot) << error;
+  shot->Render(world);
+  const std::size_t shared = shot->GetRenderer().LastFrame().cachedTextures;
+  shot->Render(world);  // steady: a copy of its own
+  EXPECT_EQ(shot->GetRenderer().LastFrame().cachedTextures, shared + 1);
+  dot->SetActive(false);
+  for (int frame = 0; frame < 150; ++frame) shot->Render(world);
+  EXPECT_EQ(shot->GetRenderer().LastFrame().cachedTextures, shared);
+  dot->SetActive(true);
+  shot->Render(world);
+  EXPECT_TRUE(Near(kRed, shot->PixelAt(100, 100)));
 }
 
 TEST_F(FixtureScene, LabelsDrawTheirLettersInsideTheirRectangleInTheirColour) {
