@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -41,11 +42,17 @@ int KillsPerFile() {
   return kills > 0 ? kills : 20;
 }
 
-// Written by the saving child, read by the test after the kill.
+// Written by the saving child, read by the test after the kill. Saves go to a background
+// writer: a returned save is only queued, a returned flush is on disk.
 struct SaveProgress {
-  std::atomic<std::uint64_t> saved;  // the last generation whose save returned
-  std::atomic<std::uint64_t> saves;  // number of saves that returned
+  std::atomic<std::uint64_t> queued;   // the last generation whose save returned
+  std::atomic<std::uint64_t> durable;  // the last generation a flush returned after
+  std::atomic<std::uint64_t> saves;    // number of saves that returned
 };
+
+// Saves between two flushes; the ones in between are queued, coalesced and written while the
+// next saves are made.
+constexpr std::uint64_t kSavesPerFlush = 4;
 
 // The saving process: starts as the program does, then saves generation after generation
 // until it is killed. Stops by itself after a while should nobody kill it.
@@ -58,10 +65,20 @@ template <class P>
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < until) {
     SavedFile<P>::Save(persister, set, Filled<typename P::Record>(++generation));
-    progress.saved.store(generation);
+    progress.queued.store(generation);
     progress.saves.fetch_add(1);
+    if (generation % kSavesPerFlush == 0 && set.Serializer().Flush()) progress.durable.store(generation);
   }
   ::_exit(3);
+}
+
+// The generation in [from, to] whose record has this text; none when no generation has.
+template <class Record>
+std::optional<std::uint64_t> GenerationOf(const std::string& text, std::uint64_t from, std::uint64_t to) {
+  for (std::uint64_t g = to + 1; g-- > from;) {
+    if (TextOf(Filled<Record>(g)) == text) return g;
+  }
+  return std::nullopt;
 }
 
 std::size_t CountTempFiles(const std::string& folder) {
@@ -100,14 +117,16 @@ TYPED_TEST(SaveDurability, AKilledSaveLeavesTheOldOrTheNewState) {
   }
 
   std::mt19937 random(std::random_device{}());
-  // Most saves take a few milliseconds (the sync); kills land anywhere in up to ten of them.
+  // A flush waits for a sync of a few milliseconds; kills land anywhere in up to ten of them.
   std::uniform_int_distribution<int> delayMicroseconds(0, 30000);
   const int kills = KillsPerFile();
   int advanced = 0;
+  int droppedQueued = 0;
   std::uint64_t totalSaves = 0;
   std::size_t cutWrites = 0;
   for (int round = 0; round < kills; ++round) {
-    progress->saved.store(generation);
+    progress->queued.store(generation);
+    progress->durable.store(generation);
     progress->saves.store(0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -120,9 +139,11 @@ TYPED_TEST(SaveDurability, AKilledSaveLeavesTheOldOrTheNewState) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the saving process ended by itself, status " << status;
 
-    // The kill may land after the rename and before the child noted it: then the file is
-    // one generation ahead of the note.
-    const std::uint64_t saved = progress->saved.load();
+    // The file holds a whole generation: none older than the last flush confirmed, none newer
+    // than the last one queued. The kill may land after a save was queued (and written)
+    // and before the child noted it: then the file is one generation ahead of the note.
+    const std::uint64_t durable = progress->durable.load();
+    const std::uint64_t queued = progress->queued.load();
     totalSaves += progress->saves.load();
     cutWrites += CountTempFiles(this->m_folder.Path());
 
@@ -134,20 +155,18 @@ TYPED_TEST(SaveDurability, AKilledSaveLeavesTheOldOrTheNewState) {
     ASSERT_EQ(log.CountAt(LogLevel::Error), 0u) << "round " << round;
     ASSERT_FALSE(Files::FileExists(JsonDataSerializer::DamagedPath(persister.GetPath())));
     ASSERT_EQ(CountTempFiles(this->m_folder.Path()), 0u) << "the start left a cut write's litter";
-    const std::uint64_t before = generation;
-    if (loaded == TextOf(Filled<Record>(saved + 1))) {
-      generation = saved + 1;
-    } else {
-      ASSERT_EQ(loaded, TextOf(Filled<Record>(saved))) << "round " << round;
-      generation = saved;
-    }
-    if (generation > before) ++advanced;
+    const auto found = GenerationOf<Record>(loaded, durable, queued + 1);
+    ASSERT_TRUE(found) << "round " << round << ": not a generation from " << durable << " to " << queued + 1
+                       << ": " << loaded;
+    if (*found < queued) ++droppedQueued;
+    if (*found > generation) ++advanced;
+    generation = *found;
   }
   ::munmap(shared, sizeof(SaveProgress));
 
   std::cout << std::filesystem::path(TypeParam().GetPath()).filename().string() << ": " << kills << " kills, " << totalSaves
             << " saves completed, " << advanced << " rounds saved something, " << cutWrites
-            << " kills cut a write short\n";
+            << " kills cut a write short, " << droppedQueued << " kills dropped queued saves\n";
   // Without progress the rounds would only have checked one state over and over.
   EXPECT_GT(advanced, 0);
 }
@@ -163,6 +182,7 @@ TEST(SaveDurabilityLitter, TheStartRemovesTheTemporaryFilesOfCutSaves) {
   RateGameSystem::RatePersister persister;
   PersisterSet set;
   set.InitPersisters({&persister});
+  ASSERT_TRUE(set.Serializer().Flush());
   EXPECT_EQ(folder.Listing(),
             "crosspromo.txt.tmp-0123abcd ratedata.txt ratedata.txt.damaged ratedata.txt.tmp-keep");
 }

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/node.h"
@@ -29,7 +31,10 @@ constexpr int kMaxFontPixels = 400;
 constexpr std::uint64_t kKeepFrames = 120;
 constexpr std::size_t kSpriteCacheSize = 1024;
 constexpr std::size_t kTextCacheSize = 256;
+// Copies made to be shown as they are stay this small, or as large as the picture: a
+// background that fills it is the costliest thing to scale on every frame.
 constexpr int kMaxExactSide = 1024;
+constexpr std::size_t kExactPixelsPerFrame = 512 * 512;
 
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;
@@ -47,19 +52,36 @@ SDL_Color VertexColor(Color c, float alpha) {
   return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(alpha)};
 }
 
-SDL_Texture* TextureFromPixels(SDL_Renderer* r, const PixelImage& img) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(img.rgba.data()), img.width, img.height, 32, img.width * 4,
-      SDL_PIXELFORMAT_RGBA32);
+// `opaque` tells whether every pixel is fully opaque.
+SDL_Texture* TextureFromPixels(SDL_Renderer* r, const PixelImage& img, bool& opaque) {
+  // In the target's own format (B, G, R, A in memory): the software renderer then copies and
+  // blends without swapping channels on every pixel of every frame.
+  const std::size_t count = img.rgba.size() / 4;
+  std::unique_ptr<std::uint32_t[]> argb(new std::uint32_t[std::max<std::size_t>(count, 1)]);
+  std::uint32_t alphas = 0xFF000000u;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint32_t v;  // R, G, B, A in memory: 0xAABBGGRR
+    std::memcpy(&v, &img.rgba[i * 4], 4);
+    alphas &= v;
+    argb[i] = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+  }
+  opaque = count > 0 && alphas == 0xFF000000u;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(argb.get(), img.width, img.height, 32, img.width * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return nullptr;
   SDL_Texture* tex = SDL_CreateTextureFromSurface(r, surface);
   SDL_FreeSurface(surface);
   return tex;
 }
 
-void PrepareTexture(SDL_Texture* tex) {
+// The user data of textures without a see-through pixel: drawn at full alpha they are copied,
+// not blended, which gives the same pixels at a fraction of the cost in the software renderer.
+char kOpaqueMark = 0;
+
+void PrepareTexture(SDL_Texture* tex, bool opaque = false) {
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  SDL_SetTextureUserData(tex, opaque ? &kOpaqueMark : nullptr);
 }
 
 float ColumnLength(float x, float y) { return std::sqrt(x * x + y * y); }
@@ -127,11 +149,18 @@ struct Renderer::State {
   using Placement = std::array<int, 6>;
   using SpriteKey = std::tuple<const Sprite*, int, int, int, std::uint32_t, Placement>;
   std::map<SpriteKey, SpriteTexture> sprites;
-  // When each upright sprite size and colour was last asked for; one asked for two frames
-  // running gets a picture of its own, which the software renderer copies without scaling
-  // or blending colour in, its fastest path. Sizes and colours that change every frame
-  // (tweens) keep using the shared picture.
-  std::map<SpriteKey, std::uint64_t> exactAsked;
+  // When each sprite size and colour was asked for, first and last in a run of frames; one
+  // asked for two frames running gets a picture of its own, which the software renderer
+  // copies without scaling or blending colour in, its fastest path. Sizes and colours that
+  // change every frame (tweens) keep using the shared picture, and so do copies of one
+  // picture drawn several times in a frame until the next one.
+  struct Asked {
+    std::uint64_t since = 0, last = 0;
+  };
+  std::map<SpriteKey, Asked> exactAsked;
+  // Pixels of such copies made this frame: past a budget the rest wait for later frames, so
+  // that a new scene's first frames do not stall on making them all at once.
+  std::size_t exactPixelsMade = 0;
   std::unordered_map<std::string, TextTexture> texts;
   std::set<std::string> reported;
   std::unordered_map<const Node*, Clip> clips;
@@ -140,6 +169,7 @@ struct Renderer::State {
 
   // Per frame: world pixels to target pixels.
   float sx = 1.f, sy = 1.f, outH = 0.f;
+  int maxExactW = kMaxExactSide, maxExactH = kMaxExactSide;
   Clip current;
 
   ~State() {
@@ -231,6 +261,7 @@ void Renderer::Draw(const World& world, const PixelRect* picture) {
   State& s = *s_;
   ++s.frame;
   s.stats = {};
+  s.exactPixelsMade = 0;
   s.clips.clear();
   SDL_RenderSetViewport(s.target, nullptr);
   SDL_RenderSetClipRect(s.target, nullptr);
@@ -258,8 +289,11 @@ void Renderer::Draw(const World& world, const PixelRect* picture) {
   s.sx = screen.x > 0.f ? outW / screen.x : 1.f;
   s.sy = screen.y > 0.f ? outH / screen.y : 1.f;
   s.outH = static_cast<float>(outH);
+  s.maxExactW = std::max(kMaxExactSide, outW);
+  s.maxExactH = std::max(kMaxExactSide, outH);
 
   ForEachInDrawOrder(world, [&s](Node& node) {
+    if (!node.HasKind(Node::kGraphic)) return;
     bool prepared = false, visible = true;
     float alpha = 1.f;
     for (const auto& c : node.Components()) {
@@ -285,7 +319,7 @@ const Clip& Renderer::State::ClipFor(const Node& node) {
   Clip clip;
   if (const Node* parent = node.Parent()) {
     clip = ClipFor(*parent);
-    const auto* mask = parent->GetComponent<RectMask>();
+    const auto* mask = parent->HasKind(Node::kRectMask) ? parent->GetComponent<RectMask>() : nullptr;
     if (mask && mask->Enabled() && !clip.empty) {
       const auto corners = parent->Rect().WorldCorners();
       float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
@@ -350,12 +384,13 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, 
     for (std::size_t i = 0; i < img.rgba.size(); ++i)
       img.rgba[i] = static_cast<std::uint8_t>((img.rgba[i] * k[i % 4] + 127) / 255);
   }
-  e.texture = TextureFromPixels(target, img);
+  bool opaque = false;
+  e.texture = TextureFromPixels(target, img, opaque);
   if (!e.texture) {
     ReportOnce("texture:" + sprite.name, "sprite \"" + sprite.name + "\" has no texture: " + SDL_GetError());
     return nullptr;
   }
-  PrepareTexture(e.texture);
+  PrepareTexture(e.texture, opaque);
   return e.texture;
 }
 
@@ -373,16 +408,19 @@ void Renderer::State::DrawQuad(const Affine2& m, Vec2 ll, Vec2 size, SDL_Texture
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {ToTarget(m.Apply(local[i])), color, uv[i]};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);  // a copy would ignore the vertex alpha
   SDL_RenderGeometry(target, tex, v, 4, kIndices, 6);
 }
 
 void Renderer::State::Blit(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color color) {
   if (!tex) {
-    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(target, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(target, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(target, &dst);
     return;
   }
+  const bool copy = color.a == 255 && SDL_GetTextureUserData(tex) == &kOpaqueMark;
+  SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(tex, color.a);
   SDL_RenderCopyF(target, tex, src, &dst);
@@ -424,6 +462,7 @@ void Renderer::State::DrawSliced(const Affine2& m, Vec2 ll, Vec2 size, Vec2 nati
       const int a = j * 4 + i, b = a + 1, c = a + 5, d = a + 4;
       for (int k : {a, b, c, a, c, d}) idx[n++] = k;
     }
+  if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);  // a copy would ignore the vertex alpha
   SDL_RenderGeometry(target, tex, v, 16, idx, 54);
 }
 
@@ -447,12 +486,18 @@ bool Renderer::State::DrawSteady(const Sprite& sprite, int level, SDL_FPoint tl,
     h = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))) - y0;
     turn = {origin - Vec2(static_cast<float>(x0), static_cast<float>(y0)), across, down};
   }
-  if (w <= 0 || h <= 0 || w > kMaxExactSide || h > kMaxExactSide) return false;
+  if (w <= 0 || h <= 0 || w > maxExactW || h > maxExactH) return false;
   const Turn* turned = upright ? nullptr : &turn;
-  std::uint64_t& asked = exactAsked[{&sprite, level, w, h, PackColor(color), turned ? Key(turn) : Placement{}}];
-  const bool steady = asked != 0 && asked + 1 >= frame;
-  asked = frame;
-  if (!steady) return false;
+  const SpriteKey key{&sprite, level, w, h, PackColor(color), turned ? Key(turn) : Placement{}};
+  Asked& asked = exactAsked[key];
+  if (asked.last == 0 || asked.last + 1 < frame) asked.since = frame;
+  asked.last = frame;
+  if (asked.since == frame) return false;
+  if (auto made = sprites.find(key); made == sprites.end() || !made->second.texture) {
+    const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    if (exactPixelsMade > 0 && exactPixelsMade + pixels > kExactPixelsPerFrame) return false;
+    exactPixelsMade += pixels;
+  }
   SDL_Texture* exact = SpriteTextureFor(sprite, level, w, h, color, turned);
   if (!exact) return false;
   Blit(exact, nullptr, SDL_FRect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h)},
@@ -599,7 +644,7 @@ void Renderer::State::Evict() {
   // Run-time pictures that are gone free their textures at once.
   DropTextures(sprites, [](const SpriteTexture& e) { return e.pixelsSeen && e.pixels.expired(); });
   if (texts.size() > kTextCacheSize) DropTextures(texts, unused);
-  std::erase_if(exactAsked, [this](const auto& e) { return e.second + 1 < frame; });
+  std::erase_if(exactAsked, [this](const auto& e) { return e.second.last + 1 < frame; });
 }
 
 }  // namespace Platform::Sdl

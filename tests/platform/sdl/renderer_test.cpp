@@ -210,6 +210,43 @@ TEST_F(FixtureScene, ASteadySceneLooksTheSameFromFrameToFrame) {
   EXPECT_TRUE(Near(kCream, shot->PixelAt(140, 100)));
 }
 
+// Pictures without a see-through pixel are copied rather than blended while nothing makes
+// them see-through: colour alpha, group alpha, a turn and a plain fill still blend, on the
+// first frame and on the steady ones after it.
+TEST_F(FixtureScene, SolidPicturesAndFillsBlendWheneverTheyAreSeeThrough) {
+  Box(canvas, "Under", {0.f, 0.f}, {200.f, 200.f}, kBlue, &whiteRect);
+  Box(canvas, "Solid", {-60.f, 60.f}, {40.f, 40.f}, kRed, &whiteRect);
+  Box(canvas, "Faded", {0.f, 60.f}, {40.f, 40.f}, {1.f, 0.f, 0.f, 0.5f}, &whiteRect);
+  Box(canvas, "Grouped", {60.f, 60.f}, {40.f, 40.f}, kRed, &whiteRect)->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+  Box(canvas, "Turned", {-60.f, -60.f}, {40.f, 40.f}, {1.f, 0.f, 0.f, 0.5f}, &whiteRect)->Rect().SetLocalRotation(30.f);
+  Box(canvas, "Fill", {0.f, -60.f}, {40.f, 40.f}, kRed);
+  Box(canvas, "HalfFill", {60.f, -60.f}, {40.f, 40.f}, {1.f, 0.f, 0.f, 0.5f});
+  const Color half = Over(kRed, 0.5f, kBlue);
+  const struct {
+    int x, y;
+    Color want;
+  } probes[] = {{40, 160, kRed}, {100, 160, half}, {160, 160, half}, {40, 40, half}, {100, 40, kRed}, {160, 40, half}};
+  std::string error;
+  auto shot = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
+  ASSERT_TRUE(shot) << error;
+  for (int frame = 0; frame < 3; ++frame) {
+    shot->Render(world);
+    for (const auto& p : probes) EXPECT_TRUE(Near(p.want, shot->PixelAt(p.x, p.y))) << frame << ": " << p.x << "," << p.y;
+  }
+
+  // A picture larger than any sprite copy otherwise kept, drawn steady, keeps its place.
+  auto large = OffscreenCanvas::Create(1600, 1200, TestRenderOptions(), &error);
+  ASSERT_TRUE(large) << error;
+  for (int frame = 0; frame < 3; ++frame) {
+    large->Render(world);
+    EXPECT_TRUE(Near(kBlue, large->PixelAt(800, 600))) << frame;
+    EXPECT_TRUE(Near(kBlue, large->PixelAt(4, 4))) << frame;
+    EXPECT_TRUE(Near(kBlue, large->PixelAt(1595, 1195))) << frame;
+    EXPECT_TRUE(Near(kRed, large->PixelAt(320, 900))) << frame;
+    EXPECT_TRUE(Near(half, large->PixelAt(800, 900))) << frame;
+  }
+}
+
 TEST_F(FixtureScene, LabelsDrawTheirLettersInsideTheirRectangleInTheirColour) {
   Node* label = canvas->CreateChild("Label");
   label->Rect().SetSizeDelta({120.f, 60.f});
