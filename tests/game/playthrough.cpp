@@ -30,7 +30,7 @@ std::map<std::string, std::map<std::string, ShippedGrocery>> ShippedGroceries() 
 
 Playthrough::Playthrough(const std::string& name) : GameScenes({}) {
   WriteShippedContent(world);
-  shots_ = fs::path(QUILLFERN_BINARY_DIR) / "playthroughs" / name;
+  shots_ = fs::path(QUILLFERN_BUILD_DIR) / "playthroughs" / name;
   std::error_code ignored;
   fs::remove_all(shots_, ignored);  // the pictures of an earlier run
   fs::create_directories(shots_);
