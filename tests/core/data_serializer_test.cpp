@@ -44,6 +44,7 @@ TEST(JsonDataSerializer, SavesCompactJsonAndLoadsItBack) {
   serializer.Delete(path);
   EXPECT_FALSE(serializer.Exists(path));
   serializer.Delete(path);  // a missing file is not an error
+  EXPECT_TRUE(serializer.Flush());
   EXPECT_EQ(folder.Listing(), "");
 }
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -20,6 +21,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <type_traits>
 
 #include "core/persister_set.h"
 #include "platform/files.h"
@@ -89,6 +91,29 @@ std::size_t CountTempFiles(const std::string& folder) {
   return count;
 }
 
+// One round: a child that saves on from this state of the files (`queued` the newest of
+// them, `durable` the oldest), killed after `delay`; once it saved, when asked.
+template <class Saving>
+::testing::AssertionResult SaveAndKill(SaveProgress& progress, std::uint64_t queued, std::uint64_t durable,
+                                       bool afterASave, std::chrono::microseconds delay, Saving saving) {
+  progress.queued.store(queued);
+  progress.durable.store(durable);
+  progress.saves.store(0);
+  const pid_t child = ::fork();
+  if (child < 0) return ::testing::AssertionFailure() << "fork failed";
+  if (child == 0) saving();
+  while (afterASave && progress.saves.load() == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  std::this_thread::sleep_for(delay);
+  int status = 0;
+  if (::kill(child, SIGKILL) != 0 || ::waitpid(child, &status, 0) != child) {
+    return ::testing::AssertionFailure() << "the saving process could not be killed";
+  }
+  if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
+    return ::testing::AssertionFailure() << "the saving process ended by itself, status " << status;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 template <class P>
 class SaveDurability : public ::testing::Test {
  protected:
@@ -125,19 +150,9 @@ TYPED_TEST(SaveDurability, AKilledSaveLeavesTheOldOrTheNewState) {
   std::uint64_t totalSaves = 0;
   std::size_t cutWrites = 0;
   for (int round = 0; round < kills; ++round) {
-    progress->queued.store(generation);
-    progress->durable.store(generation);
-    progress->saves.store(0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) KeepSaving<TypeParam>(generation, *progress);
-
-    std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-    ASSERT_EQ(::kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the saving process ended by itself, status " << status;
+    ASSERT_TRUE(SaveAndKill(*progress, generation, generation, false,
+                            std::chrono::microseconds(delayMicroseconds(random)),
+                            [&] { KeepSaving<TypeParam>(generation, *progress); }));
 
     // The file holds a whole generation: none older than the last flush confirmed, none newer
     // than the last one queued. The kill may land after a save was queued (and written)
@@ -169,6 +184,109 @@ TYPED_TEST(SaveDurability, AKilledSaveLeavesTheOldOrTheNewState) {
             << " kills cut a write short, " << droppedQueued << " kills dropped queued saves\n";
   // Without progress the rounds would only have checked one state over and over.
   EXPECT_GT(advanced, 0);
+}
+
+namespace {
+
+// The files the program saves together on SaveAll, as one start of the program has them.
+struct ProgramFiles {
+  Halvane::Pretend::PtdPersister ptd;
+  RateGameSystem::RatePersister rate;
+  EveryKindPersister everyKind;
+  PersisterSet set;
+
+  ProgramFiles() { set.InitPersisters({&ptd, &rate, &everyKind}); }
+  template <class F>
+  void ForEach(F&& f) {
+    f(ptd);
+    f(rate);
+    f(everyKind);
+  }
+};
+
+// The writer's thread sleeps before each rename: a kill then nearly always finds a write
+// under way (its temporary file written and synced) and newer saves queued behind it.
+[[noreturn]] void KeepSavingSlowly(std::uint64_t generation, SaveProgress& progress) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  Files::SetWriteFaultHook([](Files::WriteStep step) {
+    if (step == Files::WriteStep::Replace) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+  });
+  ProgramFiles files;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < until) {
+    ++generation;
+    files.ForEach([&](auto& persister) { persister.Data() = Filled<typename std::decay_t<decltype(persister)>::Record>(generation); });
+    files.set.SaveAll();
+    progress.queued.store(generation);
+    progress.saves.fetch_add(1);
+    if (generation % kSavesPerFlush == 0 && files.set.Serializer().Flush()) progress.durable.store(generation);
+  }
+  ::_exit(3);
+}
+
+}  // namespace
+
+TEST(SaveDurabilityInBackground, AKillWithWritesQueuedAndUnderWayLeavesEveryFileWhole) {
+  TestSupport::TempFolder folder;
+  Files::SetPersistentDataPath(folder.Path());
+  void* shared = ::mmap(nullptr, sizeof(SaveProgress), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(shared, MAP_FAILED);
+  auto* progress = new (shared) SaveProgress{};
+
+  // The files may stand at different generations after a kill: the next child saves on from
+  // the newest, and the oldest is the floor below which none may fall.
+  std::uint64_t newest = 1;
+  std::uint64_t oldest = 1;
+  {
+    ProgramFiles first;
+    first.ForEach([](auto& persister) { persister.Data() = Filled<typename std::decay_t<decltype(persister)>::Record>(1); });
+    first.set.SaveAll();
+  }
+  std::mt19937 random(std::random_device{}());
+  // Long enough for the writer to go round the files a few times.
+  std::uniform_int_distribution<int> delayMicroseconds(0, 80000);
+  const int kills = KillsPerFile();
+  int cutWrites = 0;
+  int droppedQueued = 0;
+  for (int round = 0; round < kills; ++round) {
+    // Killed once it saves, so that every kill lands among the writes.
+    ASSERT_TRUE(SaveAndKill(*progress, newest, oldest, true, std::chrono::microseconds(delayMicroseconds(random)),
+                            [&] { KeepSavingSlowly(newest, *progress); }));
+
+    const std::uint64_t durable = progress->durable.load();
+    const std::uint64_t queued = progress->queued.load();
+    if (CountTempFiles(folder.Path()) > 0) ++cutWrites;
+
+    LogCapture log;
+    ProgramFiles files;
+    ASSERT_EQ(log.CountAt(LogLevel::Error), 0u) << "round " << round;
+    ASSERT_EQ(CountTempFiles(folder.Path()), 0u);
+    bool behind = false;
+    newest = 0;
+    oldest = queued + 1;
+    files.ForEach([&](auto& persister) {
+      using Record = typename std::decay_t<decltype(persister)>::Record;
+      const auto found = GenerationOf<Record>(TextOf(persister.Data()), durable, queued + 1);
+      ASSERT_TRUE(found) << persister.GetPath() << ", round " << round << ": not a generation from " << durable
+                         << " to " << queued + 1;
+      ASSERT_FALSE(Files::FileExists(JsonDataSerializer::DamagedPath(persister.GetPath())));
+      behind = behind || *found < queued;
+      newest = std::max(newest, *found);
+      oldest = std::min(oldest, *found);
+    });
+    if (HasFatalFailure()) return;
+    if (behind) ++droppedQueued;
+  }
+  ::munmap(shared, sizeof(SaveProgress));
+
+  std::cout << kills << " kills of a slowed writer: " << cutWrites << " cut a write short, " << droppedQueued
+            << " dropped queued saves, the files ended at generations " << oldest << " to " << newest << "\n";
+  // The situations this test is for did occur.
+  EXPECT_GT(cutWrites, 0);
+  EXPECT_GT(droppedQueued, 0);
+  EXPECT_GT(newest, 0u);
 }
 
 // A save cut short leaves its temporary file; the next start clears it, and only it.
