@@ -167,7 +167,7 @@ int Monkey::FreePointer() const {
 void Monkey::StartGesture(Platform::World& world, long frame, bool fast) {
   const double roll = Uniform(0.0, 1.0);
   if (roll < 0.1) {
-    PressKey(world);
+    if (options_.keys) PressKey(world);
     return;
   }
   const int fingers = roll < 0.17 ? 2 : 1;  // now and then a second finger joins

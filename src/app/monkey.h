@@ -27,6 +27,7 @@ struct MonkeyOptions {
   long totalFrames = 0;      // for the memory figure taken midway
   long sceneStayFrames = 1800;  // a scene unchanged this long makes the monkey load another
   double stallSeconds = 1.0;    // a frame taking longer than this is a failure
+  bool keys = true;             // off: only fingers, the key presses' turns pass idle
 };
 
 // Resident memory of this process in bytes now, and at its peak.

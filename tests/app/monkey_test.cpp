@@ -136,6 +136,30 @@ TEST(Monkey, EveryFingerItPressesItReleasesBeforePressingAgain) {
   EXPECT_EQ(fingers->releasedUnpressed, 0);
 }
 
+TEST(Monkey, KeysCanBeLeftOutWhileFingersPlayOn) {
+  for (const bool keys : {true, false}) {
+    Platform::World world;
+    MonkeyOptions options;
+    options.seed = 5;
+    options.fast = true;
+    options.keys = keys;
+    Monkey monkey(options);
+    long keyFrames = 0;
+    std::string error;
+    for (long frame = 1; frame <= 600; ++frame) {
+      monkey.BeforeFrame(world, frame);
+      world.Frame(1.f / 60.f);
+      ASSERT_TRUE(monkey.AfterFrame(world, frame, error)) << error;
+      for (const auto key : {Platform::Key::S, Platform::Key::Escape, Platform::Key::Space, Platform::Key::Enter,
+                             Platform::Key::Left, Platform::Key::Right, Platform::Key::Up, Platform::Key::Down,
+                             Platform::Key::F12})
+        if (world.GetInput().KeyWentDown(key)) ++keyFrames;
+    }
+    EXPECT_EQ(keyFrames > 0, keys);
+    EXPECT_GT(monkey.Report().events, 1000);  // the fingers go on either way
+  }
+}
+
 TEST(Monkey, AFrameOverTheLimitFailsNamingFrameAndScene) {
   Platform::World world;
   MonkeyOptions options;
