@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/type_catalogue.h"
+#include "core/game_persisters.h"
 #include "platform/files.h"
 #include "platform/scene_loader.h"
 #include "platform/type_registry.h"
@@ -106,6 +107,8 @@ bool StartScenes(const Options& options, Platform::World& world, Platform::Conte
 
 void SavePretendScenes(Platform::World& world) {
   for (auto* controller : world.FindAll<Halvane::Pretend::PtdGameController>(false)) controller->Save();
+  for (auto* persisters : world.FindAll<Halvane::Serialization::GamePersisters>(true))
+    persisters->Serializer().Flush();
 }
 
 NativeServicesScope::NativeServicesScope(Halvane::Native::IScreenReader& screen, Halvane::Native::INativeBridge& bridge) {

@@ -39,7 +39,8 @@ bool Prepare(const Options& options, Prepared& prepared, std::string& error);
 bool StartScenes(const Options& options, Platform::World& world, Platform::Content& content, std::string& error);
 
 // A pretend scene keeps what the child did when the program stops or the child leaves it,
-// as leaving the scene would.
+// as leaving the scene would. Saves are written in the background; the program may be gone
+// before the next frame, so this waits until they are written.
 void SavePretendScenes(Platform::World& world);
 
 // Sets the program's native services for one run and clears them when it ends.
