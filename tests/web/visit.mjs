@@ -345,16 +345,18 @@ async function visitOnce(visit, url, context, figures) {
   await visit.tap("Canvas/Play");
   await visit.waitScene("Map");
 
-  // Once the service worker holds the build, the game plays without the network.
+  // A visit online goes without a single error: a missing picture or file is one.
+  if (visit.errors.length)
+    fail(`${label}: the page reported ${visit.errors.length} errors, the first: ${visit.errors[0]}`);
+
+  // Once the service worker holds the build, the game plays without the network (what
+  // wants the network, such as the other games' offers, may complain).
   await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready);
   await context.setOffline(true);
   await openGame(visit, url, false, true);
   await context.setOffline(false);
-
-  const errors = visit.errors;
-  if (errors.length) console.log(`${label}: the page logged ${errors.length} errors, the first: ${errors[0]}`);
-  const pageErrors = errors.filter((e) => e.startsWith("page error"));
-  if (pageErrors.length) fail(`${label}: ${pageErrors[0]}`);
+  const pageErrors = visit.errors.filter((e) => e.startsWith("page error"));
+  if (pageErrors.length) fail(`${label}: offline, ${pageErrors[0]}`);
   figures.push({ label, firstFrameMs, frames: frameFigures(intervals), saved: Object.keys(saved) });
 }
 
