@@ -61,6 +61,15 @@ function serve() {
   });
 }
 
+// The build's hash and file list that tools/web/build_site.sh put into the service worker.
+function builtWorker() {
+  const text = readFileSync(path.join(site, "sw.js"), "utf8");
+  const start = text.indexOf("const QUILLFERN_BUILD = ");
+  if (start < 0) fail(`${site}/sw.js has no build list: make the site with tools/web/build_site.sh`);
+  const json = text.slice(start + "const QUILLFERN_BUILD = ".length, text.indexOf(";\n", start));
+  return JSON.parse(json);
+}
+
 // --- figures ---
 
 function filesUnder(folder) {
@@ -352,6 +361,16 @@ async function visitOnce(visit, url, context, figures) {
   // Once the service worker holds the build, the game plays without the network (what
   // wants the network, such as the other games' offers, may complain).
   await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready);
+  const build = builtWorker();
+  const cached = await page.evaluate(async (name) => {
+    const names = await caches.keys();
+    if (!names.includes(name)) return { names };
+    const keys = await (await caches.open(name)).keys();
+    return { names, files: keys.map((r) => decodeURIComponent(new URL(r.url).pathname)) };
+  }, "quillfern-" + build.hash);
+  if (!cached.files) fail(`${label}: no cache of build ${build.hash} (caches: ${cached.names.join(", ") || "none"})`);
+  const missing = build.files.filter((f) => !cached.files.includes("/" + f.replace(/^\.\//, "")));
+  if (missing.length) fail(`${label}: the service worker did not keep ${missing.length} files, the first ${missing[0]}`);
   await context.setOffline(true);
   await openGame(visit, url, false, true);
   await context.setOffline(false);
