@@ -7,9 +7,10 @@
 //   node tests/web/visit.mjs [SITE]     default build/web/site (tools/web/build_site.sh makes it)
 //
 // CHROMIUM names the browser (default /usr/bin/chromium, else chromium on PATH). Screenshots go
-// to build/web/screens/. The figures (sizes, time to the first frame, frame times) are printed.
+// to build/web/screens/. The figures (sizes, time to the first frame, frame times) are printed
+// and kept in build/web/figures.json.
 import { spawn, execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
@@ -409,7 +410,9 @@ async function main() {
                       `median ${fr.median.toFixed(1)}, p95 ${fr.p95.toFixed(1)}, worst ${fr.worst.toFixed(1)} ms ` +
                       `over ${fr.count} frames` : "no frame times"));
   }
-  console.log(`screenshots in ${screens}`);
+  const kept = path.join(root, "build/web/figures.json");
+  writeFileSync(kept, JSON.stringify({ gzipBytes: s, visits: figures }, null, 1) + "\n");
+  console.log(`screenshots in ${screens}, figures in ${kept}`);
 }
 
 main().catch((e) => {
