@@ -9,6 +9,7 @@
 #include "app/monkey.h"
 #include "app/type_catalogue.h"
 #include "app/web_assets.h"
+#include "core/game_persisters.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/http.h"
@@ -275,9 +276,12 @@ bool WriteScreenshot(Platform::World& world, const std::string& path, std::strin
 }
 
 // A pretend scene keeps what the child did when the window closes or the child leaves it,
-// as leaving the scene would.
+// as leaving the scene would. Saves are written in the background; here the program may be
+// gone before the next frame, so this waits until they are on disk.
 void SavePretendScenes(Platform::World& world) {
   for (auto* controller : world.FindAll<Halvane::Pretend::PtdGameController>(false)) controller->Save();
+  for (auto* persisters : world.FindAll<Halvane::Serialization::GamePersisters>(true))
+    persisters->Serializer().Flush();
 }
 
 // The game in a window until it closes. A script, when given, plays into the live window.

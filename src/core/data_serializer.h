@@ -1,10 +1,15 @@
 #pragma once
 // Turning records into the files of the persistent data folder and back.
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/json_fields.h"
 #include "platform/reflect.h"
+
+namespace Platform {
+class SaveWriter;
+}
 
 namespace Halvane::Serialization {
 
@@ -12,8 +17,9 @@ class IDataSerializer {
  public:
   virtual ~IDataSerializer() = default;
 
-  // Writes `data` as the complete content of the file at `path`; false when that failed (the
-  // old file is then left as it was).
+  // Hands `data` over as the complete new content of the file at `path`; false when that
+  // failed (the old file is then left as it was). A serializer may write in the background:
+  // its own Exists and Load see what it was given at once, the disk after Flush.
   template <Platform::Reflectable T>
   bool Save(T& data, const std::string& path) {
     return SaveRecord(data, path);
@@ -31,6 +37,8 @@ class IDataSerializer {
   virtual bool Exists(const std::string& path) = 0;
   // Deletes the file at `path` if there is one.
   virtual void Delete(const std::string& path) = 0;
+  // Waits until what was saved and deleted so far is on disk; false when some of it failed.
+  virtual bool Flush() { return true; }
 
   // The type-independent work behind Save and Load.
   virtual bool SaveRecord(Platform::RecordRef record, const std::string& path) = 0;
@@ -41,14 +49,27 @@ class IDataSerializer {
 // readable record (empty, cut short, not JSON, a member of the wrong type) is renamed to
 // "<file>.damaged" so that nothing written later destroys it, and is then treated as missing.
 // Loading also removes what saves of the file cut short by a crash left beside it.
+//
+// Saves and deletions go to a save writer of its own, so the frame never waits for the disk;
+// Save returns once the record is queued, a write that fails later is logged by the writer.
+// Destroying the serializer finishes the queued work.
 class JsonDataSerializer : public IDataSerializer {
  public:
+  JsonDataSerializer();
+  ~JsonDataSerializer() override;
+  JsonDataSerializer(const JsonDataSerializer&) = delete;
+  JsonDataSerializer& operator=(const JsonDataSerializer&) = delete;
+
   bool Exists(const std::string& path) override;
   void Delete(const std::string& path) override;
+  bool Flush() override;
   bool SaveRecord(Platform::RecordRef record, const std::string& path) override;
   bool LoadRecord(Platform::RecordRef record, const std::string& path) override;
 
   static std::string DamagedPath(const std::string& path) { return path + ".damaged"; }
+
+ private:
+  std::unique_ptr<Platform::SaveWriter> m_writer;
 };
 
 }  // namespace Halvane::Serialization

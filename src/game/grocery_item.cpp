@@ -66,6 +66,7 @@ void QGRGroceryItemBase::OnStartSwipe(const Halvane::UI::SwipeEventData&) {
   if (!IsDraggable) return;
   GetNode()->SetAsLastSibling();
   if (m_parent) m_parent->SetAsLastSibling();
+  if (m_controller) m_controller->OnPickUp(*this);
 }
 
 void QGRGroceryItemBase::OnSwiping(const Halvane::UI::SwipeEventData& data) {

@@ -38,6 +38,8 @@ class IGroceryMode {
  public:
   virtual ~IGroceryMode() = default;
   virtual bool IsInCart(const IGroceryItem& item) = 0;
+  // A finger has taken the grocery from its rack.
+  virtual void OnPickUp(const IGroceryItem&) {}
 };
 
 class QGRGroceryItemBase : public Platform::NodeScript, public IGroceryItem {

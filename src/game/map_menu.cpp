@@ -127,6 +127,7 @@ void QGRMenu::Actions(Platform::ActionList& list) {
   list.Add("ToGame", std::function<void()>([this] { ToGame(); }));
   list.Add("ToggleSound", std::function<void()>([this] { ToggleSound(); }));
   list.Add("OnMoreGames1", std::function<void()>([this] { OnMoreGames1(); }));
+  list.Add("PlayButtonSound", std::function<void()>([this] { PlayButtonSound(); }));
 }
 
 void QGRMenu::StartSceneController(Halvane::Core::ISceneStarter* sceneStarter) {
@@ -141,6 +142,10 @@ void QGRMenu::RenderSoundBtn() {
 void QGRMenu::ToggleSound() {
   if (m_system) m_system->SetIsSoundOn(!m_system->IsSoundOn());
   RenderSoundBtn();
+}
+
+void QGRMenu::PlayButtonSound() {
+  if (m_system) PlaySfxOnce(m_system->SfxManager(), Constants::SfxButton);
 }
 
 void QGRMenu::ToGame() { LoadScene(*this, m_defaultPlayScene); }

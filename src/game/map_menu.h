@@ -91,6 +91,8 @@ class QGRMenu : public Platform::NodeScript, public Halvane::Core::ISceneControl
   void ToggleSound();
   void OnMoreGames1();
   void RenderSoundBtn();
+  // "button" once; the scene binds it next to each handler, so every touch is heard.
+  void PlayButtonSound();
 
   void Actions(Platform::ActionList& list) override;
   void Reflect(Platform::FieldVisitor& v) override;

@@ -219,6 +219,7 @@ void QGRRestockMode::Reflect(Platform::FieldVisitor& v) {
   v("m_segments", m_segments);
   v("m_toSceneOnDone", m_toSceneOnDone);
   v("m_segmentMovementRatio", m_segmentMovementRatio);
+  v("m_sfxPickUp", m_sfxPickUp);
 }
 
 void QGRRestockMode::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
@@ -261,6 +262,7 @@ void QGRRestockMode::ActivateInventoryItem(const std::string& id) {
 
 void QGRRestockMode::OnDragStartInventory(const QGRInventoryItem&) {
   if (m_pointer) m_pointer->Show(false);
+  if (!m_sfxPickUp.empty()) PlaySfxOnce(m_sfxManager, m_sfxPickUp);
 }
 
 bool QGRRestockMode::IsInSegment(const QGRInventoryItem& item) {

@@ -155,6 +155,7 @@ class QGRRestockMode : public Halvane::Pretend::PtdComponentBase, public Halvane
   std::vector<QGRRestockSegment*> m_segments;
   std::string m_toSceneOnDone;
   float m_segmentMovementRatio = 1.f;
+  std::string m_sfxPickUp;  // heard when a product is picked up from the tray; empty: none
 
  private:
   void ActivateCurSegment();

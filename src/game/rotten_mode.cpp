@@ -129,6 +129,7 @@ void QGRRottenSegment::MovePointer() {
 
 void QGRRottenSegment::OnItemStartDrag(const QGRRottenItem&) {
   if (m_pointer) m_pointer->Show(false);
+  if (m_controller && !m_controller->m_sfxPickUp.empty()) PlaySfxOnce(m_sfxManager, m_controller->m_sfxPickUp);
 }
 
 // --- mode ------------------------------------------------------------------------------------
@@ -140,6 +141,7 @@ void QGRRottenMode::Reflect(Platform::FieldVisitor& v) {
   v("m_handPointer", m_handPointer);
   v("m_toSceneOnDone", m_toSceneOnDone);
   v("m_segmentMovementRatio", m_segmentMovementRatio);
+  v("m_sfxPickUp", m_sfxPickUp);
 }
 
 void QGRRottenMode::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,

@@ -101,6 +101,7 @@ class QGRRottenMode : public Halvane::Pretend::PtdComponentBase, public Halvane:
   QGRHandPointer* m_handPointer = nullptr;
   std::string m_toSceneOnDone;
   float m_segmentMovementRatio = 1.f;
+  std::string m_sfxPickUp;  // heard when a product is picked up; empty: none
 
  private:
   Halvane::Audio::SfxManager* m_sfxManager = nullptr;

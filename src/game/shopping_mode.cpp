@@ -22,6 +22,7 @@ void QGRGroceryModeBase::Reflect(Platform::FieldVisitor& v) {
   v("m_textItemLeft", m_textItemLeft);
   v("m_maxItem", m_maxItem);
   v("m_aisleId", m_aisleId);
+  v("m_sfxPickUp", m_sfxPickUp);
 }
 
 void QGRGroceryModeBase::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
@@ -71,6 +72,10 @@ bool QGRGroceryModeBase::IsInCart(const IGroceryItem& item) {
   OnCarted();
   if (m_remainingItem == 0) SetNextScene();
   return true;
+}
+
+void QGRGroceryModeBase::OnPickUp(const IGroceryItem&) {
+  if (!m_sfxPickUp.empty()) PlaySfxOnce(m_sfxManager, m_sfxPickUp);
 }
 
 void QGRGroceryModeBase::SetItemsLeftText() {

@@ -41,6 +41,7 @@ class QGRGroceryModeBase : public Halvane::Pretend::PtdComponentBase,
                      Halvane::Pretend::IGameController* gameController) override;
   // Counts the grocery when it lies on the cart.
   bool IsInCart(const IGroceryItem& item) override;
+  void OnPickUp(const IGroceryItem& item) override;
   void UpdateComponent(float dt) override;
 
   // The arrows, while held and at release.
@@ -59,6 +60,7 @@ class QGRGroceryModeBase : public Halvane::Pretend::PtdComponentBase,
   Platform::Text* m_textItemLeft = nullptr;  // optional
   std::int32_t m_maxItem = 5;
   std::string m_aisleId;
+  std::string m_sfxPickUp;  // heard when a grocery is taken from its rack; empty: none
 
   static constexpr float m_delayNextScene = 2.f;
   static constexpr float m_moveSpeed = 250.f;

@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/save_writer.h"
 
 namespace Platform::Files {
 
@@ -21,6 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string g_persistentDataPath;
+// Writes also run on the save writer's thread: the hook is only touched under its lock.
+std::mutex g_writeFaultHookMutex;
 std::function<bool(WriteStep)> g_writeFaultHook;
 
 std::string ErrorText(int error) {
@@ -29,7 +33,12 @@ std::string ErrorText(int error) {
 
 // Whether the write may go ahead with this step; sets errno when the test seam refuses it.
 bool StepAllowed(WriteStep step) {
-  if (!g_writeFaultHook || g_writeFaultHook(step)) return true;
+  std::function<bool(WriteStep)> hook;
+  {
+    std::lock_guard lock(g_writeFaultHookMutex);
+    hook = g_writeFaultHook;
+  }
+  if (!hook || hook(step)) return true;
   errno = EIO;
   return false;
 }
@@ -162,6 +171,7 @@ std::string Join(const std::string& folder, const std::string& name) {
 }
 
 bool FileExists(const std::string& path) {
+  if (const auto pending = SaveWriter::PendingInAny(path)) return pending->exists;
   std::error_code ec;
   return fs::is_regular_file(path, ec);
 }
@@ -178,22 +188,32 @@ bool CreateDirectory(const std::string& path) {
 }
 
 std::optional<std::string> ReadText(const std::string& path) {
+  if (const auto pending = SaveWriter::PendingInAny(path)) {
+    return pending->exists ? std::optional(pending->content) : std::nullopt;
+  }
   return ReadWhole<std::string>(path);
 }
 
 std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
+  if (const auto pending = SaveWriter::PendingInAny(path)) {
+    if (!pending->exists) return std::nullopt;
+    return std::vector<std::uint8_t>(pending->content.begin(), pending->content.end());
+  }
   return ReadWhole<std::vector<std::uint8_t>>(path);
 }
 
 bool WriteText(const std::string& path, std::string_view text) {
+  SaveWriter::WaitForAny(path);
   return WriteAtomically(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
 bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+  SaveWriter::WaitForAny(path);
   return WriteAtomically(path, bytes.data(), bytes.size());
 }
 
 void RemoveLeftoverTemps(const std::string& path) {
+  SaveWriter::WaitForAny(path);  // its temporary file is not litter
   const std::string prefix = fs::path(path).filename().string() + std::string(kTempMark);
   std::error_code ec;
   for (auto it = fs::directory_iterator(FolderOf(path), ec); !ec && it != fs::directory_iterator();
@@ -206,6 +226,7 @@ void RemoveLeftoverTemps(const std::string& path) {
 }
 
 bool Delete(const std::string& path) {
+  SaveWriter::WaitForAny(path);
   if (DirectoryExists(path)) return false;
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
   Log::Error("could not delete " + path + ": " + ErrorText(errno));
@@ -213,11 +234,16 @@ bool Delete(const std::string& path) {
 }
 
 bool Move(const std::string& from, const std::string& to) {
+  SaveWriter::WaitForAny(from);
+  SaveWriter::WaitForAny(to);
   if (std::rename(from.c_str(), to.c_str()) == 0) return true;
   Log::Error("could not move " + from + " to " + to + ": " + ErrorText(errno));
   return false;
 }
 
-void SetWriteFaultHook(std::function<bool(WriteStep)> hook) { g_writeFaultHook = std::move(hook); }
+void SetWriteFaultHook(std::function<bool(WriteStep)> hook) {
+  std::lock_guard lock(g_writeFaultHookMutex);
+  g_writeFaultHook = std::move(hook);
+}
 
 }  // namespace Platform::Files

@@ -1,6 +1,10 @@
 #pragma once
 // Files of the persistent data folder. Nothing here throws: failures come back as false or
 // as an empty optional, and the reason is logged.
+//
+// Files that a save writer (platform/save_writer.h) has work on are seen as that work leaves
+// them: reads and FileExists answer with the newest content handed over (or no file after a
+// queued deletion), and writes, deletions and moves here wait until that work is done.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -45,7 +49,8 @@ bool Move(const std::string& from, const std::string& to);
 
 // Test seam: when set, the hook is asked before each step of an atomic write and a false
 // answer makes that step fail as the system call would. A failing WriteData step stops after
-// half of the content has reached the temporary file.
+// half of the content has reached the temporary file. Writes of the save writer ask it on
+// that writer's thread.
 enum class WriteStep { CreateTemp, WriteData, Sync, Replace };
 void SetWriteFaultHook(std::function<bool(WriteStep)> hook);
 

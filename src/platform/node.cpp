@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/node_script.h"
+#include "platform/ui_components.h"
 #include "platform/world.h"
 
 namespace Platform {
@@ -191,6 +193,11 @@ void Node::SetActive(bool active) {
 Component* Node::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->owner_ = this;
+  if (dynamic_cast<CanvasScaler*>(raw)) kinds_ |= kCanvasScaler;
+  if (dynamic_cast<CanvasGroup*>(raw)) kinds_ |= kCanvasGroup;
+  if (dynamic_cast<RectMask*>(raw)) kinds_ |= kRectMask;
+  if (dynamic_cast<Graphic*>(raw)) kinds_ |= kGraphic;
+  if (dynamic_cast<NodeScript*>(raw)) kinds_ |= kScript;
   components_.push_back(std::move(component));
   if (world_ && ActiveInHierarchy()) world_->AwakeTree(*this);
   return raw;

@@ -43,32 +43,36 @@ void CanvasGroup::Reflect(FieldVisitor& v) {
 float CanvasGroup::EffectiveAlpha(const Node& node) {
   float alpha = 1.f;
   for (const Node* n = &node; n; n = n->Parent())
-    for (const auto& c : n->Components())
-      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled()) alpha *= g->alpha_;
+    if (n->HasKind(Node::kCanvasGroup))
+      for (const auto& c : n->Components())
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled()) alpha *= g->alpha_;
   return alpha;
 }
 
 bool CanvasGroup::EffectiveInteractable(const Node& node) {
   for (const Node* n = &node; n; n = n->Parent())
-    for (const auto& c : n->Components())
-      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled() && !g->interactable_)
-        return false;
+    if (n->HasKind(Node::kCanvasGroup))
+      for (const auto& c : n->Components())
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled() && !g->interactable_)
+          return false;
   return true;
 }
 
 bool CanvasGroup::EffectiveBlocksRaycasts(const Node& node) {
   for (const Node* n = &node; n; n = n->Parent())
-    for (const auto& c : n->Components())
-      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled() && !g->blocksRaycasts_)
-        return false;
+    if (n->HasKind(Node::kCanvasGroup))
+      for (const auto& c : n->Components())
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled() && !g->blocksRaycasts_)
+          return false;
   return true;
 }
 
 bool RectMask::PointVisible(const Node& node, Vec2 screen) {
   for (const Node* n = node.Parent(); n; n = n->Parent())
-    for (const auto& c : n->Components())
-      if (auto* m = dynamic_cast<const RectMask*>(c.get()); m && m->Enabled())
-        if (!n->Rect().ContainsScreenPoint(screen)) return false;
+    if (n->HasKind(Node::kRectMask))
+      for (const auto& c : n->Components())
+        if (auto* m = dynamic_cast<const RectMask*>(c.get()); m && m->Enabled())
+          if (!n->Rect().ContainsScreenPoint(screen)) return false;
   return true;
 }
 
@@ -116,7 +120,7 @@ void CanvasScaler::Reflect(FieldVisitor& v) {
 }
 
 namespace {
-bool IsCanvasRoot(Node& n) { return n.GetComponent<CanvasScaler>() && CanvasRootOf(n) == &n; }
+bool IsCanvasRoot(Node& n) { return n.HasKind(Node::kCanvasScaler) && CanvasRootOf(n) == &n; }
 
 // Depth first, leaving out canvas roots below `start` (they draw as layers of their own).
 void WalkLayer(Node& node, bool isStart, const std::function<void(Node&)>& visit) {
@@ -150,7 +154,7 @@ void ForEachInDrawOrder(const World& world, const std::function<void(Node&)>& vi
 Node* CanvasRootOf(Node& node) {
   Node* root = nullptr;
   for (Node* n = &node; n; n = n->Parent())
-    if (n->GetComponent<CanvasScaler>()) root = n;
+    if (n->HasKind(Node::kCanvasScaler)) root = n;
   return root ? root : node.Top();
 }
 

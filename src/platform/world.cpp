@@ -31,6 +31,7 @@ void World::LayoutCanvases() {
 
 void World::LayoutCanvasesIn(Node& node) {
   node.VisitDepthFirst(true, [this](Node& n) {
+    if (!n.HasKind(Node::kCanvasScaler)) return;
     if (auto* scaler = n.GetComponent<CanvasScaler>(); scaler && CanvasRootOf(n) == &n)
       scaler->Apply(screenSize_);
   });
@@ -173,6 +174,7 @@ void World::UpdateScripts(float dt) {
   updateSnapshot_.clear();
   for (const auto& root : roots_) {
     root->VisitDepthFirst(false, [this](Node& n) {
+      if (!n.HasKind(Node::kScript)) return;
       for (const auto& c : n.Components())
         if (auto* s = dynamic_cast<NodeScript*>(c.get()); s && s->started_ && s->Enabled())
           updateSnapshot_.emplace_back(NodeHandle(&n), s);

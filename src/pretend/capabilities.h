@@ -8,6 +8,8 @@ class LayoutRect;
 
 namespace Halvane::Pretend {
 
+class PtdObject;
+
 class IGravityable {
  public:
   virtual ~IGravityable() = default;
@@ -40,6 +42,10 @@ class IRespawnable {
   virtual void SetHasRespawned(bool respawned) = 0;
   // Advances the return; true while it still runs.
   virtual bool Respawn(float dt) = 0;
+  // Where the owner is once it is back: its anchored position and its pretend parent, under
+  // the node parent it had at set-up.
+  virtual Platform::Vec2 ReturnPosition() const = 0;
+  virtual PtdObject* ReturnParent() const = 0;
 };
 
 // A behaviour whose state counts towards a puzzle.

@@ -1,5 +1,8 @@
 #include "pretend/collider_data.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "platform/log.h"
 #include "platform/node.h"
 #include "pretend/component.h"
@@ -7,9 +10,19 @@
 
 namespace Halvane::Pretend {
 
+bool ColliderData::IsFull() const {
+  if (m_maxObjects <= 0 || !m_area) return false;
+  const auto& children = m_area->GetNode()->Children();
+  const auto held = std::count_if(children.begin(), children.end(), [](const std::unique_ptr<Platform::Node>& child) {
+    return child->GetComponent<PtdObject>() != nullptr;
+  });
+  return held >= m_maxObjects;
+}
+
 void ColliderData::Reflect(Platform::FieldVisitor& v) {
   v("m_id", m_id);
   v("m_area", m_area);
+  v("m_maxObjects", m_maxObjects);
 }
 
 float RuntimeColliderData::GetAnchoredPos(AnchorType anchor, Platform::Vec2 referenceSize,

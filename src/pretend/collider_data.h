@@ -21,10 +21,14 @@ class ICollider;
 // A named area of an object.
 class ColliderData {
  public:
+  // Holds m_maxObjects pretend objects (its direct children) already: nothing more is let in.
+  bool IsFull() const;
   void Reflect(Platform::FieldVisitor& v);
 
   std::string m_id;
   Platform::LayoutRect* m_area = nullptr;
+  // The most objects the area takes, as a shelf board that is only so long; 0 is no limit.
+  std::int32_t m_maxObjects = 0;
 };
 
 enum class AnchorType : std::int32_t { Center = 0, Top = 1, Bottom = 2 };

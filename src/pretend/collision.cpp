@@ -85,7 +85,10 @@ ICollider* CollisionTask::CheckCollision() {
         const Platform::CenterRect mineBox = LayoutRectExtensions::RectAgainstRoot(*mine.m_area);
         for (std::size_t b = 0; b < candidate->Colliders().size(); ++b) {
           const ColliderData& theirs = candidate->Colliders()[b];
-          if (!theirs.m_area || !RectExt::Intersects(mineBox, LayoutRectExtensions::RectAgainstRoot(*theirs.m_area))) continue;
+          // A full area is passed by as if it were not there: what is dropped on it falls on.
+          if (!theirs.m_area || theirs.IsFull() ||
+              !RectExt::Intersects(mineBox, LayoutRectExtensions::RectAgainstRoot(*theirs.m_area)))
+            continue;
           // Copies: the rules' handlers may change the lists these come from.
           const OnCollideData data{target, mine, candidate, theirs};
           if (data.IsSticking()) continue;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/node.h"
+#include "pretend/capabilities.h"
 #include "pretend/collider_data.h"
 #include "pretend/controller_interfaces.h"
 
@@ -123,11 +124,23 @@ UI::CGestureHandler& PtdObject::InitGestureHandler() {
 }
 
 std::shared_ptr<SaveObjectData> PtdObject::OnSave() {
-  const Platform::Vec2 pos = RootTransform->AnchoredPosition();
+  Platform::Vec2 pos = RootTransform->AnchoredPosition();
+  const PtdObject* parent = Parent;
+  // Inside a destroyer it is shrunk and on the move; loaded like that it would stand there,
+  // full size, in mid-air. Its respawn puts it back under the node it had at set-up, which is
+  // where a load finds it: no container's area may take it elsewhere.
+  const IRespawnable* respawn =
+      (IsBeingDestroyed || IsDestroyed) && ComponentSystem ? ComponentSystem->GetComponent<IRespawnable>() : nullptr;
+  if (respawn) {
+    pos = respawn->ReturnPosition();
+    parent = respawn->ReturnParent();
+    ObjectData->RemovePair(SaveKeys::ColliderArea);
+    ObjectData->RemovePair(SaveKeys::StickToOther);
+  }
   ObjectData->InsertPair(KVData(SaveKeys::PosX, SavedCoordinate(pos.x)));
   ObjectData->InsertPair(KVData(SaveKeys::PosY, SavedCoordinate(pos.y)));
-  ObjectData->InsertPair(KVData(SaveKeys::Parent, Parent ? Parent->ObjectId : std::string()));
-  if (!Parent) {
+  ObjectData->InsertPair(KVData(SaveKeys::Parent, parent ? parent->ObjectId : std::string()));
+  if (!parent) {
     ObjectData->RemovePair(SaveKeys::ColliderArea);
     ObjectData->RemovePair(SaveKeys::StickToOther);
   }

@@ -43,7 +43,8 @@ class PtdObject : public Platform::NodeScript {
   void UpdateObject(float dt);
   // Every active behaviour hears the event, inactive ones too: each decides for itself.
   void OnReceiveEvent(const BaseSenderEv& ev, EventScope scope);
-  // Position and parent go into ObjectData, which is returned (the record itself).
+  // Position and parent go into ObjectData, which is returned (the record itself). An object
+  // that is swallowed or waiting for its respawn is saved where the respawn puts it.
   std::shared_ptr<SaveObjectData> OnSave();
   // Adopts `data` as ObjectData and restores parent, behaviour state and position.
   void OnLoad(std::shared_ptr<SaveObjectData> data);
@@ -75,6 +76,8 @@ class PtdObject : public Platform::NodeScript {
   bool IsInAction = false;
   // Put away by a destroyer; waits for its respawn.
   bool IsDestroyed = false;
+  // On its way into a destroyer; IsDestroyed follows when that has ended.
+  bool IsBeingDestroyed = false;
   Platform::LayoutRect* RootTransform = nullptr;
   // Every owned behaviour, in discovery order, each once.
   std::unique_ptr<Generic::CComponentable<IComponent>> ComponentSystem;

@@ -44,6 +44,7 @@ TEST(JsonDataSerializer, SavesCompactJsonAndLoadsItBack) {
   serializer.Delete(path);
   EXPECT_FALSE(serializer.Exists(path));
   serializer.Delete(path);  // a missing file is not an error
+  EXPECT_TRUE(serializer.Flush());
   EXPECT_EQ(folder.Listing(), "");
 }
 
@@ -77,9 +78,19 @@ TEST(JsonDataSerializer, AnUnreadableFileIsKeptAsideAndGivesNoRecord) {
   }
 }
 
+// Saves are written in the background: a failure is logged there, Flush reports it, and the
+// serializer stops showing the record that never reached the disk.
 TEST(JsonDataSerializer, AFailedSaveReportsIt) {
   TestSupport::TempFolder folder;
+  const std::string path = folder.File("missing/basket.txt");
   JsonDataSerializer serializer;
+  LogCapture log;
   Basket basket;
-  EXPECT_FALSE(serializer.Save(basket, folder.File("missing/basket.txt")));
+  EXPECT_TRUE(serializer.Save(basket, path));
+  EXPECT_FALSE(serializer.Flush());
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "could not write " + path + " (create temporary file): No such file or directory"));
+  EXPECT_FALSE(serializer.Exists(path));
+  EXPECT_EQ(serializer.Load<Basket>(path), std::nullopt);
+  EXPECT_TRUE(serializer.Flush());
 }

@@ -152,10 +152,12 @@ TEST_F(PersisterTest, ASaveThatFailsMidwayKeepsTheLastGoodFile) {
     Start first;
     first.cart.Data().m_visits = 1;
     first.set.SaveAll();
+    ASSERT_TRUE(first.set.Serializer().Flush());
     first.cart.Data().m_visits = 2;
     Files::SetWriteFaultHook(
         [](Files::WriteStep step) { return step != Files::WriteStep::WriteData; });
     first.set.SaveAll();
+    EXPECT_FALSE(first.set.Serializer().Flush());
     Files::SetWriteFaultHook(nullptr);
   }
   Start second;

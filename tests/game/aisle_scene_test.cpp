@@ -12,6 +12,7 @@
 #include "core/engine.h"
 #include "game/game_system.h"
 #include "game/list_shop_mode.h"
+#include "game/shipped_aisles.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/world.h"
@@ -33,13 +34,8 @@ class ShippedAisle {
     App::RegisterAllTypes(world.Registry());
     // Racks copy their groceries through the program's registry.
     App::RegisterAllTypes(Platform::TypeRegistry::Global());
+    GameTest::WriteShippedContent(world);
     const fs::path root(QUILLFERN_CONTENT_DIR);
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-      if (!entry.is_regular_file()) continue;
-      const auto text = Platform::Files::ReadText(entry.path().string());
-      EXPECT_TRUE(text.has_value()) << entry.path();
-      if (text) world.WriteContent(fs::relative(entry.path(), root).generic_string(), *text);
-    }
     std::string build = *Platform::Files::ReadText((root / "build.json").string());
     for (const char* next : {"Map", "Cashier", "Scanner"}) {
       if (build.find('"' + std::string(next) + '"') != std::string::npos) continue;

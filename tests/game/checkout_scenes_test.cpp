@@ -4,34 +4,26 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "game/aisle_data.h"
+#include "game/checkout_play.h"
 #include "game/checkout_scene.h"
 #include "game/register.h"
+#include "game/shipped_aisles.h"
 #include "game/scanner_mode.h"
 #include "periphery/privacy_policy.h"
-#include "platform/files.h"
 #include "platform/log.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Platform::Vec2;
 using namespace Quillfern::Supermarket;
 
-// The shipped content folder over the fixture's, with an empty map when none ships yet.
+// The shipped content folder over the fixture's.
 struct ShippedCheckout : CheckoutTest::GameScenes {
   ShippedCheckout() : GameScenes({}) {
-    const fs::path root(QUILLFERN_CONTENT_DIR);
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-      if (!entry.is_regular_file()) continue;
-      const auto text = Platform::Files::ReadText(entry.path().string());
-      EXPECT_TRUE(text.has_value()) << entry.path();
-      if (text) world.WriteContent(fs::relative(entry.path(), root).generic_string(), *text);
-    }
-    if (!fs::exists(root / "scenes" / "Map.json")) WriteEmptyScene("Map");
+    GameTest::WriteShippedContent(world);
     world.WriteContent("build.json", R"({"scenes": ["Boot", "Menu", "Cashier", "Scanner", "Map"]})");
   }
 
@@ -51,31 +43,6 @@ struct ShippedCheckout : CheckoutTest::GameScenes {
     System()->SetSelectedAisle("fruit");
     return Open(scene);
   }
-
-  // At a child's pace: each key heard before the next.
-  void TapDigits(const std::string& keys, const std::string& digits) {
-    for (char d : digits) {
-      Tap(At(keys + d));
-      Seconds(0.3f);
-    }
-  }
-
-  static const Platform::Sprite* Picture(Platform::Node* node) {
-    return node->Find("Content")->GetComponent<Platform::Image>()->GetSprite();
-  }
-
-  // Types the amount on the pad, pays, and waits for the thanks to end.
-  void Pay(const std::string& pad, const std::string& digits) {
-    EXPECT_TRUE(Find(pad)->ActiveSelf());
-    TapDigits(pad + "/P", digits);
-    const std::size_t correct = Plays(Constants::SfxSubmitButtonCorrect);
-    Tap(At(pad + "/Submit"));
-    auto* payment = Find(pad)->GetComponent<QGRPayment>();
-    ASSERT_NE(payment, nullptr);
-    EXPECT_EQ(Plays(Constants::SfxSubmitButtonCorrect), correct + 1)
-        << "due " << payment->TotalDigits() << ", typed " << payment->Typed();
-    Seconds(4.5f);
-  }
 };
 
 TEST(CheckoutScenes, TheCashierWeighsTagsRingsUpBagsAndIsPaidThenTheMapOpens) {
@@ -85,44 +52,8 @@ TEST(CheckoutScenes, TheCashierWeighsTagsRingsUpBagsAndIsPaidThenTheMapOpens) {
   const std::string c = "Canvas/Main/Cashier/";
   EXPECT_EQ(game.Plays(Constants::SfxVoiceCheckoutRegister), 1u);
   const std::size_t bags = game.Find(c + "Bags")->ChildCount();
-  ASSERT_GE(bags, 1u);
-  ASSERT_EQ(game.Find(c + "Tagged")->ChildCount(), bags);
-
-  for (std::size_t i = 0; i < bags; ++i) {
-    SCOPED_TRACE("bag " + std::to_string(i));
-    Platform::Node* bag = game.Find(c + "Bags")->Child(i);
-    game.Seconds(1.6f);  // along the conveyor
-    game.Drag(bag->Rect().WorldPosition(), game.At(c + "Scale"));
-    game.Seconds(0.4f);
-    int right = -1;
-    for (int k = 0; k < 3; ++k) {
-      Platform::Node* choice = game.Find(c + "Choice" + std::to_string(k));
-      if (choice->ActiveSelf() && ShippedCheckout::Picture(choice) == ShippedCheckout::Picture(bag)) right = k;
-    }
-    ASSERT_NE(right, -1);
-    game.Tap(game.At(c + "Choice" + std::to_string(right)));
-    ASSERT_TRUE(game.Find(c + "Stamp")->ActiveSelf());
-    game.Drag(game.At(c + "Stamp"), bag->Rect().WorldPosition());
-    EXPECT_TRUE(bag->Find("Tag")->ActiveSelf());
-    game.Seconds(1.1f);  // off the scale
-  }
-  EXPECT_EQ(game.Plays(Constants::SfxPlaceTag), bags);
-
-  for (std::size_t i = 0; i < bags; ++i) {
-    SCOPED_TRACE("tagged " + std::to_string(i));
-    Platform::Node* tagged = game.Find(c + "Tagged")->Child(i);
-    game.Seconds(1.6f);
-    game.Drag(tagged->Rect().WorldPosition(), game.At(c + "RegisterArea"));
-    game.Seconds(0.4f);
-    // The register comes closer for the typing.
-    EXPECT_NEAR(game.Find(c + "Register")->Rect().LocalScale().x, 1.12f, 1e-3f);
-    game.TapDigits(c + "Register/K", "25");
-    game.Tap(game.At(c + "Register/Total"));
-    EXPECT_EQ(tagged->Find("Price")->GetComponent<Platform::Text>()->GetText(), "$0.25");
-    game.Drag(tagged->Rect().WorldPosition(), game.At(c + "Plastic"));
-    game.Seconds(0.6f);
-  }
-  EXPECT_EQ(game.Plays(Constants::SfxBagInsert), bags);
+  CheckoutTest::PlayCashier(game, [](Platform::Node*) { return std::string("25"); });
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
   // The pad asks for what was rung up.
   const std::size_t cents = 25 * bags;
@@ -130,8 +61,7 @@ TEST(CheckoutScenes, TheCashierWeighsTagsRingsUpBagsAndIsPaidThenTheMapOpens) {
   char shown[48];
   std::snprintf(shown, sizeof shown, "$%02zu.%02zu", cents / 100, cents % 100);
   EXPECT_EQ(game.TextOf(c + "Pad/Total"), shown);
-  const std::string due = std::to_string(cents);
-  game.Pay(c + "Pad", due);
+  CheckoutTest::Pay(game, c + "Pad", std::to_string(cents));
   EXPECT_EQ(game.Scene(), "Map");
   EXPECT_EQ(log.CountAt(Platform::LogLevel::Error), 0u);
 }
@@ -149,19 +79,12 @@ TEST(CheckoutScenes, TheScannerScansTheRandomCartAndIsPaidThenTheMapOpens) {
   ASSERT_EQ(heap->ChildCount(), 5u);
   EXPECT_FALSE(game.Find(s + "Pad")->ActiveSelf());
 
-  // Top of the heap first.
-  for (std::size_t i = heap->ChildCount(); i-- > 0;) {
-    Platform::Node* item = heap->Child(i);
-    // Big enough on screen for a small hand.
-    EXPECT_GE(std::max(item->Rect().Width(), item->Rect().Height()) * heap->Rect().LocalScale().x, 80.f);
-    game.Drag(item->Rect().WorldPosition(), game.At(s + "Glass"));
-  }
+  CheckoutTest::ScanHeap(game);
   EXPECT_EQ(game.Plays(Constants::SfxItemDrop), 5u);
-  game.Seconds(3.6f);
   EXPECT_GE(game.Plays(Constants::SfxScan), 1u);
   EXPECT_TRUE(mode->Items().empty());
 
-  game.Pay(s + "Pad", std::to_string(mode->Total()));
+  CheckoutTest::Pay(game, s + "Pad", std::to_string(mode->Total()));
   EXPECT_EQ(game.Scene(), "Map");
   EXPECT_EQ(log.CountAt(Platform::LogLevel::Error), 0u);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/program.h"
@@ -254,6 +255,61 @@ TEST_F(FreePlayScene, WhatTheChildLeftStaysOnTheNextVisitAndInTheNextRun) {
     }
     EXPECT_EQ(Object(w, kMain + "RedBasket/Inside/Milk")->Parent, Object(w, kMain + "RedBasket"));
   })) << error;
+}
+
+// A full board or basket lets what is dropped on it fall on, so its row never grows past it.
+TEST_F(FreePlayScene, AFullBoardOrBasketTakesNoMoreAndItsRowStaysOnIt) {
+  struct Case {
+    const char* area;       // where all seven groceries are dropped
+    const char* furniture;  // what the row must not hang past
+    std::size_t holds;
+  };
+  const char* groceries[] = {"Apple", "Banana", "Milk", "Bread", "Cheese", "Carrot", "Juice"};
+  // Left and right ends on the screen.
+  const auto across = [](Platform::Node& node) {
+    const auto corners = node.Rect().WorldCorners();
+    float left = corners[0].x, right = left;
+    for (const Vec2& p : corners) left = std::min(left, p.x), right = std::max(right, p.x);
+    return std::pair{left, right};
+  };
+  for (const Case c : {Case{"Shelf/Top", "Shelf/BoardTop", 4}, Case{"BlueBasket/Inside", "BlueBasket/Picture", 3}}) {
+    SCOPED_TRACE(c.area);
+    options.dataDir = folder.File(std::string("data-") + std::to_string(c.holds));
+    options.scene = "FreePlay";
+    std::string script = "at 90 tap @Engine/PrivacyPolicy/Content/Panel/Accept\n";
+    int frame = 100;
+    for (const char* name : groceries) {
+      script += "at " + std::to_string(frame) + " drag @" + kLoose + name + " @" + kMain + c.area + " 20\n";
+      frame += 40;
+    }
+    script += "at " + std::to_string(frame + 60) + " expect-scene FreePlay\n";
+    ASSERT_TRUE(Run(script, [&](Platform::World& w) {
+      Platform::Node* area = w.Find(kMain + c.area);
+      ASSERT_NE(area, nullptr);
+      const auto [edgeLeft, edgeRight] = across(*w.Find(kMain + c.furniture));
+      std::size_t held = 0;
+      for (const auto& child : area->Children()) {
+        if (!child->GetComponent<PtdObject>()) continue;
+        ++held;
+        SCOPED_TRACE(child->Name());
+        const auto [left, right] = across(*child);
+        EXPECT_GE(left, edgeLeft - 1.f);
+        EXPECT_LE(right, edgeRight + 1.f);
+      }
+      EXPECT_EQ(held, c.holds);
+      // The others fell on and came to rest where the child can see and reach them.
+      const auto [screenLeft, screenRight] = across(*w.Find("Canvas"));
+      for (const char* name : groceries) {
+        SCOPED_TRACE(name);
+        Platform::Node* grocery = Grocery(w, name);
+        ASSERT_NE(grocery, nullptr);
+        EXPECT_FALSE(grocery->GetComponent<PtdObject>()->IsInAction);
+        const auto [left, right] = across(*grocery);
+        EXPECT_GE(left, screenLeft);
+        EXPECT_LE(right, screenRight);
+      }
+    })) << error;
+  }
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST_F(MenuMapScenes, TheMapsDoorsOpenTheOtherActivitiesAndTheWayHomeTheMenu) {
     const char* scene;
   };
   for (const Door d : {Door{"ListShop", "ListShop"}, Door{"Express", "AisleExpress"}, Door{"Restock", "Restock"},
-                       Door{"Expired", "Expired"}, Door{"Home", "Menu"}}) {
+                       Door{"Expired", "Expired"}, Door{"FreePlay", "FreePlay"}, Door{"Home", "Menu"}}) {
     SCOPED_TRACE(d.node);
     const std::string path = std::string(d.node) == "Home" ? "Canvas/Main/Home" : std::string("Canvas/Main/Doors/") + d.node;
     // The first run answers the consent panel; later ones find it gone.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,14 +13,11 @@
 #include "game/aisle_data.h"
 #include "game/game_system.h"
 #include "game/shipped_aisles.h"
-#include "platform/files.h"
 #include "platform/log.h"
 #include "support/framework/scene_world.h"
 
 namespace Quillfern::Supermarket {
 namespace {
-
-namespace fs = std::filesystem;
 
 bool IsPlainAscii(const std::string& id) {
   if (id.empty()) return false;
@@ -34,13 +30,7 @@ TEST(StoreContent, EveryShippedAisleLoadsWithPricedPicturedGroceries) {
   TestSupport::SceneWorld scenes;
   App::RegisterAllTypes(scenes.Registry());
   // The whole shipped content folder, Boot scene and global systems included.
-  const fs::path root(QUILLFERN_CONTENT_DIR);
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file()) continue;
-    const auto text = Platform::Files::ReadText(entry.path().string());
-    ASSERT_TRUE(text.has_value()) << entry.path();
-    scenes.WriteContent(fs::relative(entry.path(), root).generic_string(), *text);
-  }
+  GameTest::WriteShippedContent(scenes);
   ASSERT_TRUE(scenes.Start());
   auto* game = Halvane::Core::HalvaneEngine::Instance()->GetSystem<QGRSystem>();
   ASSERT_NE(game, nullptr);

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "core/game_persisters.h"
 #include "periphery/cross_promo_manager.h"
 #include "periphery/cross_promo_persister.h"
 #include "periphery/cross_promo_views.h"
@@ -361,7 +362,8 @@ TEST_F(CrossPromoTest, UntrustedDocumentsAndImagesAreRefused) {
     EXPECT_FALSE(log.Contains(LogLevel::Info, "cross promo : refresh stored json"));
     EXPECT_FALSE(Platform::Files::FileExists(ImageFile("bad.png")));
     EXPECT_FALSE(Platform::Files::FileExists(ImageFile("huge.png")));
-    // Nothing but the folder, the document and its one image.
+    // Nothing but the folder, the document and its one image, once the saves are on disk.
+    Halvane::Core::HalvaneEngine::Instance()->GetSystem<Halvane::Serialization::GamePersisters>()->Serializer().Flush();
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data.File("data")))
       files += entry.is_regular_file() ? 1 : 0;

@@ -109,3 +109,51 @@ TEST(CanvasScaler, AScalerInsideACanvasIsNoRootAndItsRuleLeavesItAlone) {
   EXPECT_TRUE(Near(inner->Rect().AnchoredPosition(), {50, 0}));
   EXPECT_EQ(inner->Rect().LocalScale().x, 1.f);
 }
+
+// The root is worked out from what the tree is now: moving a node to another canvas, a scaler
+// added above a canvas later, and a tree taken out of the world all show at once.
+TEST(CanvasScaler, TheRootFollowsReParentingAndScalersAddedLater) {
+  CanvasWorld scene{{1280, 720}};
+  Node* other = scene.world.CreateRoot("Other");
+  other->AddComponent<CanvasScaler>();
+  Node* panel = scene.Box(scene.canvas, "Panel", {300, 300});
+  Node* item = scene.Box(panel, "Item", {50, 50});
+  ASSERT_EQ(Platform::CanvasRootOf(*item), scene.canvas);
+
+  item->SetParent(other, true);
+  EXPECT_EQ(Platform::CanvasRootOf(*item), other);
+  panel->SetParent(item, false);
+  EXPECT_EQ(Platform::CanvasRootOf(*panel), other);
+
+  // A scaler on a plain node above the other canvas makes that node the outermost canvas.
+  Node* holder = scene.world.CreateRoot("Holder");
+  other->SetParent(holder, false);
+  EXPECT_EQ(Platform::CanvasRootOf(*panel), other);
+  holder->AddComponent<CanvasScaler>();
+  EXPECT_EQ(Platform::CanvasRootOf(*panel), holder);
+
+  std::unique_ptr<Node> taken = item->Detach();
+  EXPECT_EQ(Platform::CanvasRootOf(*panel), taken.get());  // no canvas above: the top node
+}
+
+// Groups and masks put on an ancestor after its children were made count at once.
+TEST(CanvasScaler, GroupsAndMasksAddedAboveLaterApplyToTheChildren) {
+  CanvasWorld scene{{1280, 720}};
+  Node* panel = scene.Box(scene.canvas, "Panel", {100, 100});
+  Node* item = scene.Box(panel, "Item", {50, 50}, {200, 0});
+  const Vec2 itemCentre = item->Rect().WorldPosition();
+  EXPECT_FLOAT_EQ(Platform::CanvasGroup::EffectiveAlpha(*item), 1.f);
+  EXPECT_TRUE(Platform::RectMask::PointVisible(*item, itemCentre));
+
+  panel->AddComponent<Platform::CanvasGroup>()->SetAlpha(0.5f);
+  scene.canvas->AddComponent<Platform::CanvasGroup>()->SetInteractable(false);
+  panel->AddComponent<Platform::RectMask>();
+  EXPECT_FLOAT_EQ(Platform::CanvasGroup::EffectiveAlpha(*item), 0.5f);
+  EXPECT_FALSE(Platform::CanvasGroup::EffectiveInteractable(*item));
+  EXPECT_FALSE(Platform::RectMask::PointVisible(*item, itemCentre));  // outside the panel
+
+  // Moved out from under the panel, the item leaves its group and mask behind.
+  item->SetParent(scene.canvas, true);
+  EXPECT_FLOAT_EQ(Platform::CanvasGroup::EffectiveAlpha(*item), 1.f);
+  EXPECT_TRUE(Platform::RectMask::PointVisible(*item, itemCentre));
+}

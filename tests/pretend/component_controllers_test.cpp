@@ -62,6 +62,8 @@ class TestRespawn : public PtdComponentBase, public IRespawnable {
   bool HasRespawned() const override { return m_respawned; }
   void SetHasRespawned(bool r) override { m_respawned = r; }
   bool Respawn(float) override { return ++frames < 3; }
+  Platform::Vec2 ReturnPosition() const override { return {}; }
+  PtdObject* ReturnParent() const override { return nullptr; }
   int frames = 0;
 
  private:

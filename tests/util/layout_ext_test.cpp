@@ -384,5 +384,25 @@ TEST(RectExt, ADropCheckOnBoxesAgainstTheRoot) {
   EXPECT_TRUE(RectExt::Intersects(L::RectAgainstRoot(item->Rect()), L::RectAgainstRoot(target->Rect())));
 }
 
+// The drop check measures against the canvas a node is in now: moved to a canvas placed
+// elsewhere, the item no longer meets a target it met before, and meets one there.
+TEST(RectExt, ADropCheckFollowsANodeMovedToAnotherCanvas) {
+  CanvasWorld scene{{1280, 720}};
+  Node* shelf = scene.Box(scene.canvas, "Shelf", {400, 400}, {300, 0});
+  Node* item = scene.Box(shelf, "Item", {100, 100});
+  Node* target = scene.Box(scene.canvas, "Target", {100, 100}, {300, 0});
+  Node* tray = scene.world.CreateRoot("Tray");
+  tray->AddComponent<CanvasScaler>();
+  scene.world.LayoutCanvases();
+  Node* slot = scene.Box(tray, "Slot", {100, 100}, {-500, 0});
+  ASSERT_TRUE(RectExt::Intersects(L::RectAgainstRoot(item->Rect()), L::RectAgainstRoot(target->Rect())));
+
+  item->SetParent(tray, false);
+  item->Rect().SetAnchoredPosition({-500, 0});
+  EXPECT_FALSE(RectExt::Intersects(L::RectAgainstRoot(item->Rect()), L::RectAgainstRoot(target->Rect())));
+  EXPECT_TRUE(RectExt::Intersects(L::RectAgainstRoot(item->Rect()), L::RectAgainstRoot(slot->Rect())));
+  EXPECT_TRUE(Near(L::GetScaledPos(item->Rect(), {20, 40}), {30, 60}));
+}
+
 }  // namespace
 }  // namespace Halvane

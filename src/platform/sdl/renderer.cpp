@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/node.h"
@@ -29,7 +31,10 @@ constexpr int kMaxFontPixels = 400;
 constexpr std::uint64_t kKeepFrames = 120;
 constexpr std::size_t kSpriteCacheSize = 1024;
 constexpr std::size_t kTextCacheSize = 256;
+// Copies made to be shown as they are stay this small, or as large as the picture: a
+// background that fills it is the costliest thing to scale on every frame.
 constexpr int kMaxExactSide = 1024;
+constexpr std::size_t kExactPixelsPerFrame = 512 * 512;
 
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;
@@ -47,19 +52,36 @@ SDL_Color VertexColor(Color c, float alpha) {
   return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(alpha)};
 }
 
-SDL_Texture* TextureFromPixels(SDL_Renderer* r, const PixelImage& img) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(img.rgba.data()), img.width, img.height, 32, img.width * 4,
-      SDL_PIXELFORMAT_RGBA32);
+// `opaque` tells whether every pixel is fully opaque.
+SDL_Texture* TextureFromPixels(SDL_Renderer* r, const PixelImage& img, bool& opaque) {
+  // In the target's own format (B, G, R, A in memory): the software renderer then copies and
+  // blends without swapping channels on every pixel of every frame.
+  const std::size_t count = img.rgba.size() / 4;
+  std::unique_ptr<std::uint32_t[]> argb(new std::uint32_t[std::max<std::size_t>(count, 1)]);
+  std::uint32_t alphas = 0xFF000000u;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint32_t v;  // R, G, B, A in memory: 0xAABBGGRR
+    std::memcpy(&v, &img.rgba[i * 4], 4);
+    alphas &= v;
+    argb[i] = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+  }
+  opaque = count > 0 && alphas == 0xFF000000u;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(argb.get(), img.width, img.height, 32, img.width * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return nullptr;
   SDL_Texture* tex = SDL_CreateTextureFromSurface(r, surface);
   SDL_FreeSurface(surface);
   return tex;
 }
 
-void PrepareTexture(SDL_Texture* tex) {
+// The user data of textures without a see-through pixel: drawn at full alpha they are copied,
+// not blended, which gives the same pixels at a fraction of the cost in the software renderer.
+char kOpaqueMark = 0;
+
+void PrepareTexture(SDL_Texture* tex, bool opaque = false) {
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  SDL_SetTextureUserData(tex, opaque ? &kOpaqueMark : nullptr);
 }
 
 float ColumnLength(float x, float y) { return std::sqrt(x * x + y * y); }
@@ -106,6 +128,9 @@ struct Renderer::State {
     std::weak_ptr<const PixelImage> pixels;
     const PixelImage* pixelsSeen = nullptr;
     std::uint64_t lastUsed = 0;
+    std::uint64_t serial = 0;        // which texture this is: none made later has the same
+    std::uint64_t madeFrom = 0;      // for a sliced copy: the serial of the shared picture
+    bool copy = false;               // made to be shown as it is (exact size, turned or sliced)
   };
   struct TextTexture {
     SDL_Texture* texture = nullptr;
@@ -123,15 +148,25 @@ struct Renderer::State {
   std::unique_ptr<SpriteRasterizer> raster;
   // By sprite and level, and for pictures made to be shown as they are, their size and the
   // colour baked into them.
-  // A turned copy also keys on where its corner and edges lie, in sixteenths of a pixel.
-  using Placement = std::array<int, 6>;
+  // A turned copy also keys on where its corner and edges lie, in sixteenths of a pixel, and
+  // a stretched copy of a sliced picture on where its slices lie; the last number tells which.
+  using Placement = std::array<int, 9>;
+  enum PlacementKind { kUpright = 0, kTurned = 1, kSliced = 2 };
   using SpriteKey = std::tuple<const Sprite*, int, int, int, std::uint32_t, Placement>;
   std::map<SpriteKey, SpriteTexture> sprites;
-  // When each upright sprite size and colour was last asked for; one asked for two frames
-  // running gets a picture of its own, which the software renderer copies without scaling
-  // or blending colour in, its fastest path. Sizes and colours that change every frame
-  // (tweens) keep using the shared picture.
-  std::map<SpriteKey, std::uint64_t> exactAsked;
+  // When each sprite size and colour was asked for, first and last in a run of frames; one
+  // asked for two frames running gets a picture of its own, which the software renderer
+  // copies without scaling or blending colour in, its fastest path. Sizes and colours that
+  // change every frame (tweens) keep using the shared picture, and so do copies of one
+  // picture drawn several times in a frame until the next one.
+  struct Asked {
+    std::uint64_t since = 0, last = 0;
+  };
+  std::map<SpriteKey, Asked> exactAsked;
+  // Pixels of such copies made this frame: past a budget the rest wait for later frames, so
+  // that a new scene's first frames do not stall on making them all at once.
+  std::size_t exactPixelsMade = 0;
+  std::uint64_t texturesMade = 0;
   std::unordered_map<std::string, TextTexture> texts;
   std::set<std::string> reported;
   std::unordered_map<const Node*, Clip> clips;
@@ -140,6 +175,7 @@ struct Renderer::State {
 
   // Per frame: world pixels to target pixels.
   float sx = 1.f, sy = 1.f, outH = 0.f;
+  int maxExactW = kMaxExactSide, maxExactH = kMaxExactSide;
   Clip current;
 
   ~State() {
@@ -166,20 +202,33 @@ struct Renderer::State {
     Vec2 origin, across, down;
   };
   static Placement Key(const Turn& t) {
-    return {Sixteenths(t.origin.x), Sixteenths(t.origin.y), Sixteenths(t.across.x),
-            Sixteenths(t.across.y), Sixteenths(t.down.x),   Sixteenths(t.down.y)};
+    return {Sixteenths(t.origin.x), Sixteenths(t.origin.y), Sixteenths(t.across.x), Sixteenths(t.across.y),
+            Sixteenths(t.down.x),   Sixteenths(t.down.y),   0, 0, kTurned};
   }
+  // The nine slices of a sliced picture: source pixels and target rectangles.
+  struct Slices {
+    int count = 0;
+    SDL_Rect src[9];
+    SDL_FRect dst[9];
+  };
+  // `serial`, when given, receives the texture's serial.
   SDL_Texture* SpriteTextureFor(const Sprite& sprite, int level, int exactW = 0, int exactH = 0,
-                                SDL_Color bake = {255, 255, 255, 255}, const Turn* turned = nullptr);
+                                SDL_Color bake = {255, 255, 255, 255}, const Turn* turned = nullptr,
+                                std::uint64_t* serial = nullptr);
   bool DrawSteady(const Sprite& sprite, int level, SDL_FPoint topLeft, SDL_FPoint topRight, SDL_FPoint bottomLeft,
                   SDL_Color color);
+  // Whether a picture of `pixels` asked for under `key` is steady and may be made (or is made)
+  // this frame; see exactAsked.
+  bool SteadyCopyAllowed(const SpriteKey& key, std::size_t pixels);
+  bool DrawSlicedSteady(const Sprite& sprite, int level, SDL_Texture* shared, std::uint64_t sharedSerial,
+                        const Slices& slices, SDL_Color color);
   const TextTexture* TextTextureFor(const Text& text, int pixels, float wrapWidth);
   void DrawImage(const Image& image, float groupAlpha);
   void DrawText(const Text& text, float groupAlpha);
   void DrawQuad(const Affine2& m, Vec2 lowerLeft, Vec2 size, SDL_Texture* tex, SDL_Color color);
   void Blit(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color color);
-  void DrawSliced(const Affine2& m, Vec2 lowerLeft, Vec2 size, Vec2 native, float border,
-                  SDL_Texture* tex, SDL_Color color);
+  void DrawSliced(const Sprite& sprite, int level, std::uint64_t serial, const Affine2& m, Vec2 lowerLeft, Vec2 size,
+                  Vec2 native, float border, SDL_Texture* tex, SDL_Color color);
   void Evict();
 };
 
@@ -231,6 +280,7 @@ void Renderer::Draw(const World& world, const PixelRect* picture) {
   State& s = *s_;
   ++s.frame;
   s.stats = {};
+  s.exactPixelsMade = 0;
   s.clips.clear();
   SDL_RenderSetViewport(s.target, nullptr);
   SDL_RenderSetClipRect(s.target, nullptr);
@@ -258,8 +308,11 @@ void Renderer::Draw(const World& world, const PixelRect* picture) {
   s.sx = screen.x > 0.f ? outW / screen.x : 1.f;
   s.sy = screen.y > 0.f ? outH / screen.y : 1.f;
   s.outH = static_cast<float>(outH);
+  s.maxExactW = std::max(kMaxExactSide, outW);
+  s.maxExactH = std::max(kMaxExactSide, outH);
 
   ForEachInDrawOrder(world, [&s](Node& node) {
+    if (!node.HasKind(Node::kGraphic)) return;
     bool prepared = false, visible = true;
     float alpha = 1.f;
     for (const auto& c : node.Components()) {
@@ -285,7 +338,7 @@ const Clip& Renderer::State::ClipFor(const Node& node) {
   Clip clip;
   if (const Node* parent = node.Parent()) {
     clip = ClipFor(*parent);
-    const auto* mask = parent->GetComponent<RectMask>();
+    const auto* mask = parent->HasKind(Node::kRectMask) ? parent->GetComponent<RectMask>() : nullptr;
     if (mask && mask->Enabled() && !clip.empty) {
       const auto corners = parent->Rect().WorldCorners();
       float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
@@ -323,16 +376,20 @@ bool Renderer::State::ApplyClip(const Node& node) {
 }
 
 SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, int exactW, int exactH,
-                                               SDL_Color bake, const Turn* turned) {
+                                               SDL_Color bake, const Turn* turned, std::uint64_t* serial) {
   if (!SpriteRasterizer::IsScalable(sprite) && sprite.pixels) level = 0;
   SpriteTexture& e = sprites[{&sprite, level, exactW, exactH, PackColor(bake), turned ? Key(*turned) : Placement{}}];
   const bool upToDate = e.lastUsed != 0 && e.source == sprite.source && e.size == sprite.size &&
                        e.pixelsSeen == sprite.pixels.get() &&
                        (!sprite.pixels || e.pixels.lock() == sprite.pixels);
   e.lastUsed = frame;
+  if (serial) *serial = e.serial;
   if (upToDate) return e.texture;
   if (e.texture) SDL_DestroyTexture(e.texture);
   e.texture = nullptr;
+  e.serial = ++texturesMade;
+  e.copy = exactW > 0;
+  if (serial) *serial = e.serial;
   e.source = sprite.source;
   e.size = sprite.size;
   e.pixels = sprite.pixels;
@@ -350,12 +407,13 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, 
     for (std::size_t i = 0; i < img.rgba.size(); ++i)
       img.rgba[i] = static_cast<std::uint8_t>((img.rgba[i] * k[i % 4] + 127) / 255);
   }
-  e.texture = TextureFromPixels(target, img);
+  bool opaque = false;
+  e.texture = TextureFromPixels(target, img, opaque);
   if (!e.texture) {
     ReportOnce("texture:" + sprite.name, "sprite \"" + sprite.name + "\" has no texture: " + SDL_GetError());
     return nullptr;
   }
-  PrepareTexture(e.texture);
+  PrepareTexture(e.texture, opaque);
   return e.texture;
 }
 
@@ -373,23 +431,26 @@ void Renderer::State::DrawQuad(const Affine2& m, Vec2 ll, Vec2 size, SDL_Texture
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {ToTarget(m.Apply(local[i])), color, uv[i]};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);  // a copy would ignore the vertex alpha
   SDL_RenderGeometry(target, tex, v, 4, kIndices, 6);
 }
 
 void Renderer::State::Blit(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color color) {
   if (!tex) {
-    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(target, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(target, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(target, &dst);
     return;
   }
+  const bool copy = color.a == 255 && SDL_GetTextureUserData(tex) == &kOpaqueMark;
+  SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(tex, color.a);
   SDL_RenderCopyF(target, tex, src, &dst);
 }
 
-void Renderer::State::DrawSliced(const Affine2& m, Vec2 ll, Vec2 size, Vec2 native, float border,
-                                 SDL_Texture* tex, SDL_Color color) {
+void Renderer::State::DrawSliced(const Sprite& sprite, int level, std::uint64_t serial, const Affine2& m, Vec2 ll,
+                                 Vec2 size, Vec2 native, float border, SDL_Texture* tex, SDL_Color color) {
   // Corners keep their size in layout units unless the rectangle is too small for them.
   const float bx = std::min(border, size.x / 2.f), by = std::min(border, size.y / 2.f);
   const float xs[4] = {ll.x, ll.x + bx, ll.x + size.x - bx, ll.x + size.x};
@@ -400,18 +461,26 @@ void Renderer::State::DrawSliced(const Affine2& m, Vec2 ll, Vec2 size, Vec2 nati
   if (m.b == 0.f && m.c == 0.f && m.a > 0.f && m.d > 0.f) {
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    // The slices meet on whole pixels: the software renderer cuts each blit's corner and size
+    // down on their own, so neighbours on fractional edges leave a one-pixel gap between them.
     SDL_FPoint p[4][4];  // [row][column], rows from the top
     for (int j = 0; j < 4; ++j)
-      for (int i = 0; i < 4; ++i) p[j][i] = ToTarget(m.Apply({xs[i], ys[j]}));
+      for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint at = ToTarget(m.Apply({xs[i], ys[j]}));
+        p[j][i] = {std::round(at.x), std::round(at.y)};
+      }
+    Slices slices;
     for (int j = 0; j < 3; ++j)
       for (int i = 0; i < 3; ++i) {
         const int sx0 = static_cast<int>(std::lround(us[i] * tw)), sx1 = static_cast<int>(std::lround(us[i + 1] * tw));
         const int sy0 = static_cast<int>(std::lround(vs[j] * th)), sy1 = static_cast<int>(std::lround(vs[j + 1] * th));
         const SDL_FRect dst{p[j][i].x, p[j][i].y, p[j + 1][i + 1].x - p[j][i].x, p[j + 1][i + 1].y - p[j][i].y};
         if (sx1 <= sx0 || sy1 <= sy0 || dst.w <= 0.f || dst.h <= 0.f) continue;
-        const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
-        Blit(tex, &src, dst, color);
+        slices.src[slices.count] = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+        slices.dst[slices.count++] = dst;
       }
+    if (DrawSlicedSteady(sprite, level, tex, serial, slices, color)) return;
+    for (int k = 0; k < slices.count; ++k) Blit(tex, &slices.src[k], slices.dst[k], color);
     return;
   }
   SDL_Vertex v[16];
@@ -424,6 +493,7 @@ void Renderer::State::DrawSliced(const Affine2& m, Vec2 ll, Vec2 size, Vec2 nati
       const int a = j * 4 + i, b = a + 1, c = a + 5, d = a + 4;
       for (int k : {a, b, c, a, c, d}) idx[n++] = k;
     }
+  if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);  // a copy would ignore the vertex alpha
   SDL_RenderGeometry(target, tex, v, 16, idx, 54);
 }
 
@@ -447,16 +517,80 @@ bool Renderer::State::DrawSteady(const Sprite& sprite, int level, SDL_FPoint tl,
     h = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))) - y0;
     turn = {origin - Vec2(static_cast<float>(x0), static_cast<float>(y0)), across, down};
   }
-  if (w <= 0 || h <= 0 || w > kMaxExactSide || h > kMaxExactSide) return false;
+  if (w <= 0 || h <= 0 || w > maxExactW || h > maxExactH) return false;
   const Turn* turned = upright ? nullptr : &turn;
-  std::uint64_t& asked = exactAsked[{&sprite, level, w, h, PackColor(color), turned ? Key(turn) : Placement{}}];
-  const bool steady = asked != 0 && asked + 1 >= frame;
-  asked = frame;
-  if (!steady) return false;
+  const SpriteKey key{&sprite, level, w, h, PackColor(color), turned ? Key(turn) : Placement{}};
+  if (!SteadyCopyAllowed(key, static_cast<std::size_t>(w) * static_cast<std::size_t>(h))) return false;
   SDL_Texture* exact = SpriteTextureFor(sprite, level, w, h, color, turned);
   if (!exact) return false;
   Blit(exact, nullptr, SDL_FRect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h)},
        {255, 255, 255, 255});
+  return true;
+}
+
+bool Renderer::State::SteadyCopyAllowed(const SpriteKey& key, std::size_t pixels) {
+  Asked& asked = exactAsked[key];
+  if (asked.last == 0 || asked.last + 1 < frame) asked.since = frame;
+  asked.last = frame;
+  if (asked.since == frame) return false;
+  if (auto made = sprites.find(key); made == sprites.end() || !made->second.texture) {
+    if (exactPixelsMade > 0 && exactPixelsMade + pixels > kExactPixelsPerFrame) return false;
+    exactPixelsMade += pixels;
+  }
+  return true;
+}
+
+bool Renderer::State::DrawSlicedSteady(const Sprite& sprite, int level, SDL_Texture* shared,
+                                       std::uint64_t sharedSerial, const Slices& slices, SDL_Color color) {
+  // The slices drawn once into a picture of their own at whole-pixel offsets, so that each
+  // lands on the same pixels as when drawn straight onto the target; the picture is then
+  // copied unscaled. Slices reaching left of or above the target go the direct way.
+  if (slices.count == 0 || !SDL_RenderTargetSupported(target)) return false;
+  const SDL_FRect& first = slices.dst[0];
+  const SDL_FRect& last = slices.dst[slices.count - 1];
+  if (!(first.x >= 0.f) || !(first.y >= 0.f)) return false;
+  const float ox = std::floor(first.x), oy = std::floor(first.y);
+  const int w = static_cast<int>(std::ceil(last.x + last.w - ox)) + 1;
+  const int h = static_cast<int>(std::ceil(last.y + last.h - oy)) + 1;
+  if (w <= 0 || h <= 0 || w > maxExactW || h > maxExactH) return false;
+  Placement where{};
+  for (int k = 0; k < 3; ++k) {
+    where[k] = Sixteenths(slices.dst[k].x - ox);
+    where[3 + k] = Sixteenths(slices.dst[k * 3].y - oy);
+  }
+  where[6] = Sixteenths(last.x + last.w - ox);
+  where[7] = Sixteenths(last.y + last.h - oy);
+  where[8] = kSliced;
+  const SpriteKey key{&sprite, level, w, h, 0xFFFFFFFFu, where};
+  if (!SteadyCopyAllowed(key, static_cast<std::size_t>(w) * static_cast<std::size_t>(h))) return false;
+  SpriteTexture& e = sprites[key];
+  const bool upToDate = e.lastUsed != 0 && e.madeFrom == sharedSerial;
+  e.lastUsed = frame;
+  if (!upToDate) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    e.texture = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    e.serial = ++texturesMade;
+    e.madeFrom = sharedSerial;
+    e.copy = true;
+    if (!e.texture) return false;
+    SDL_SetRenderTarget(target, e.texture);
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target, 0, 0, 0, 0);
+    SDL_RenderClear(target);
+    // Copied as they are: the blending happens once, when the whole picture is drawn.
+    SDL_SetTextureBlendMode(shared, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(shared, 255, 255, 255);
+    SDL_SetTextureAlphaMod(shared, 255);
+    for (int k = 0; k < slices.count; ++k) {
+      const SDL_FRect d = slices.dst[k];
+      const SDL_FRect moved{d.x - ox, d.y - oy, d.w, d.h};
+      SDL_RenderCopyF(target, shared, &slices.src[k], &moved);
+    }
+    SDL_SetRenderTarget(target, nullptr);
+    SDL_RenderSetClipRect(target, current.limited ? &current.rect : nullptr);
+    PrepareTexture(e.texture);
+  }
+  Blit(e.texture, nullptr, SDL_FRect{ox, oy, static_cast<float>(w), static_cast<float>(h)}, color);
   return true;
 }
 
@@ -494,9 +628,10 @@ void Renderer::State::DrawImage(const Image& image, float groupAlpha) {
   if (border <= 0.f && DrawSteady(*sprite, level, ToTarget(m.Apply({ll.x, ll.y + size.y})),
                                   ToTarget(m.Apply({ll.x + size.x, ll.y + size.y})), ToTarget(m.Apply(ll)), vc))
     return;
-  SDL_Texture* tex = SpriteTextureFor(*sprite, level);
+  std::uint64_t serial = 0;
+  SDL_Texture* tex = SpriteTextureFor(*sprite, level, 0, 0, {255, 255, 255, 255}, nullptr, &serial);
   if (!tex) return;
-  if (border > 0.f) DrawSliced(m, ll, size, native, border, tex, vc);
+  if (border > 0.f) DrawSliced(*sprite, level, serial, m, ll, size, native, border, tex, vc);
   else DrawQuad(m, ll, size, tex, vc);
 }
 
@@ -596,10 +731,13 @@ void DropTextures(Cache& cache, Pred stale) {
 void Renderer::State::Evict() {
   auto unused = [this](const auto& e) { return e.lastUsed + kKeepFrames < frame; };
   if (sprites.size() > kSpriteCacheSize) DropTextures(sprites, unused);
+  // Copies made for one placement (up to the size of the picture) are cheap to make again
+  // and dear to keep: they go once unused, or a visit of every scene would keep them all.
+  DropTextures(sprites, [&unused](const SpriteTexture& e) { return e.copy && unused(e); });
   // Run-time pictures that are gone free their textures at once.
   DropTextures(sprites, [](const SpriteTexture& e) { return e.pixelsSeen && e.pixels.expired(); });
   if (texts.size() > kTextCacheSize) DropTextures(texts, unused);
-  std::erase_if(exactAsked, [this](const auto& e) { return e.second + 1 < frame; });
+  std::erase_if(exactAsked, [this](const auto& e) { return e.second.last + 1 < frame; });
 }
 
 }  // namespace Platform::Sdl

@@ -266,6 +266,15 @@ PixelImage HalveImage(const PixelImage& image) {
   return out;
 }
 
+namespace {
+// std::lround of a value in [0, 255], without the library call: the fraction left by the
+// truncation is exact, so halves go up as they do there.
+std::uint8_t RoundToByte(double v) {
+  const int whole = static_cast<int>(v);
+  return static_cast<std::uint8_t>(whole + (v - whole >= 0.5 ? 1 : 0));
+}
+}  // namespace
+
 PixelImage ResampleImage(const PixelImage& image, int width, int height) {
   PixelImage out;
   out.width = std::max(width, 1);
@@ -273,15 +282,32 @@ PixelImage ResampleImage(const PixelImage& image, int width, int height) {
   out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
   if (image.width <= 0 || image.height <= 0) return out;
   const double fx = static_cast<double>(image.width) / out.width, fy = static_cast<double>(image.height) / out.height;
+  // The columns each new pixel covers, and how much of each, are the same on every row.
+  struct Span {
+    int first = 0, end = 0;
+    std::size_t weights = 0;  // index of the first weight
+  };
+  std::vector<Span> columns(static_cast<std::size_t>(out.width));
+  std::vector<double> columnWeights;
+  for (int x = 0; x < out.width; ++x) {
+    const double x0 = x * fx, x1 = std::max((x + 1) * fx, x0 + 1e-6);
+    Span& span = columns[static_cast<std::size_t>(x)];
+    span.first = static_cast<int>(x0);
+    span.end = std::min(static_cast<int>(std::ceil(x1)), image.width);
+    span.weights = columnWeights.size();
+    for (int sx = span.first; sx < span.end; ++sx)
+      columnWeights.push_back(std::min<double>(sx + 1, x1) - std::max<double>(sx, x0));
+  }
   for (int y = 0; y < out.height; ++y) {
     const double y0 = y * fy, y1 = std::max((y + 1) * fy, y0 + 1e-6);
     for (int x = 0; x < out.width; ++x) {
-      const double x0 = x * fx, x1 = std::max((x + 1) * fx, x0 + 1e-6);
+      const Span& span = columns[static_cast<std::size_t>(x)];
       double sum[4] = {0, 0, 0, 0}, area = 0;
       for (int sy = static_cast<int>(y0); sy < std::min(static_cast<int>(std::ceil(y1)), image.height); ++sy) {
         const double wy = std::min<double>(sy + 1, y1) - std::max<double>(sy, y0);
-        for (int sx = static_cast<int>(x0); sx < std::min(static_cast<int>(std::ceil(x1)), image.width); ++sx) {
-          const double w = wy * (std::min<double>(sx + 1, x1) - std::max<double>(sx, x0));
+        const double* wx = columnWeights.data() + span.weights;
+        for (int sx = span.first; sx < span.end; ++sx) {
+          const double w = wy * *wx++;
           const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(sy) * image.width + sx) * 4];
           for (int c = 0; c < 3; ++c) sum[c] += w * p[c] * p[3];
           sum[3] += w * p[3];
@@ -290,8 +316,8 @@ PixelImage ResampleImage(const PixelImage& image, int width, int height) {
       }
       std::uint8_t* d = &out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4];
       if (sum[3] > 0)
-        for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>(std::lround(std::min(255.0, sum[c] / sum[3])));
-      d[3] = area > 0 ? static_cast<std::uint8_t>(std::lround(std::min(255.0, sum[3] / area))) : 0;
+        for (int c = 0; c < 3; ++c) d[c] = RoundToByte(std::min(255.0, sum[c] / sum[3]));
+      d[3] = area > 0 ? RoundToByte(std::min(255.0, sum[3] / area)) : 0;
     }
   }
   BleedEdges(out);
@@ -329,8 +355,8 @@ PixelImage MapImage(const PixelImage& image, int width, int height, Vec2 origin,
       }
       std::uint8_t* d = &out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4];
       if (sum[3] > 0)
-        for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(std::lround(std::min(255.0, sum[k] * 255.0 / sum[3])));
-      d[3] = static_cast<std::uint8_t>(std::lround(std::min(255.0, sum[3])));
+        for (int k = 0; k < 3; ++k) d[k] = RoundToByte(std::min(255.0, sum[k] * 255.0 / sum[3]));
+      d[3] = RoundToByte(std::min(255.0, sum[3]));
     }
   }
   return out;

@@ -328,6 +328,7 @@ bool PtdDestroyer::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
 void PtdDestroyer::Destruct(PtdObject* target, const DestroyerEv& destroyerEv) {
   m_made.remove_if([](const Made& made) { return made.done; });
   target->IsInAction = true;
+  target->IsBeingDestroyed = true;
   Platform::LayoutRect& destroyerRect = *Owner()->RootTransform;
   Platform::Node* targetNode = target->RootTransform->GetNode();
   targetNode->SetParent(destroyerRect.GetNode(), true);
@@ -347,6 +348,7 @@ void PtdDestroyer::Destruct(PtdObject* target, const DestroyerEv& destroyerEv) {
   const BaseSenderEv destroyed = destroyerEv.m_onDestroyedEv;
   m_tweener->PlayOnly(tweens, [this, target, destroyed, made] {
     target->IsInAction = false;
+    target->IsBeingDestroyed = false;
     target->IsDestroyed = true;
     BroadcastEvent(destroyed);
     if (made) made->done = true;
@@ -369,7 +371,7 @@ void PtdRespawnable::InitComponent(Core::ISceneStarter*, IGameController*) { Cac
 void PtdRespawnable::Reinit() {
   PtdObject* owner = Owner();
   Platform::Node* node = owner->RootTransform->GetNode();
-  ReturnToOrigin(*owner, m_hasRespawnPos ? m_respawnPos : m_originPos, 0.f);
+  ReturnToOrigin(*owner, ReturnPosition(), 0.f);
   // Drawn below its siblings while it pops in.
   node->SetAsFirstSibling();
   if (m_hasRespawnTween && owner->Tweener) owner->Tweener->PlayExistingTween(m_respawnTweenId, nullptr);

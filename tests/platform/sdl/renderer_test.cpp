@@ -210,6 +210,72 @@ TEST_F(FixtureScene, ASteadySceneLooksTheSameFromFrameToFrame) {
   EXPECT_TRUE(Near(kCream, shot->PixelAt(140, 100)));
 }
 
+// Pictures without a see-through pixel are copied rather than blended while nothing makes
+// them see-through: colour alpha, group alpha, a turn and a plain fill still blend, on the
+// first frame and on the steady ones after it.
+TEST_F(FixtureScene, SolidPicturesAndFillsBlendWheneverTheyAreSeeThrough) {
+  Box(canvas, "Under", {0.f, 0.f}, {200.f, 200.f}, kBlue, &whiteRect);
+  Box(canvas, "Solid", {-60.f, 60.f}, {40.f, 40.f}, kRed, &whiteRect);
+  Box(canvas, "Faded", {0.f, 60.f}, {40.f, 40.f}, {1.f, 0.f, 0.f, 0.5f}, &whiteRect);
+  Box(canvas, "Grouped", {60.f, 60.f}, {40.f, 40.f}, kRed, &whiteRect)->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+  Box(canvas, "Turned", {-60.f, -60.f}, {40.f, 40.f}, {1.f, 0.f, 0.f, 0.5f}, &whiteRect)->Rect().SetLocalRotation(30.f);
+  Box(canvas, "Fill", {0.f, -60.f}, {40.f, 40.f}, kRed);
+  Box(canvas, "HalfFill", {60.f, -60.f}, {40.f, 40.f}, {1.f, 0.f, 0.f, 0.5f});
+  // A sliced picture stretched wide: its corners keep their size, its inside is solid.
+  Sprite panel{"panel", {32.f, 32.f}, "shape:roundrect:8", nullptr};
+  Box(canvas, "Panel", {0.f, 0.f}, {160.f, 40.f}, kGreen, &panel);
+  const Color half = Over(kRed, 0.5f, kBlue);
+  const struct {
+    int x, y;
+    Color want;
+  } probes[] = {{40, 160, kRed},  {100, 160, half}, {160, 160, half}, {40, 40, half},
+                {100, 40, kRed},  {160, 40, half},  {100, 100, kGreen}, {176, 100, kGreen},
+                {21, 119, kBlue}, {178, 81, kBlue}};
+  std::string error;
+  auto shot = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
+  ASSERT_TRUE(shot) << error;
+  for (int frame = 0; frame < 3; ++frame) {
+    shot->Render(world);
+    for (const auto& p : probes) EXPECT_TRUE(Near(p.want, shot->PixelAt(p.x, p.y))) << frame << ": " << p.x << "," << p.y;
+  }
+  // Another picture of the same slices (an outline) shows at once, not the one kept.
+  panel.source = "shape:frame:8:8";
+  shot->Render(world);
+  EXPECT_TRUE(Near(kBlue, shot->PixelAt(100, 100)));
+  EXPECT_TRUE(Near(kGreen, shot->PixelAt(100, 83)));
+
+  // A picture larger than any sprite copy otherwise kept, drawn steady, keeps its place.
+  auto large = OffscreenCanvas::Create(1600, 1200, TestRenderOptions(), &error);
+  ASSERT_TRUE(large) << error;
+  for (int frame = 0; frame < 3; ++frame) {
+    large->Render(world);
+    EXPECT_TRUE(Near(kBlue, large->PixelAt(800, 600))) << frame;
+    EXPECT_TRUE(Near(kBlue, large->PixelAt(4, 4))) << frame;
+    EXPECT_TRUE(Near(kBlue, large->PixelAt(1595, 1195))) << frame;
+    EXPECT_TRUE(Near(kRed, large->PixelAt(320, 900))) << frame;
+    EXPECT_TRUE(Near(half, large->PixelAt(800, 900))) << frame;
+  }
+}
+
+// A copy made for one placement goes a while after it was last drawn; the shared picture of
+// the sprite stays for the next time it is drawn at another size.
+TEST_F(FixtureScene, CopiesForOnePlacementGoOnceUnused) {
+  Node* dot = Box(canvas, "Dot", {0.f, 0.f}, {40.f, 40.f}, kRed, &whiteRect);
+  std::string error;
+  auto shot = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
+  ASSERT_TRUE(shot) << error;
+  shot->Render(world);
+  const std::size_t shared = shot->GetRenderer().LastFrame().cachedTextures;
+  shot->Render(world);  // steady: a copy of its own
+  EXPECT_EQ(shot->GetRenderer().LastFrame().cachedTextures, shared + 1);
+  dot->SetActive(false);
+  for (int frame = 0; frame < 150; ++frame) shot->Render(world);
+  EXPECT_EQ(shot->GetRenderer().LastFrame().cachedTextures, shared);
+  dot->SetActive(true);
+  shot->Render(world);
+  EXPECT_TRUE(Near(kRed, shot->PixelAt(100, 100)));
+}
+
 TEST_F(FixtureScene, LabelsDrawTheirLettersInsideTheirRectangleInTheirColour) {
   Node* label = canvas->CreateChild("Label");
   label->Rect().SetSizeDelta({120.f, 60.f});
@@ -255,6 +321,24 @@ TEST_F(FixtureScene, EmojiSvgAndShapeSpritesDraw) {
   EXPECT_TRUE(Near(kCream, shot->PixelAt(123, 73)));  // outside the circle, inside its box
   EXPECT_TRUE(Near({1.f, 0.878f, 0.541f}, shot->PixelAt(110, 40)));  // the tag's paper
   EXPECT_TRUE(Near(kCream, shot->PixelAt(52, 68)));                  // cut off at its point
+}
+
+TEST_F(FixtureScene, AStretchedPanelIsWholeAtAnyPictureSize) {
+  Sprite panel{"panel", {256.f, 256.f}, "shape:roundrect:32", nullptr};
+  Box(canvas, "Panel", {0.f, 0.f}, {150.f, 100.f}, kBlue, &panel);
+  // Most sizes put the slices' edges between pixels; each row and column across the middle
+  // must be the panel's colour from one rounded end to the other.
+  for (int side = 200; side <= 240; ++side) {
+    SCOPED_TRACE(side);
+    auto shot = Draw(side, side);
+    ASSERT_TRUE(shot);
+    const float k = static_cast<float>(side) / 200.f;
+    const int mid = side / 2;
+    for (int x = static_cast<int>(std::ceil(26.f * k)); x < static_cast<int>(174.f * k); ++x)
+      ASSERT_TRUE(Near(kBlue, shot->PixelAt(x, mid))) << "column " << x;
+    for (int y = static_cast<int>(std::ceil(51.f * k)); y < static_cast<int>(149.f * k); ++y)
+      ASSERT_TRUE(Near(kBlue, shot->PixelAt(mid, y))) << "row " << y;
+  }
 }
 
 TEST(Screenshot, WritesThePictureOfTheWorldAsPng) {

@@ -204,7 +204,7 @@ const char* kYard = R"(
      {"type": "PtdDestroyer", "m_destroyEvs": [{"m_type": 0, "m_eventId": "eat", "m_anchorFromCenter": [0, 0.25],
         "m_onDestroyedEv": {"m_senderId": "bin", "m_eventId": "gone"}}]}]},
   {"name": "Crate", "rect": {"anchoredPosition": [-400, 0], "sizeDelta": [100, 100]},
-   "components": [{"type": "PtdObject"}, {"type": "Image"}, {"type": "PtdDraggable"},
+   "components": [{"type": "PtdObject", "m_isSaveable": true}, {"type": "Image"}, {"type": "PtdDraggable"},
      {"type": "PtdCollider", "m_colliders": [{"m_id": "body", "m_area": "Canvas/Main/Crate"}]},
      {"type": "PtdRespawnable", "m_respawnTime": 0.9}]})";
 
@@ -233,6 +233,31 @@ TEST_F(CloneTest, ADroppedCrateIsSwallowedThenRespawnsWithABounce) {
   scenes.world.Frames(20);
   EXPECT_EQ(crate->RootTransform->LocalScale().x, 1.f);
   EXPECT_FALSE(crate->IsDestroyed);
+}
+
+TEST_F(CloneTest, ACrateLeftBehindWhileSwallowedComesBackWhereItRespawns) {
+  // Frames after the bin is hit: still flying in and shrinking; then put back and waiting,
+  // invisible, for its pop-in.
+  for (const int frames : {2, 30}) {
+    SCOPED_TRACE(frames);
+    Open(kYard);
+    scenes.Drag(scenes.Pos("Crate"), {380.f, 20.f});
+    scenes.world.Frames(frames);
+    ASSERT_TRUE(scenes.Object("Crate")->IsBeingDestroyed || scenes.Object("Crate")->IsDestroyed);
+    scenes.Reload("Shop", "Other");
+
+    PtdObject* crate = scenes.Object("Crate");
+    std::string saved;
+    ASSERT_TRUE(crate->ObjectData->TryGetString("x", saved));
+    EXPECT_EQ(saved, "-400");
+    ASSERT_TRUE(crate->ObjectData->TryGetString("y", saved));
+    EXPECT_EQ(saved, "0");
+    scenes.world.Frames(2);
+    EXPECT_FALSE(crate->IsDestroyed);
+    EXPECT_EQ(crate->GetNode()->Parent(), Node(""));
+    EXPECT_EQ(crate->RootTransform->AnchoredPosition(), (Vec2{-400.f, 0.f}));
+    EXPECT_EQ(crate->RootTransform->LocalScale().x, 1.f);
+  }
 }
 
 TEST_F(CloneTest, ADestroyEventThatIsNoCollisionIsIgnored) {

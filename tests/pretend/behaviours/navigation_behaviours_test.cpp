@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/engine.h"
+#include "core/game_persisters.h"
 #include "platform/log.h"
 #include "pretend/behaviours/logic_scene.h"
 #include "pretend/behaviours/navigation_behaviours.h"
@@ -67,6 +68,7 @@ class NavigationTest : public ::testing::Test {
   }
   void Send(const std::string& id) { scenes.Send("remote", id); }
   std::string SavedFile() const {
+    Halvane::Core::HalvaneEngine::Instance()->GetSystem<Halvane::Serialization::GamePersisters>()->Serializer().Flush();
     std::ifstream in(scenes.world.DataFolder() + "/ptddata.txt");
     std::stringstream text;
     text << in.rdbuf();

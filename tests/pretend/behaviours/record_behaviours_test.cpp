@@ -52,6 +52,7 @@ std::unique_ptr<LogicScenes> StartApp(const std::string& savedData = {}) {
 }
 
 std::string SavedData(const LogicScenes& app) {
+  Halvane::Core::HalvaneEngine::Instance()->GetSystem<Halvane::Serialization::GamePersisters>()->Serializer().Flush();
   std::ifstream in(app.world.DataFolder() + "/ptddata.txt");
   std::stringstream text;
   text << in.rdbuf();
