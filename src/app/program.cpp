@@ -8,6 +8,7 @@
 #include "app/input_script.h"
 #include "app/monkey.h"
 #include "app/type_catalogue.h"
+#include "app/web_assets.h"
 #include "core/game_persisters.h"
 #include "platform/audio.h"
 #include "platform/files.h"
@@ -347,6 +348,17 @@ bool DemoInstead(Options& run) {
 }  // namespace
 
 int RunProgram(const Options& options) {
+  if (!options.exportWebAssets.empty()) {
+    std::vector<std::string> problems;
+    WebAssetCounts counts;
+    const bool fine = ExportWebAssets(
+        {ContentDir(options), QUILLFERN_SOUNDS_DIR, QUILLFERN_SPRITE_CACHE_DIR, options.exportWebAssets}, counts,
+        problems);
+    for (const auto& problem : problems) std::fprintf(stderr, "supermarket: %s\n", problem.c_str());
+    std::printf("supermarket: wrote %d sprites, %d sounds and %d fonts into %s\n", counts.sprites, counts.sounds,
+                counts.fonts, options.exportWebAssets.c_str());
+    return fine ? 0 : 1;
+  }
   if (options.checkContent) {
     std::vector<std::string> problems;
     if (CheckContent(options, problems)) {
