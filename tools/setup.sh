@@ -17,9 +17,10 @@ packages=(
   fonts-noto-color-emoji fonts-comfortaa fonts-dejavu-core espeak-ng sox xvfb xauth xdotool
   libcpp-httplib-dev
 )
-# The browser version: its compiler, and the browser and npm for its test.
-web_build_packages=(emscripten node-acorn)
-web_test_packages=(chromium npm)
+# The browser version: its compiler, and the browser and npm for its test. Each is installed
+# only when what it gives is missing (a machine may have node and npm from elsewhere).
+web_build_tools=(emcc:emscripten /usr/share/nodejs/acorn:node-acorn)
+web_test_tools=(chromium:chromium node:nodejs npm:npm)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -37,6 +38,17 @@ install_packages() {
   fi
 }
 
+# Packages for "what:package" pairs whose command (or, with a leading /, path) is missing.
+missing_tools() {
+  local pair what
+  for pair in "$@"; do
+    what="${pair%%:*}"
+    if [ "${what#/}" != "$what" ]; then [ -e "$what" ] && continue
+    else command -v "$what" >/dev/null && continue; fi
+    echo "${pair#*:}"
+  done
+}
+
 jobs="$(nproc)"
 
 configure_and_build() {
@@ -50,7 +62,7 @@ case "${1:-}" in
     shift
     if [ "${1:-}" = "--web" ]; then
       shift
-      install_packages "${web_build_packages[@]}"
+      install_packages $(missing_tools "${web_build_tools[@]}")
       JOBS="$jobs" bash tools/web/build_site.sh
       exec python3 tools/web/serve.py build/web/site --port "${PORT:-8080}" "$@"
     fi
@@ -59,7 +71,7 @@ case "${1:-}" in
     exec build/release/supermarket "$@"
     ;;
   test)
-    install_packages "${web_build_packages[@]}" "${web_test_packages[@]}"
+    install_packages $(missing_tools "${web_build_tools[@]}" "${web_test_tools[@]}")
     configure_and_build build/ci -DCMAKE_BUILD_TYPE=Debug -DHALVANE_SANITIZE=ON
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -7,9 +7,10 @@
 //   node tests/web/visit.mjs [SITE]     default build/web/site (tools/web/build_site.sh makes it)
 //
 // CHROMIUM names the browser (default /usr/bin/chromium, else chromium on PATH). Screenshots go
-// to build/web/screens/. The figures (sizes, time to the first frame, frame times) are printed.
+// to build/web/screens/. The figures (sizes, time to the first frame, frame times) are printed
+// and kept in build/web/figures.json.
 import { spawn, execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
@@ -59,6 +60,15 @@ function serve() {
     });
     server.on("exit", (code) => reject(new VisitError(`the server ended (${code}) before it served: ${seen}`)));
   });
+}
+
+// The build's hash and file list that tools/web/build_site.sh put into the service worker.
+function builtWorker() {
+  const text = readFileSync(path.join(site, "sw.js"), "utf8");
+  const start = text.indexOf("const QUILLFERN_BUILD = ");
+  if (start < 0) fail(`${site}/sw.js has no build list: make the site with tools/web/build_site.sh`);
+  const json = text.slice(start + "const QUILLFERN_BUILD = ".length, text.indexOf(";\n", start));
+  return JSON.parse(json);
 }
 
 // --- figures ---
@@ -345,16 +355,28 @@ async function visitOnce(visit, url, context, figures) {
   await visit.tap("Canvas/Play");
   await visit.waitScene("Map");
 
-  // Once the service worker holds the build, the game plays without the network.
+  // A visit online goes without a single error: a missing picture or file is one.
+  if (visit.errors.length)
+    fail(`${label}: the page reported ${visit.errors.length} errors, the first: ${visit.errors[0]}`);
+
+  // Once the service worker holds the build, the game plays without the network (what
+  // wants the network, such as the other games' offers, may complain).
   await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready);
+  const build = builtWorker();
+  const cached = await page.evaluate(async (name) => {
+    const names = await caches.keys();
+    if (!names.includes(name)) return { names };
+    const keys = await (await caches.open(name)).keys();
+    return { names, files: keys.map((r) => decodeURIComponent(new URL(r.url).pathname)) };
+  }, "quillfern-" + build.hash);
+  if (!cached.files) fail(`${label}: no cache of build ${build.hash} (caches: ${cached.names.join(", ") || "none"})`);
+  const missing = build.files.filter((f) => !cached.files.includes("/" + f.replace(/^\.\//, "")));
+  if (missing.length) fail(`${label}: the service worker did not keep ${missing.length} files, the first ${missing[0]}`);
   await context.setOffline(true);
   await openGame(visit, url, false, true);
   await context.setOffline(false);
-
-  const errors = visit.errors;
-  if (errors.length) console.log(`${label}: the page logged ${errors.length} errors, the first: ${errors[0]}`);
-  const pageErrors = errors.filter((e) => e.startsWith("page error"));
-  if (pageErrors.length) fail(`${label}: ${pageErrors[0]}`);
+  const pageErrors = visit.errors.filter((e) => e.startsWith("page error"));
+  if (pageErrors.length) fail(`${label}: offline, ${pageErrors[0]}`);
   figures.push({ label, firstFrameMs, frames: frameFigures(intervals), saved: Object.keys(saved) });
 }
 
@@ -388,7 +410,9 @@ async function main() {
                       `median ${fr.median.toFixed(1)}, p95 ${fr.p95.toFixed(1)}, worst ${fr.worst.toFixed(1)} ms ` +
                       `over ${fr.count} frames` : "no frame times"));
   }
-  console.log(`screenshots in ${screens}`);
+  const kept = path.join(root, "build/web/figures.json");
+  writeFileSync(kept, JSON.stringify({ gzipBytes: s, visits: figures }, null, 1) + "\n");
+  console.log(`screenshots in ${screens}, figures in ${kept}`);
 }
 
 main().catch((e) => {
