@@ -29,6 +29,7 @@ std::string UsageText() {
          "  --monkey SEED          with --headless: random taps, drags, holds and keys from SEED\n"
          "  --monkey-fast          with --monkey: several gestures every frame\n"
          "  --check-content        load every scene and template, report problems\n"
+         "  --export-web-assets DIR  write the sprites, sounds and fonts of the browser version into DIR\n"
          "  --help                 show this help and exit\n"
          "  --version              show the version and exit\n";
 }
@@ -66,6 +67,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.fullscreen = true;
     } else if (a == "--windowed") {
       o.fullscreen = false;
+    } else if (a == "--export-web-assets") {
+      if (!value(o.exportWebAssets)) return std::nullopt;
     } else if (a == "--frames") {
       if (!number(o.frames)) return std::nullopt;
     } else if (a == "--data-dir") {

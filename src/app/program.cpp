@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "app/input_script.h"
+#include "app/startup.h"
 #include "app/monkey.h"
 #include "app/type_catalogue.h"
-#include "core/game_persisters.h"
+#include "app/web_assets.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/http.h"
@@ -31,51 +32,6 @@ constexpr float kFrameTime = 1.f / 60.f;
 constexpr long kDefaultHeadlessFrames = 600;
 // Nothing reads the sounds of a whole headless run back; keeping all of them grew a long run.
 constexpr std::size_t kHeadlessPlaysKept = 256;
-
-std::string ContentDir(const Options& options) {
-  return options.contentDir.empty() ? std::string(QUILLFERN_CONTENT_DIR) : options.contentDir;
-}
-
-bool ContentFolderExists(const std::string& dir, std::vector<std::string>& problems) {
-  if (Platform::Files::DirectoryExists(dir)) return true;
-  problems.push_back("the content folder " + dir + " does not exist");
-  return false;
-}
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& line : lines) out += (out.empty() ? "" : "\n") + line;
-  return out;
-}
-
-// Problems come as lines; the program reports one sentence.
-std::string OneLine(std::string text) {
-  for (std::size_t at = text.find(":\n"); at != std::string::npos; at = text.find(":\n"))
-    text.replace(at, 2, ": ");
-  for (char& c : text)
-    if (c == '\n') c = ';';
-  return text;
-}
-
-bool UseDataFolder(const Options& options, std::string& error) {
-  const std::string folder =
-      options.dataDir.empty() ? Platform::Files::DefaultPersistentDataPath() : options.dataDir;
-  if (!Platform::Files::CreateDirectory(folder)) {
-    error = "the data folder " + folder + " cannot be created";
-    return false;
-  }
-  Platform::Files::SetPersistentDataPath(folder);
-  return true;
-}
-
-std::optional<InputScript> LoadScript(const std::string& path, std::string& error) {
-  const auto text = Platform::Files::ReadText(path);
-  if (!text) {
-    error = "the script " + path + " cannot be read";
-    return std::nullopt;
-  }
-  return ParseInputScript(*text, path, error);
-}
 
 }  // namespace
 
@@ -122,73 +78,6 @@ class WorldScreenReader final : public Halvane::Native::IScreenReader {
   const Platform::World& world_;
 };
 
-// Sets the program's native services for one run and clears them when it ends.
-class NativeServicesScope {
- public:
-  NativeServicesScope(const Platform::World& world, Halvane::Native::INativeBridge& bridge) : reader_(world) {
-    auto& services = Halvane::Native::NativeServices::Global();
-    services.screen = &reader_;
-    services.bridge = &bridge;
-    // Capture behaviours in scenes take their pictures through the device camera.
-    Halvane::Pretend::PtdScreenCapture::SetCaptureStarter(
-        [](const std::string& fileName) { return Halvane::Native::CAndroidCamera(fileName).CaptureScreen(); });
-  }
-  ~NativeServicesScope() {
-    Halvane::Pretend::PtdScreenCapture::SetCaptureStarter({});
-    Halvane::Native::NativeServices::Global() = {};
-  }
-
- private:
-  WorldScreenReader reader_;
-};
-
-// What every run does before its first frame: the data folder, the script, the content, and
-// the first scene (then the asked one, deferred to the end of the first frame).
-struct Prepared {
-  std::optional<ScriptPlayer> player;
-  std::unique_ptr<Platform::Content> content;
-};
-
-bool Prepare(const Options& options, Prepared& prepared, std::string& error) {
-  if (!UseDataFolder(options, error)) return false;
-  if (!options.script.empty()) {
-    auto script = LoadScript(options.script, error);
-    if (!script) return false;
-    prepared.player.emplace(std::move(*script));
-  }
-  const std::string dir = ContentDir(options);
-  RegisterAllTypes(Platform::TypeRegistry::Global());
-  prepared.content = std::make_unique<Platform::Content>(dir, Platform::TypeRegistry::Global());
-  std::vector<std::string> problems;
-  if (!ContentFolderExists(dir, problems) || !prepared.content->Load(problems)) {
-    error = OneLine(JoinLines(problems));
-    return false;
-  }
-  const auto& buildList = prepared.content->Scenes().BuildList();
-  if (buildList.empty()) {
-    error = dir + "/build.json lists no scenes";
-    return false;
-  }
-  if (!options.scene.empty() &&
-      std::find(buildList.begin(), buildList.end(), options.scene) == buildList.end()) {
-    error = "there is no scene " + options.scene + " in " + dir + "/build.json";
-    return false;
-  }
-  return true;
-}
-
-bool StartScenes(const Options& options, Platform::World& world, Platform::Content& content,
-                 std::string& error) {
-  world.SetSceneSource(&content.Scenes());
-  const std::string& first = content.Scenes().BuildList().front();
-  if (!world.LoadSceneNow(first, &error)) {
-    error = OneLine(error);
-    return false;
-  }
-  if (!options.scene.empty() && options.scene != first) world.LoadScene(options.scene);
-  return true;
-}
-
 MonkeyOptions MonkeyOptionsFor(const Options& options, long frames) {
   MonkeyOptions m;
   m.seed = static_cast<std::uint64_t>(*options.monkey);
@@ -223,7 +112,8 @@ bool RunHeadless(const Options& options, const ScreenshotWriter& screenshots, Ru
   Platform::GatedUrlOpener links(recordedLinks);
   Platform::World world({&prepared.content->GetResources(), &audio, &links, &http});
   Halvane::Native::RecordingNativeBridge bridge;
-  NativeServicesScope native(world, bridge);
+  WorldScreenReader screen(world);
+  NativeServicesScope native(screen, bridge);
   world.SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   if (!StartScenes(options, world, *prepared.content, error)) return false;
 
@@ -274,15 +164,6 @@ bool WriteScreenshot(Platform::World& world, const std::string& path, std::strin
   return Platform::Sdl::WriteScreenshot(world, path, error);
 }
 
-// A pretend scene keeps what the child did when the window closes or the child leaves it,
-// as leaving the scene would. Saves are written in the background; here the program may be
-// gone before the next frame, so this waits until they are on disk.
-void SavePretendScenes(Platform::World& world) {
-  for (auto* controller : world.FindAll<Halvane::Pretend::PtdGameController>(false)) controller->Save();
-  for (auto* persisters : world.FindAll<Halvane::Serialization::GamePersisters>(true))
-    persisters->Serializer().Flush();
-}
-
 // The game in a window until it closes. A script, when given, plays into the live window.
 bool RunWindow(const Options& options, std::string& error) {
   Prepared prepared;
@@ -299,7 +180,8 @@ bool RunWindow(const Options& options, std::string& error) {
   Platform::CurlHttpClient http;
   Platform::World world({&prepared.content->GetResources(), &desktop->Audio(), &links, &http});
   Halvane::Native::DesktopCameraBridge bridge;
-  NativeServicesScope native(world, bridge);
+  WorldScreenReader screen(world);
+  NativeServicesScope native(screen, bridge);
   if (!StartScenes(options, world, *prepared.content, error)) return false;
 
   long frame = 0;
@@ -347,6 +229,17 @@ bool DemoInstead(Options& run) {
 }  // namespace
 
 int RunProgram(const Options& options) {
+  if (!options.exportWebAssets.empty()) {
+    std::vector<std::string> problems;
+    WebAssetCounts counts;
+    const bool fine = ExportWebAssets(
+        {ContentDir(options), QUILLFERN_SOUNDS_DIR, QUILLFERN_SPRITE_CACHE_DIR, options.exportWebAssets}, counts,
+        problems);
+    for (const auto& problem : problems) std::fprintf(stderr, "supermarket: %s\n", problem.c_str());
+    std::printf("supermarket: wrote %d sprites, %d sounds and %d fonts into %s\n", counts.sprites, counts.sounds,
+                counts.fonts, options.exportWebAssets.c_str());
+    return fine ? 0 : 1;
+  }
   if (options.checkContent) {
     std::vector<std::string> problems;
     if (CheckContent(options, problems)) {

@@ -151,6 +151,27 @@ void ForEachInDrawOrder(const World& world, const std::function<void(Node&)>& vi
     if (layer.root->ActiveInHierarchy()) WalkLayer(*layer.root, true, visit);
 }
 
+void ForEachGraphicInDrawOrder(const World& world, const std::function<bool(const Node&, float alpha)>& enter,
+                               const std::function<void(const Image&, float alpha)>& image,
+                               const std::function<void(const Text&, float alpha)>& text) {
+  ForEachInDrawOrder(world, [&](Node& node) {
+    if (!node.HasKind(Node::kGraphic)) return;
+    bool entered = false;
+    float alpha = 1.f;
+    for (const auto& c : node.Components()) {
+      auto* graphic = dynamic_cast<const Graphic*>(c.get());
+      if (!graphic || !graphic->Enabled()) continue;
+      if (!entered) {
+        entered = true;
+        alpha = CanvasGroup::EffectiveAlpha(node);
+        if (!enter(node, alpha)) return;
+      }
+      if (auto* i = dynamic_cast<const Image*>(graphic)) image(*i, alpha);
+      else if (auto* t = dynamic_cast<const Text*>(graphic)) text(*t, alpha);
+    }
+  });
+}
+
 Node* CanvasRootOf(Node& node) {
   Node* root = nullptr;
   for (Node* n = &node; n; n = n->Parent())

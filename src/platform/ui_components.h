@@ -133,6 +133,13 @@ Node* CanvasRootOf(Node& node);
 // canvas roots by sort order, each depth first.
 void ForEachInDrawOrder(const World& world, const std::function<void(Node&)>& visit);
 
+// What a renderer draws, in that order: every enabled image and text with the alpha of its
+// node's groups. `enter` sees each node once, before its first graphic, and may skip them all
+// (hidden by its groups or its masks).
+void ForEachGraphicInDrawOrder(const World& world, const std::function<bool(const Node&, float alpha)>& enter,
+                               const std::function<void(const Image&, float alpha)>& image,
+                               const std::function<void(const Text&, float alpha)>& text);
+
 // A listener of the relay; `owner` and `method` make its identity, so the same handler is
 // never registered twice.
 struct RelayListener {

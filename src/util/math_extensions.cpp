@@ -29,7 +29,8 @@ bool Approximately(float a, float b) {
 
 RandomGenerator MathExtensions::GetRandom() {
   // The seed is the hash of a fresh random identifier.
-  const auto hash = std::hash<std::string>{}(Platform::NewUniqueId());
+  // Widened first: size_t has 32 bits in the browser build.
+  const std::uint64_t hash = std::hash<std::string>{}(Platform::NewUniqueId());
   return RandomGenerator(static_cast<std::uint32_t>(hash ^ (hash >> 32)));
 }
 

@@ -8,7 +8,8 @@ TEST(CommandLine, ReadsEveryOption) {
   std::string error;
   const auto o = ParseCommandLine({"--headless", "--frames", "120", "--data-dir", "/tmp/d",
                                    "--scene", "Map", "--script", "s.txt", "--screenshot", "a.png",
-                                   "--screenshot-every", "10", "shots", "--size", "1280x720"},
+                                   "--screenshot-every", "10", "shots", "--size", "1280x720",
+                                   "--export-web-assets", "site/assets"},
                                   error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -21,6 +22,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o->screenshotDir, "shots");
   EXPECT_EQ(o->width, 1280);
   EXPECT_EQ(o->height, 720);
+  EXPECT_EQ(o->exportWebAssets, "site/assets");
 }
 
 TEST(CommandLine, ReadsTheMonkeysSeedAndPace) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "platform/save_writer.h"
 #include "platform/world.h"
 
 namespace GameTest {
@@ -86,7 +87,8 @@ void Playthrough::AfterDraw(Platform::World& w) {
   EXPECT_TRUE(writer_->Write(w, (shots_ / name).string(), error)) << error;
 }
 
-std::vector<std::string> Playthrough::DataFiles() const {
+std::vector<std::string> Playthrough::DataFiles(const std::vector<std::string>& awaited) const {
+  for (const auto& name : awaited) Platform::SaveWriter::WaitForAny((fs::path(world.DataFolder()) / name).string());
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(world.DataFolder()))
     names.push_back(entry.path().filename().string() + (entry.is_directory() ? "/" : ""));

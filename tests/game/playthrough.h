@@ -42,8 +42,9 @@ class Playthrough : public CheckoutTest::GameScenes {
 
   // Every scene that was active, in order, repeats included.
   const std::vector<std::string>& ScenesLoaded() const { return scenes_; }
-  // The names of the files in the data folder (folders end in '/'), sorted.
-  std::vector<std::string> DataFiles() const;
+  // The names of the files in the data folder (folders end in '/'), sorted, once the
+  // background writes of the files named in `awaited` are done.
+  std::vector<std::string> DataFiles(const std::vector<std::string>& awaited) const;
   std::string DataText(const std::string& name) const;
 
  private:

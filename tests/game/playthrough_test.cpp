@@ -131,8 +131,9 @@ std::set<std::string> SavedScenes(const std::string& text) {
 // file is saved when a door or button leaves a scene and when a checkout is paid; an activity
 // that ends by itself loads its next scene without a save.
 void ExpectSavedFiles(const Playthrough& game, int payments, const std::set<std::string>& savedScenes) {
-  EXPECT_EQ(game.DataFiles(), (std::vector<std::string>{"crosspromo.txt", "crosspromo/", "privacypolicy.txt",
-                                                         "ptddata.txt", "ratedata.txt"}));
+  const std::vector<std::string> files{"crosspromo.txt", "crosspromo/", "privacypolicy.txt", "ptddata.txt",
+                                       "ratedata.txt"};
+  EXPECT_EQ(game.DataFiles(files), files);
   EXPECT_EQ(nlohmann::json::parse(game.DataText("privacypolicy.txt"), nullptr, false),
             nlohmann::json::parse(R"({"m_firstStart": false})"));
   const auto rate = nlohmann::json::parse(game.DataText("ratedata.txt"), nullptr, false);

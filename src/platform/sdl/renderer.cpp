@@ -312,23 +312,10 @@ void Renderer::Draw(const World& world, const PixelRect* picture) {
   s.maxExactW = std::max(kMaxExactSide, outW);
   s.maxExactH = std::max(kMaxExactSide, outH);
 
-  ForEachInDrawOrder(world, [&s](Node& node) {
-    if (!node.HasKind(Node::kGraphic)) return;
-    bool prepared = false, visible = true;
-    float alpha = 1.f;
-    for (const auto& c : node.Components()) {
-      auto* graphic = dynamic_cast<const Graphic*>(c.get());
-      if (!graphic || !graphic->Enabled()) continue;
-      if (!prepared) {
-        prepared = true;
-        alpha = CanvasGroup::EffectiveAlpha(node);
-        visible = alpha > 0.f && s.ApplyClip(node);
-      }
-      if (!visible) return;
-      if (auto* image = dynamic_cast<const Image*>(graphic)) s.DrawImage(*image, alpha);
-      else if (auto* text = dynamic_cast<const Text*>(graphic)) s.DrawText(*text, alpha);
-    }
-  });
+  ForEachGraphicInDrawOrder(
+      world, [&s](const Node& node, float alpha) { return alpha > 0.f && s.ApplyClip(node); },
+      [&s](const Image& image, float alpha) { s.DrawImage(image, alpha); },
+      [&s](const Text& text, float alpha) { s.DrawText(text, alpha); });
   SDL_RenderSetClipRect(s.target, nullptr);
   SDL_RenderSetViewport(s.target, nullptr);
   s.Evict();
