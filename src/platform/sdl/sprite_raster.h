@@ -59,7 +59,7 @@ class SpriteRasterizer {
   struct Fonts;
   RasterPaths paths_;
   std::unique_ptr<Fonts> fonts_;
-  static constexpr std::size_t kRecentBytes = 24u << 20;
+  static constexpr std::size_t kRecentBytes = 16u << 20;
   std::list<std::pair<std::string, PixelImage>> recent_;  // latest first
   std::size_t recentBytes_ = 0;
 };
