@@ -144,6 +144,7 @@ struct Renderer::State {
   std::string fontPath;
   TTF_Font* regular = nullptr;
   TTF_Font* bold = nullptr;
+  std::map<TTF_Font*, int> fontSizes;  // the size each font is set to; 0: as opened
   bool ttfStarted = false;
   std::unique_ptr<SpriteRasterizer> raster;
   // By sprite and level, and for pictures made to be shown as they are, their size and the
@@ -637,7 +638,13 @@ const Renderer::State::TextTexture* Renderer::State::TextTextureFor(const Text& 
     it->second.lastUsed = frame;
     return &it->second;
   }
-  TTF_SetFontSize(font, pixels);
+  // Setting a size throws away the font's drawn glyphs, even when the size stays: labels of
+  // one size in a row then draw their letters once.
+  int& size = fontSizes[font];
+  if (size != pixels) {
+    TTF_SetFontSize(font, pixels);
+    size = pixels;
+  }
   int w = 0, h = 0;
   TTF_SizeUTF8(font, text.GetText().c_str(), &w, &h);
   const bool fits = w <= wrapWidth + 1.f && text.GetText().find('\n') == std::string::npos;

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/files.h"
-#include "platform/png.h"
 #include "platform/sdl/shape.h"
 
 namespace Platform::Sdl {
@@ -224,21 +224,132 @@ std::string SpriteRasterizer::CacheFile(const std::string& source, const std::st
                           std::to_string(width) + 'x' + std::to_string(height);
   for (unsigned char c : key) h = (h ^ c) * 1099511628211ull;
   char name[32];
-  std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(h));
+  std::snprintf(name, sizeof name, "%016llx.px", static_cast<unsigned long long>(h));
   return paths_.cacheDir + "/" + name;
 }
 
-bool SpriteRasterizer::ReadCache(const std::string& file, PixelImage& out) const {
-  if (file.empty()) return false;
-  const auto bytes = Files::ReadBytes(file);
-  return bytes && DecodePng(*bytes, out, nullptr);
+void SpriteRasterizer::WriteCache(const std::string& file, const PixelImage& image) {
+  if (file.empty()) return;
+  Remember(file, image);
+  // A cache that cannot be written only costs drawing again next time.
+  if (Files::CreateDirectory(paths_.cacheDir)) Files::WriteBytes(file, EncodeCachedPixels(image));
 }
 
-void SpriteRasterizer::WriteCache(const std::string& file, const PixelImage& image) const {
-  if (file.empty()) return;
-  std::vector<std::uint8_t> png;
-  // A cache that cannot be written only costs drawing again next time.
-  if (Files::CreateDirectory(paths_.cacheDir) && EncodePng(image, png, nullptr)) Files::WriteBytes(file, png);
+namespace {
+// A cache entry: this mark, width and height (32 bits each, little-endian), a checksum of the
+// pixels (64 bits), then the RGBA pixels as they are. Reading it back is a copy, where a PNG
+// would be inflated; the checksum keeps a damaged entry from being shown.
+constexpr std::uint8_t kCacheMark[8] = {'H', 'V', 'P', 'X', 0x0D, 0x0A, 0x1A, 0x01};
+constexpr std::size_t kCacheHeader = sizeof kCacheMark + 4 + 4 + 8;
+
+// Eight lanes of 32-bit words, each step a bijection of its lane, so that a changed word
+// always shows; the lanes are independent so that the loop runs as vector code.
+std::uint64_t PixelChecksum(const std::uint8_t* data, std::size_t size) {
+  constexpr int kLanes = 8;
+  std::uint32_t lane[kLanes];
+  for (int j = 0; j < kLanes; ++j) lane[j] = 0x85EBCA6Bu + static_cast<std::uint32_t>(j) * 0x27D4EB2Fu;
+  std::size_t i = 0;
+  for (; i + 4 * kLanes <= size; i += 4 * kLanes) {
+    std::uint32_t word[kLanes];
+    std::memcpy(word, data + i, sizeof word);
+    for (int j = 0; j < kLanes; ++j) lane[j] = (lane[j] ^ word[j]) * 0x9E3779B1u;
+  }
+  std::uint64_t h = 0x243F6A8885A308D3ull ^ size;
+  for (int j = 0; j < kLanes; ++j) h = (h ^ lane[j]) * 0x100000001B3ull;
+  for (; i < size; ++i) h = (h ^ data[i]) * 0x100000001B3ull;
+  return h;
+}
+
+void PutLittle(std::uint8_t* at, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::uint64_t GetLittle(const std::uint8_t* at, int bytes) {
+  std::uint64_t value = 0;
+  for (int i = 0; i < bytes; ++i) value |= static_cast<std::uint64_t>(at[i]) << (8 * i);
+  return value;
+}
+
+// Whether `header` begins an entry of `total` bytes; its size and checksum if so.
+bool ReadCacheHeader(const std::uint8_t* header, std::size_t total, int& width, int& height, std::uint64_t& sum) {
+  if (total < kCacheHeader || std::memcmp(header, kCacheMark, sizeof kCacheMark) != 0) return false;
+  const std::uint64_t w = GetLittle(header + 8, 4), h = GetLittle(header + 12, 4);
+  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || total != kCacheHeader + w * h * 4) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  sum = GetLittle(header + 16, 8);
+  return true;
+}
+}  // namespace
+
+std::vector<std::uint8_t> EncodeCachedPixels(const PixelImage& image) {
+  std::vector<std::uint8_t> out(kCacheHeader + image.rgba.size());
+  std::memcpy(out.data(), kCacheMark, sizeof kCacheMark);
+  PutLittle(out.data() + 8, static_cast<std::uint32_t>(image.width), 4);
+  PutLittle(out.data() + 12, static_cast<std::uint32_t>(image.height), 4);
+  PutLittle(out.data() + 16, PixelChecksum(image.rgba.data(), image.rgba.size()), 8);
+  if (!image.rgba.empty()) std::memcpy(out.data() + kCacheHeader, image.rgba.data(), image.rgba.size());
+  return out;
+}
+
+bool DecodeCachedPixels(std::span<const std::uint8_t> data, PixelImage& out) {
+  int width = 0, height = 0;
+  std::uint64_t sum = 0;
+  if (!ReadCacheHeader(data.data(), data.size(), width, height, sum)) return false;
+  const std::uint8_t* pixels = data.data() + kCacheHeader;
+  const std::size_t size = data.size() - kCacheHeader;
+  if (PixelChecksum(pixels, size) != sum) return false;
+  out.width = width;
+  out.height = height;
+  out.rgba.assign(pixels, pixels + size);
+  return true;
+}
+
+bool SpriteRasterizer::ReadCache(const std::string& file, PixelImage& out) {
+  if (file.empty()) return false;
+  for (auto it = recent_.begin(); it != recent_.end(); ++it)
+    if (it->first == file) {
+      recent_.splice(recent_.begin(), recent_, it);
+      out = it->second;
+      return true;
+    }
+  if (!ReadCacheFile(file, out)) return false;
+  Remember(file, out);
+  return true;
+}
+
+void SpriteRasterizer::Remember(const std::string& file, const PixelImage& image) {
+  if (image.rgba.size() > kRecentBytes / 4) return;
+  recent_.emplace_front(file, image);
+  recentBytes_ += image.rgba.size();
+  while (recentBytes_ > kRecentBytes) {
+    recentBytes_ -= recent_.back().second.rgba.size();
+    recent_.pop_back();
+  }
+}
+
+bool SpriteRasterizer::ReadCacheFile(const std::string& file, PixelImage& out) {
+  // Read straight into the image: entries are large and read on a scene's first frame.
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return false;
+  std::uint8_t header[kCacheHeader];
+  int width = 0, height = 0;
+  std::uint64_t sum = 0;
+  PixelImage read;
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  const long total = ok ? std::ftell(f) : -1;
+  ok = total > 0 && std::fseek(f, 0, SEEK_SET) == 0 && std::fread(header, 1, sizeof header, f) == sizeof header &&
+       ReadCacheHeader(header, static_cast<std::size_t>(total), width, height, sum);
+  if (ok) {
+    read.width = width;
+    read.height = height;
+    read.rgba.resize(static_cast<std::size_t>(total) - kCacheHeader);
+    ok = std::fread(read.rgba.data(), 1, read.rgba.size(), f) == read.rgba.size() &&
+         PixelChecksum(read.rgba.data(), read.rgba.size()) == sum;
+  }
+  std::fclose(f);
+  if (ok) out = std::move(read);
+  return ok;
 }
 
 PixelImage HalveImage(const PixelImage& image) {

@@ -4,8 +4,12 @@
 //   "svg:<file>"                       a drawing under <content>/art/, rendered with librsvg
 //   "shape:<kind>[:<param>...]"        a shape the program draws (see shape.h)
 //   pixels set                         a run-time image, used as it is
+#include <cstdint>
+#include <list>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/sprite.h"
 
@@ -14,7 +18,7 @@ namespace Platform::Sdl {
 struct RasterPaths {
   std::string contentDir;     // holds art/
   std::string emojiFontPath;  // empty: the system's colour emoji font
-  std::string cacheDir;       // drawn glyphs and drawings are kept here as PNG; empty: none
+  std::string cacheDir;       // drawn glyphs and drawings are kept here; empty: none
 };
 
 class SpriteRasterizer {
@@ -45,13 +49,25 @@ class SpriteRasterizer {
   // without a cache. The input's size and change time are part of the name, so an edited
   // drawing is drawn again.
   std::string CacheFile(const std::string& source, const std::string& input, int width, int height) const;
-  bool ReadCache(const std::string& file, PixelImage& out) const;
-  void WriteCache(const std::string& file, const PixelImage& image) const;
+  // Entries read or written lately are kept in memory too: a picture and its copies at other
+  // sizes are all made from one entry, and scenes share pictures.
+  bool ReadCache(const std::string& file, PixelImage& out);
+  void WriteCache(const std::string& file, const PixelImage& image);
+  static bool ReadCacheFile(const std::string& file, PixelImage& out);
+  void Remember(const std::string& file, const PixelImage& image);
 
   struct Fonts;
   RasterPaths paths_;
   std::unique_ptr<Fonts> fonts_;
+  static constexpr std::size_t kRecentBytes = 16u << 20;
+  std::list<std::pair<std::string, PixelImage>> recent_;  // latest first
+  std::size_t recentBytes_ = 0;
 };
+
+// A cache entry's bytes for an image, and the image back from them: false for bytes that are
+// not a whole, undamaged entry (it is then drawn again).
+std::vector<std::uint8_t> EncodeCachedPixels(const PixelImage& image);
+bool DecodeCachedPixels(std::span<const std::uint8_t> data, PixelImage& out);
 
 // Halves an image with a box filter on premultiplied colour.
 PixelImage HalveImage(const PixelImage& image);

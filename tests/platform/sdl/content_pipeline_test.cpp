@@ -135,7 +135,7 @@ TEST(ContentPipeline, EverySoundOfTheManifestIsBuiltAtItsLengthAndLoads) {
 namespace Platform::Sdl {
 namespace {
 
-TEST(SpriteCache, DrawingsAreKeptAsPngAndDrawnAgainOnceEdited) {
+TEST(SpriteCache, DrawingsAreKeptAndDrawnAgainOnceEditedOrDamaged) {
   TestSupport::TempFolder folder;
   const std::string art = folder.File("art");
   ASSERT_TRUE(Files::CreateDirectory(art));
@@ -155,25 +155,77 @@ TEST(SpriteCache, DrawingsAreKeptAsPngAndDrawnAgainOnceEdited) {
   for (const auto& entry : std::filesystem::directory_iterator(folder.File("cache")))
     kept.push_back(entry.path().string());
   ASSERT_EQ(1u, kept.size());
-  ASSERT_EQ(".png", std::filesystem::path(kept[0]).extension());
+  const std::string& cached = kept[0];
+  const auto entryBytes = Files::ReadBytes(cached);
+  ASSERT_TRUE(entryBytes);
+  PixelImage read;
+  ASSERT_TRUE(DecodeCachedPixels(*entryBytes, read));
+  EXPECT_EQ(first.width, read.width);
+  EXPECT_EQ(first.rgba, read.rgba);
 
   // What is in the cache is what a later run draws.
-  const std::string& cached = kept[0];
   PixelImage red{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255)};
   for (std::size_t i = 0; i < red.rgba.size(); i += 4) red.rgba[i + 1] = red.rgba[i + 2] = 0;
-  std::vector<std::uint8_t> png;
-  ASSERT_TRUE(EncodePng(red, png));
-  ASSERT_TRUE(Files::WriteBytes(cached, png));
+  const std::vector<std::uint8_t> redEntry = EncodeCachedPixels(red);
+  ASSERT_TRUE(Files::WriteBytes(cached, redEntry));
   PixelImage second;
   ASSERT_TRUE(SpriteRasterizer(paths).Rasterize(dot, 0, second, nullptr));
   EXPECT_EQ(0, second.rgba[2]);
+  EXPECT_EQ(255, second.rgba[0]);
 
-  // An edited drawing is drawn again.
+  // A damaged entry is drawn again from the drawing, and the entry is written anew.
+  std::vector<std::uint8_t> png;
+  ASSERT_TRUE(EncodePng(red, png));
+  const auto damaged = [&redEntry](auto change) {
+    std::vector<std::uint8_t> bytes = redEntry;
+    change(bytes);
+    return bytes;
+  };
+  const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases = {
+      {"empty", {}},
+      {"cut short", std::vector<std::uint8_t>(redEntry.begin(), redEntry.end() - 5)},
+      {"header only", std::vector<std::uint8_t>(redEntry.begin(), redEntry.begin() + 24)},
+      {"a pixel changed", damaged([](auto& b) { b[b.size() - 3] ^= 0x40; })},
+      {"checksum changed", damaged([](auto& b) { b[20] ^= 1; })},
+      {"wider than its pixels", damaged([](auto& b) { b[8] = 9; })},
+      {"huge size", damaged([](auto& b) { b[10] = b[14] = 0xFF; })},
+      {"zero height", damaged([](auto& b) { b[12] = 0; })},
+      {"trailing bytes", damaged([](auto& b) { b.push_back(0); })},
+      {"other mark", damaged([](auto& b) { b[0] = 'X'; })},
+      {"a PNG", png},
+  };
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    PixelImage ignored;
+    EXPECT_FALSE(DecodeCachedPixels(bytes, ignored));
+    ASSERT_TRUE(Files::WriteBytes(cached, bytes));
+    PixelImage again;
+    ASSERT_TRUE(SpriteRasterizer(paths).Rasterize(dot, 0, again, nullptr));
+    EXPECT_EQ(first.rgba, again.rgba);
+    const auto rewritten = Files::ReadBytes(cached);
+    ASSERT_TRUE(rewritten);
+    PixelImage fromCache;
+    EXPECT_TRUE(DecodeCachedPixels(*rewritten, fromCache));
+    EXPECT_EQ(first.rgba, fromCache.rgba);
+  }
+
+  // One rasterizer keeps what it read: each size still gets its own picture, and an edited
+  // drawing is drawn again.
+  SpriteRasterizer one(paths);
+  for (int level : {0, 1, 0, 1}) {
+    PixelImage sized;
+    ASSERT_TRUE(one.Rasterize(dot, level, sized, nullptr));
+    EXPECT_EQ(8 << level, sized.width);
+    EXPECT_EQ(255, sized.rgba[2]);
+  }
   ASSERT_TRUE(write("#00ff00ff"));
-  PixelImage third;
-  ASSERT_TRUE(SpriteRasterizer(paths).Rasterize(dot, 0, third, nullptr));
-  EXPECT_EQ(255, third.rgba[1]);
-  EXPECT_EQ(0, third.rgba[0]);
+  SpriteRasterizer fresh(paths);
+  for (SpriteRasterizer* raster : {&one, &fresh}) {
+    PixelImage third;
+    ASSERT_TRUE(raster->Rasterize(dot, 0, third, nullptr));
+    EXPECT_EQ(255, third.rgba[1]);
+    EXPECT_EQ(0, third.rgba[2]);
+  }
 }
 
 }  // namespace

@@ -300,6 +300,40 @@ TEST_F(FixtureScene, LabelsDrawTheirLettersInsideTheirRectangleInTheirColour) {
   }
 }
 
+TEST_F(FixtureScene, LabelsOfChangingSizesEachDrawAtTheirOwnSize) {
+  // Sizes alternate in drawing order, so a label drawn at the size of the one before shows.
+  const std::pair<const char*, float> labels[] = {{"Ham", 36.f}, {"Jam", 18.f}, {"Yam", 18.f}, {"Bun", 36.f}};
+  std::vector<Text*> texts;
+  for (int i = 0; i < 4; ++i) {
+    Node* label = canvas->CreateChild(labels[i].first);
+    label->Rect().SetAnchoredPosition({0.f, 75.f - 50.f * static_cast<float>(i)});
+    label->Rect().SetSizeDelta({180.f, 48.f});
+    texts.push_back(label->AddComponent<Text>());
+    texts.back()->SetText(labels[i].first);
+    texts.back()->SetFontSize(labels[i].second);
+    texts.back()->SetColor(kBlue);
+  }
+  std::string error;
+  auto together = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
+  ASSERT_TRUE(together) << error;
+  together->Render(world);
+  together->Render(world);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(labels[i].first);
+    for (int k = 0; k < 4; ++k) texts[static_cast<std::size_t>(k)]->SetEnabled(k == i);
+    auto alone = Draw();
+    int inked = 0, differ = 0;
+    for (int y = 150 - 50 * i; y < 200 - 50 * i; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const Color a = alone->PixelAt(x, y), b = together->PixelAt(x, y);
+        inked += a.b > 0.9f && a.r < 0.3f;
+        differ += !(a.r == b.r && a.g == b.g && a.b == b.b);
+      }
+    EXPECT_GT(inked, 20);
+    EXPECT_EQ(0, differ);
+  }
+}
+
 TEST_F(FixtureScene, EmojiSvgAndShapeSpritesDraw) {
   Sprite apple{"apple", {64.f, 64.f}, "emoji:\xF0\x9F\x8D\x8E", nullptr};  // red apple
   Sprite circle{"dot", {32.f, 32.f}, "shape:circle", nullptr};
