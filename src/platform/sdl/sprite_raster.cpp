@@ -230,7 +230,6 @@ std::string SpriteRasterizer::CacheFile(const std::string& source, const std::st
 
 void SpriteRasterizer::WriteCache(const std::string& file, const PixelImage& image) {
   if (file.empty()) return;
-  Remember(file, image);
   // A cache that cannot be written only costs drawing again next time.
   if (Files::CreateDirectory(paths_.cacheDir)) Files::WriteBytes(file, EncodeCachedPixels(image));
 }
@@ -306,26 +305,7 @@ bool DecodeCachedPixels(std::span<const std::uint8_t> data, PixelImage& out) {
 }
 
 bool SpriteRasterizer::ReadCache(const std::string& file, PixelImage& out) {
-  if (file.empty()) return false;
-  for (auto it = recent_.begin(); it != recent_.end(); ++it)
-    if (it->first == file) {
-      recent_.splice(recent_.begin(), recent_, it);
-      out = it->second;
-      return true;
-    }
-  if (!ReadCacheFile(file, out)) return false;
-  Remember(file, out);
-  return true;
-}
-
-void SpriteRasterizer::Remember(const std::string& file, const PixelImage& image) {
-  if (image.rgba.size() > kRecentBytes / 4) return;
-  recent_.emplace_front(file, image);
-  recentBytes_ += image.rgba.size();
-  while (recentBytes_ > kRecentBytes) {
-    recentBytes_ -= recent_.back().second.rgba.size();
-    recent_.pop_back();
-  }
+  return !file.empty() && ReadCacheFile(file, out);
 }
 
 bool SpriteRasterizer::ReadCacheFile(const std::string& file, PixelImage& out) {

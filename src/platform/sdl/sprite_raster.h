@@ -5,7 +5,6 @@
 //   "shape:<kind>[:<param>...]"        a shape the program draws (see shape.h)
 //   pixels set                         a run-time image, used as it is
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <span>
 #include <string>
@@ -49,19 +48,13 @@ class SpriteRasterizer {
   // without a cache. The input's size and change time are part of the name, so an edited
   // drawing is drawn again.
   std::string CacheFile(const std::string& source, const std::string& input, int width, int height) const;
-  // Entries read or written lately are kept in memory too: a picture and its copies at other
-  // sizes are all made from one entry, and scenes share pictures.
   bool ReadCache(const std::string& file, PixelImage& out);
   void WriteCache(const std::string& file, const PixelImage& image);
   static bool ReadCacheFile(const std::string& file, PixelImage& out);
-  void Remember(const std::string& file, const PixelImage& image);
 
   struct Fonts;
   RasterPaths paths_;
   std::unique_ptr<Fonts> fonts_;
-  static constexpr std::size_t kRecentBytes = 16u << 20;
-  std::list<std::pair<std::string, PixelImage>> recent_;  // latest first
-  std::size_t recentBytes_ = 0;
 };
 
 // A cache entry's bytes for an image, and the image back from them: false for bytes that are
