@@ -20,6 +20,14 @@ void Image::SetNativeSize() {
   Rect().SetRectSize(sprite_->size);
 }
 
+void Image::FitToSprite(Vec2& lowerLeft, Vec2& size) const {
+  if (!sprite_ || !preserveAspect_ || !(sprite_->size.x > 0.f) || !(sprite_->size.y > 0.f)) return;
+  const float fit = std::min(size.x / sprite_->size.x, size.y / sprite_->size.y);
+  const Vec2 shown = sprite_->size * fit;
+  lowerLeft = lowerLeft + (size - shown) / 2.f;
+  size = shown;
+}
+
 void Image::Reflect(FieldVisitor& v) {
   Graphic::Reflect(v);
   v("sprite", sprite_);

@@ -38,6 +38,9 @@ class Image : public Graphic {
   void SetNativeSize();
   bool PreserveAspect() const { return preserveAspect_; }
   void SetPreserveAspect(bool on) { preserveAspect_ = on; }
+  // Where the picture shows inside a box of the rectangle's local space: the whole box, or,
+  // keeping the sprite's aspect, the largest centred part of it with that aspect.
+  void FitToSprite(Vec2& lowerLeft, Vec2& size) const;
   void Reflect(FieldVisitor& v) override;
 
  private:

@@ -599,12 +599,7 @@ void Renderer::State::DrawImage(const Image& image, float groupAlpha) {
     return;
   }
   const Vec2 native = sprite->size;
-  if (image.PreserveAspect() && native.x > 0.f && native.y > 0.f) {
-    const float fit = std::min(size.x / native.x, size.y / native.y);
-    const Vec2 shown = native * fit;
-    ll = ll + (size - shown) / 2.f;
-    size = shown;
-  }
+  image.FitToSprite(ll, size);
   const float kx = ColumnLength(m.a, m.b) * sx, ky = ColumnLength(m.c, m.d) * sy;
   const float border = SpriteRasterizer::Border(*sprite);
   // Pixels of the target per native pixel of the sprite, for the sharpest cached picture.

@@ -104,12 +104,7 @@ void CanvasRenderer::DrawImage(const Image& image, float groupAlpha) {
   Vec2 size = rt.RectSize();
   if (!(size.x > 0.f) || !(size.y > 0.f)) return;
   const Sprite* sprite = image.GetSprite();
-  if (sprite && image.PreserveAspect() && sprite->size.x > 0.f && sprite->size.y > 0.f) {
-    const float fit = std::min(size.x / sprite->size.x, size.y / sprite->size.y);
-    const Vec2 shown = sprite->size * fit;
-    ll = ll + (size - shown) / 2.f;
-    size = shown;
-  }
+  image.FitToSprite(ll, size);
   const Affine2 m = BoxOnCanvas(rt.LocalToWorld(), ll, size, height_);
   if (!sprite) {
     hv_canvas_rect(m.a, m.b, m.c, m.d, m.tx, m.ty, size.x, size.y, color.r, color.g, color.b, alpha);
