@@ -45,6 +45,7 @@ bool CheckContent(const Options& options, std::vector<std::string>& problems) {
   Platform::Sdl::RenderOptions render;
   render.contentDir = dir;
   for (auto& p : Platform::Sdl::CheckSprites(content.GetResources().GetSprites(""), render)) problems.push_back(p);
+  for (auto& p : Platform::Sdl::CheckDrawingSpeed(dir)) problems.push_back(p);
   if (dir == QUILLFERN_CONTENT_DIR)
     for (auto& p : Platform::Sdl::CheckSounds(content.GetResources().GetSounds(""), QUILLFERN_SOUNDS_DIR))
       problems.push_back(p);

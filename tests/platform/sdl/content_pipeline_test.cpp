@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -109,6 +110,41 @@ TEST(ContentPipeline, SoundProblemsNameTheClipAndWhatIsWrong) {
   EXPECT_NE(std::string::npos, problems[0].find("no file"));
   EXPECT_NE(std::string::npos, problems[1].find("cannot be read"));
   EXPECT_NE(std::string::npos, problems[2].find("lasts 0.12"));
+}
+
+TEST(ContentPipeline, DrawingsThatWouldDrawSlowlyAreNamedWithWhy) {
+  TestSupport::TempFolder folder;
+  const std::string head = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)svg";
+  struct Case {
+    const char* file;
+    const char* body;
+    const char* uses;  // nullptr: passes
+  };
+  const Case cases[] = {
+      {"blurred.svg",
+       R"svg(<defs><filter id="soft"><feGaussianBlur stdDeviation="4"/></filter></defs><rect width="9" height="9" filter="url(#soft)"/>)svg",
+       "uses filter:"},
+      {"faded.svg", R"svg(<g fill="#fff" opacity="0.5"><circle r="4"/></g><rect style="fill:red; opacity:.2"/>)svg",
+       "uses opacity:"},
+      {"masked.svg", R"svg(<rect width="9" height="9" mask="url(#m)" opacity="1"/>)svg", "uses mask, opacity:"},
+      {"clean.svg",
+       R"svg(<linearGradient id="g"><stop offset="0" stop-opacity="0.4"/></linearGradient>)svg"
+       R"svg(<rect width="9" height="9" fill="url(#g)" fill-opacity="0.3" stroke="#000" stroke-opacity="0.5"/>)svg",
+       nullptr},
+  };
+  for (const Case& c : cases) folder.Write(std::string("art/") + c.file, head + c.body + "</svg>");
+  folder.Write("art/notes.txt", "opacity=1");  // not a drawing
+  const auto problems = CheckDrawingSpeed(folder.Path());
+  std::vector<std::string> expected;
+  for (const Case& c : cases)
+    if (c.uses) expected.push_back(std::string("drawing art/") + c.file + " " + c.uses);
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(expected.size(), problems.size());
+  for (std::size_t i = 0; i < problems.size(); ++i) {
+    EXPECT_EQ(0u, problems[i].find(expected[i])) << problems[i];
+    EXPECT_NE(std::string::npos, problems[i].find("makes the first drawing of the picture slow")) << problems[i];
+  }
+  EXPECT_EQ(std::vector<std::string>{}, CheckDrawingSpeed(QUILLFERN_CONTENT_DIR));
 }
 
 TEST(ContentPipeline, EverySoundOfTheManifestIsBuiltAtItsLengthAndLoads) {
