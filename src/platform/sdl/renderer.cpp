@@ -162,11 +162,39 @@ struct Renderer::State {
     bool copy = false;               // made to be shown as it is (exact size, turned or sliced)
   };
   struct TextTexture {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // white: tinted as it is drawn
     int width = 0;
     int height = 0;
     std::uint64_t lastUsed = 0;
+    // Copies with a colour in them, by colour: SDL blends a plain copy several times faster
+    // than one it must tint on the way. One is made once its colour is asked for two frames
+    // running, so that a fading label does not make one a frame.
+    struct Tint {
+      SDL_Texture* texture = nullptr;
+      std::uint64_t since = 0, last = 0;
+    };
+    std::map<std::uint32_t, Tint> tints;
   };
+  static void Release(SpriteTexture& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  }
+  static void Release(TextTexture& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [color, tint] : e.tints)
+      if (tint.texture) SDL_DestroyTexture(tint.texture);
+  }
+  // Drops the cache entries `stale` picks, with their textures.
+  template <class Cache, class Pred>
+  static void DropTextures(Cache& cache, Pred stale) {
+    for (auto it = cache.begin(); it != cache.end();) {
+      if (stale(it->second)) {
+        Release(it->second);
+        it = cache.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
 
   SDL_Renderer* target = nullptr;
   SDL_Surface* drawnInto = nullptr;  // what a software target draws into, when known
@@ -221,10 +249,8 @@ struct Renderer::State {
   Clip current;
 
   ~State() {
-    for (auto& [key, e] : sprites)
-      if (e.texture) SDL_DestroyTexture(e.texture);
-    for (auto& [key, e] : texts)
-      if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [key, e] : sprites) Release(e);
+    for (auto& [key, e] : texts) Release(e);
     if (bold && bold != regular) TTF_CloseFont(bold);
     if (regular) TTF_CloseFont(regular);
     if (ttfStarted) TTF_Quit();
@@ -267,7 +293,9 @@ struct Renderer::State {
   bool SteadyCopyAllowed(const SpriteKey& key, std::size_t pixels);
   bool DrawSlicedSteady(const Sprite& sprite, int level, SDL_Texture* shared, std::uint64_t sharedSerial,
                         const Slices& slices, SDL_Color color);
-  const TextTexture* TextTextureFor(const Text& text, int pixels, float wrapWidth);
+  TextTexture* TextTextureFor(const Text& text, int pixels, float wrapWidth);
+  // The label's copy in `color`, or null while that colour is not steady.
+  SDL_Texture* TintedText(TextTexture& text, SDL_Color color);
   void DrawImage(const Image& image, float groupAlpha);
   void DrawText(const Text& text, float groupAlpha);
   void DrawQuad(const Affine2& m, Vec2 lowerLeft, Vec2 size, SDL_Texture* tex, SDL_Color color);
@@ -749,7 +777,7 @@ void Renderer::State::DrawImage(const Image& image, float groupAlpha) {
   else DrawQuad(m, ll, size, tex, vc);
 }
 
-const Renderer::State::TextTexture* Renderer::State::TextTextureFor(const Text& text, int pixels, float wrapWidth) {
+Renderer::State::TextTexture* Renderer::State::TextTextureFor(const Text& text, int pixels, float wrapWidth) {
   TTF_Font* font = text.Bold() ? bold : regular;
   const std::string base = std::to_string(pixels) + (text.Bold() ? "b|" : "r|") + text.GetText();
   // A line that fits needs no wrapping, whatever the width; only wider ones key on it.
@@ -813,7 +841,7 @@ void Renderer::State::DrawText(const Text& text, float groupAlpha) {
   const int pixels = static_cast<int>(std::lround(text.FontSize() * ky));
   if (pixels < 1) return;
   const Vec2 size = rt.RectSize();
-  const TextTexture* tt = TextTextureFor(text, std::min(pixels, kMaxFontPixels), std::max(size.x, 1.f) * kx);
+  TextTexture* tt = TextTextureFor(text, std::min(pixels, kMaxFontPixels), std::max(size.x, 1.f) * kx);
   if (!tt) return;
   ++stats.texts;
   // The label's pixels back in layout units; above the size cap the texture is stretched.
@@ -832,23 +860,39 @@ void Renderer::State::DrawText(const Text& text, float groupAlpha) {
     place.tx += dx / sx;
     place.ty -= dy / sy;
   }
-  DrawQuad(place, origin, shown, tt->texture, VertexColor(color, alpha));
+  const SDL_Color vc = VertexColor(color, alpha);
+  if (PackColor(vc) != 0xFFFFFFFFu)
+    if (SDL_Texture* tinted = TintedText(*tt, vc)) {
+      DrawQuad(place, origin, shown, tinted, {255, 255, 255, 255});
+      return;
+    }
+  DrawQuad(place, origin, shown, tt->texture, vc);
 }
 
-namespace {
-// Drops the cache entries `stale` picks, with their textures.
-template <class Cache, class Pred>
-void DropTextures(Cache& cache, Pred stale) {
-  for (auto it = cache.begin(); it != cache.end();) {
-    if (stale(it->second)) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = cache.erase(it);
-    } else {
-      ++it;
-    }
-  }
+SDL_Texture* Renderer::State::TintedText(TextTexture& text, SDL_Color color) {
+  if (!SDL_RenderTargetSupported(target)) return nullptr;
+  TextTexture::Tint& tint = text.tints[PackColor(color)];
+  if (tint.last + 1 < frame || tint.last == 0) tint.since = frame;
+  tint.last = frame;
+  if (tint.texture || tint.since == frame) return tint.texture;
+  tint.texture = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, text.width, text.height);
+  if (!tint.texture) return nullptr;
+  SDL_SetRenderTarget(target, tint.texture);
+  SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(target, 0, 0, 0, 0);
+  SDL_RenderClear(target);
+  SDL_SetTextureBlendMode(text.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(text.texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(text.texture, color.a);
+  SDL_RenderCopy(target, text.texture, nullptr, nullptr);
+  SDL_SetRenderTarget(target, nullptr);
+  SDL_RenderSetClipRect(target, current.limited ? &current.rect : nullptr);
+  PrepareTexture(tint.texture);
+  ++stats.texturesMade;
+  stats.pixelsMade += static_cast<std::size_t>(text.width) * static_cast<std::size_t>(text.height);
+  return tint.texture;
 }
-}  // namespace
+
 
 void Renderer::State::Evict() {
   auto unused = [this](const auto& e) { return e.lastUsed + kKeepFrames < frame; };
@@ -859,6 +903,17 @@ void Renderer::State::Evict() {
   // Run-time pictures that are gone free their textures at once.
   DropTextures(sprites, [](const SpriteTexture& e) { return e.pixelsSeen && e.pixels.expired(); });
   if (texts.size() > kTextCacheSize) DropTextures(texts, unused);
+  // Colours asked for once (a fade) are forgotten; copies go once unused.
+  for (auto& [key, text] : texts)
+    for (auto it = text.tints.begin(); it != text.tints.end();) {
+      const TextTexture::Tint& tint = it->second;
+      if (tint.texture ? tint.last + kKeepFrames >= frame : tint.last + 1 >= frame) {
+        ++it;
+        continue;
+      }
+      if (tint.texture) SDL_DestroyTexture(tint.texture);
+      it = text.tints.erase(it);
+    }
   for (auto it = sources.begin(); it != sources.end();) {
     if (unused(it->second)) {
       sourcesBytes -= it->second.image->rgba.size();

@@ -422,22 +422,30 @@ PixelImage ResampleWindow(const PixelImage& image, int width, int height, int le
   const int kept = rows.widest + 1;
   std::vector<float> across(static_cast<std::size_t>(kept) * rowFloats);
   std::vector<int> keptRow(static_cast<std::size_t>(kept), -1);
+  // The source row premultiplied once, as four floats a pixel, so that the sums below run on
+  // whole pixels at a time.
+  std::vector<float> premultiplied(static_cast<std::size_t>(image.width) * 4);
   auto filtered = [&](int sy) -> const float* {
     float* row = &across[static_cast<std::size_t>(sy % kept) * rowFloats];
     if (keptRow[static_cast<std::size_t>(sy % kept)] == sy) return row;
     keptRow[static_cast<std::size_t>(sy % kept)] = sy;
     const std::uint8_t* src = &image.rgba[static_cast<std::size_t>(sy) * image.width * 4];
+    float* pre = premultiplied.data();
+    for (int sx = 0; sx < image.width; ++sx, src += 4, pre += 4) {
+      const float a = src[3];
+      pre[0] = a * src[0];
+      pre[1] = a * src[1];
+      pre[2] = a * src[2];
+      pre[3] = a;
+    }
     for (int x = 0; x < out.width; ++x) {
       const Coverage::Span& span = columns.spans[static_cast<std::size_t>(x)];
       const float* w = columns.weights.data() + span.weights;
+      const float* p = premultiplied.data() + static_cast<std::size_t>(span.first) * 4;
       float sum[4] = {0.f, 0.f, 0.f, 0.f};
-      for (int sx = span.first; sx < span.end; ++sx) {
-        const std::uint8_t* p = src + static_cast<std::size_t>(sx) * 4;
-        const float wa = *w++ * p[3];
-        sum[0] += wa * p[0];
-        sum[1] += wa * p[1];
-        sum[2] += wa * p[2];
-        sum[3] += wa;
+      for (int sx = span.first; sx < span.end; ++sx, p += 4) {
+        const float wx = *w++;
+        for (int c = 0; c < 4; ++c) sum[c] += wx * p[c];
       }
       std::copy_n(sum, 4, row + static_cast<std::size_t>(x) * 4);
     }
@@ -457,9 +465,11 @@ PixelImage ResampleWindow(const PixelImage& image, int width, int height, int le
     for (int x = 0; x < out.width; ++x, d += 4) {
       const float* s = &sum[static_cast<std::size_t>(x) * 4];
       const float area = columns.spans[static_cast<std::size_t>(x)].area * span.area;
-      if (s[3] > 0.f)
-        for (int c = 0; c < 3; ++c) d[c] = RoundToByte(std::min(255.0, static_cast<double>(s[c]) / s[3]));
-      d[3] = area > 0.f ? RoundToByte(std::min(255.0, static_cast<double>(s[3]) / area)) : 0;
+      if (s[3] > 0.f) {
+        const float unpremultiply = 1.f / s[3];
+        for (int c = 0; c < 3; ++c) d[c] = RoundToByte(std::min(255.f, s[c] * unpremultiply));
+      }
+      d[3] = area > 0.f ? RoundToByte(std::min(255.f, s[3] / area)) : 0;
     }
   }
   BleedEdges(out);

@@ -366,6 +366,46 @@ TEST_F(FixtureScene, LabelsDrawTheirLettersInsideTheirRectangleInTheirColour) {
   }
 }
 
+// A label keeps its look once its colour is baked into a copy of its own; a fading label
+// makes no copy a frame, and a new colour shows at once.
+TEST_F(FixtureScene, ColouredLabelsLookTheSameFromFrameToFrame) {
+  Node* label = canvas->CreateChild("Label");
+  label->Rect().SetSizeDelta({160.f, 80.f});
+  auto* text = label->AddComponent<Text>();
+  text->SetText("Milk");
+  text->SetFontSize(48.f);
+  text->SetColor({0.8f, 0.2f, 0.1f, 0.7f});
+  std::string error;
+  auto shot = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
+  ASSERT_TRUE(shot) << error;
+  shot->Render(world);
+  std::vector<Color> first;
+  for (int y = 70; y < 130; y += 3)
+    for (int x = 30; x < 170; x += 3) first.push_back(shot->PixelAt(x, y));
+  for (int frame = 0; frame < 3; ++frame) {
+    shot->Render(world);
+    std::size_t i = 0;
+    for (int y = 70; y < 130; y += 3)
+      for (int x = 30; x < 170; x += 3, ++i) ASSERT_TRUE(Near(first[i], shot->PixelAt(x, y))) << frame << ": " << x << "," << y;
+  }
+  for (int step = 1; step <= 10; ++step) {
+    text->SetColor({0.8f, 0.2f, 0.1f, 0.7f - 0.05f * static_cast<float>(step)});
+    shot->Render(world);
+    EXPECT_EQ(shot->GetRenderer().LastFrame().texturesMade, 0) << step;
+  }
+  text->SetColor(kBlue);
+  shot->Render(world);
+  int blue = 0, red = 0;
+  for (int y = 70; y < 130; ++y)
+    for (int x = 30; x < 170; ++x) {
+      const Color c = shot->PixelAt(x, y);
+      if (c.b > 0.9f && c.r < 0.3f) ++blue;
+      if (c.r > 0.9f && c.b < 0.7f) ++red;
+    }
+  EXPECT_GT(blue, 100);
+  EXPECT_EQ(red, 0);
+}
+
 TEST_F(FixtureScene, LabelsOfChangingSizesEachDrawAtTheirOwnSize) {
   // Sizes alternate in drawing order, so a label drawn at the size of the one before shows.
   const std::pair<const char*, float> labels[] = {{"Ham", 36.f}, {"Jam", 18.f}, {"Yam", 18.f}, {"Bun", 36.f}};
@@ -393,7 +433,7 @@ TEST_F(FixtureScene, LabelsOfChangingSizesEachDrawAtTheirOwnSize) {
       for (int x = 0; x < 200; ++x) {
         const Color a = alone->PixelAt(x, y), b = together->PixelAt(x, y);
         inked += a.b > 0.9f && a.r < 0.3f;
-        differ += !(a.r == b.r && a.g == b.g && a.b == b.b);
+        differ += !Near(a, b);  // the second frame draws copies with the colour baked in
       }
     EXPECT_GT(inked, 20);
     EXPECT_EQ(0, differ);
