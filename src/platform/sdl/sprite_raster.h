@@ -67,6 +67,10 @@ PixelImage HalveImage(const PixelImage& image);
 // The image at another size: each new pixel averages (premultiplied) the part of the old
 // image it covers.
 PixelImage ResampleImage(const PixelImage& image, int width, int height);
+// The part `windowWidth` × `windowHeight` at (`left`, `top`) of the image resampled to
+// `width` × `height`: what of a large picture shows, without making the rest.
+PixelImage ResampleWindow(const PixelImage& image, int width, int height, int left, int top, int windowWidth,
+                          int windowHeight);
 // The image drawn into a new one of `width` × `height` pixels (y down) with its top-left
 // corner at `origin` and its top and left edges along `across` and `down`, sampled
 // bilinearly; the rest is transparent.
