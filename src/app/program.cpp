@@ -174,6 +174,9 @@ bool RunWindow(const Options& options, std::string& error) {
   if (options.fullscreen) desktopOptions.window.fullscreen = *options.fullscreen;
   auto desktop = Platform::Sdl::Desktop::Open(desktopOptions, error);
   if (!desktop) return false;
+  // While the first scenes play, a thread draws the pictures of the others into the sprite
+  // cache: the first visit of a scene after installing then reads them.
+  desktop->GetWindow().GetRenderer().DrawAhead(prepared.content->SpritesInShowOrder(), kSceneLayout);
 
   // Links leave the game only past the grown-ups' check.
   Platform::SystemUrlOpener systemLinks;

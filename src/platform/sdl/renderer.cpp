@@ -113,6 +113,12 @@ void PrepareTexture(SDL_Texture* tex, bool opaque = false) {
   SDL_SetTextureUserData(tex, opaque ? &kOpaqueMark : nullptr);
 }
 
+// The cached picture's level (2^level times the native size) for `need` target pixels per
+// native pixel: the smallest at least that sharp, give or take 3%.
+int LevelFor(float need) {
+  return std::clamp(static_cast<int>(std::ceil(std::log2(need) - 0.05f)), kMinLevel, kMaxLevel);
+}
+
 float ColumnLength(float x, float y) { return std::sqrt(x * x + y * y); }
 
 int Sixteenths(float v) { return static_cast<int>(std::lround(v * 16.f)); }
@@ -206,6 +212,7 @@ struct Renderer::State {
   std::map<TTF_Font*, int> fontSizes;  // the size each font is set to; 0: as opened
   bool ttfStarted = false;
   std::unique_ptr<SpriteRasterizer> raster;
+  std::unique_ptr<SpriteDrawAhead> drawAhead;
   // By sprite and level, and for pictures made to be shown as they are, their size and the
   // colour baked into them.
   // A turned copy also keys on where its corner and edges lie, in sixteenths of a pixel, and
@@ -249,8 +256,10 @@ struct Renderer::State {
   Clip current;
 
   ~State() {
+    drawAhead.reset();  // it shares the font library
     for (auto& [key, e] : sprites) Release(e);
     for (auto& [key, e] : texts) Release(e);
+    const std::lock_guard<std::mutex> hold(FontLibraryLock());
     if (bold && bold != regular) TTF_CloseFont(bold);
     if (regular) TTF_CloseFont(regular);
     if (ttfStarted) TTF_Quit();
@@ -311,6 +320,7 @@ std::unique_ptr<Renderer> Renderer::Create(SDL_Renderer* target, const RenderOpt
   state->target = target;
   if (pixels && pixels->format->BytesPerPixel == 4) state->drawnInto = pixels;
   state->options = WithBuildFolders(options);
+  const std::lock_guard<std::mutex> hold(FontLibraryLock());
   if (TTF_Init() != 0) {
     if (error) *error = std::string("The font library cannot start: ") + TTF_GetError() + ".";
     return nullptr;
@@ -343,6 +353,23 @@ Renderer::Renderer(std::unique_ptr<State> state) : s_(std::move(state)) {}
 Renderer::~Renderer() = default;
 
 const std::string& Renderer::FontPath() const { return s_->fontPath; }
+
+void Renderer::DrawAhead(const std::vector<const Sprite*>& sprites, Vec2 layout) {
+  const RenderOptions& o = s_->options;
+  if (o.spriteCacheDir.empty() || !(layout.x > 0.f) || !(layout.y > 0.f)) return;
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(s_->target, &outW, &outH);
+  // Pixels per layout unit as a canvas that matches width and height evenly scales it.
+  const float scale = std::sqrt(static_cast<float>(outW) / layout.x * static_cast<float>(outH) / layout.y);
+  if (!(scale > 0.f)) return;
+  const int level = LevelFor(scale);
+  std::vector<Sprite> copies;  // the thread draws from copies: sprites may change meanwhile
+  for (const Sprite* sprite : sprites)
+    if (sprite && !sprite->pixels) copies.push_back(*sprite);
+  s_->drawAhead.reset();
+  s_->drawAhead = std::make_unique<SpriteDrawAhead>(RasterPaths{o.contentDir, o.emojiFontPath, o.spriteCacheDir},
+                                                    std::move(copies), level);
+}
 
 Renderer::Stats Renderer::LastFrame() const {
   Stats st = s_->stats;
@@ -766,7 +793,7 @@ void Renderer::State::DrawImage(const Image& image, float groupAlpha) {
                             : std::max(native.x > 0.f ? size.x * kx / native.x : 0.f,
                                        native.y > 0.f ? size.y * ky / native.y : 0.f);
   if (!(need > 0.f)) return;
-  const int level = std::clamp(static_cast<int>(std::ceil(std::log2(need) - 0.05f)), kMinLevel, kMaxLevel);
+  const int level = LevelFor(need);
   if (border <= 0.f && DrawSteady(*sprite, level, ToTarget(m.Apply({ll.x, ll.y + size.y})),
                                   ToTarget(m.Apply({ll.x + size.x, ll.y + size.y})), ToTarget(m.Apply(ll)), vc))
     return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/sprite.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -68,6 +69,11 @@ class Renderer {
     std::size_t cachedTextures = 0;
   };
   Stats LastFrame() const;
+
+  // Draws the sprites into the sprite cache on a thread of its own, at the size each shows at
+  // when drawn at its own size on a screen of `layout` units, so that the scenes that show them
+  // later read them instead of drawing them. Nothing without a sprite cache.
+  void DrawAhead(const std::vector<const Sprite*>& sprites, Vec2 layout);
 
  private:
   struct State;

@@ -50,11 +50,17 @@ PixelImage FromSurface(SDL_Surface* surface) {
 }
 }  // namespace
 
+std::mutex& FontLibraryLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 struct SpriteRasterizer::Fonts {
   TTF_Font* emoji = nullptr;
   bool tried = false;
   bool ttfStarted = false;
   ~Fonts() {
+    const std::lock_guard<std::mutex> hold(FontLibraryLock());
     if (emoji) TTF_CloseFont(emoji);
     if (ttfStarted) TTF_Quit();
   }
@@ -80,6 +86,7 @@ float SpriteRasterizer::Border(const Sprite& sprite) {
 
 bool SpriteRasterizer::EmojiFontAvailable() {
   if (!fonts_->tried) {
+    const std::lock_guard<std::mutex> hold(FontLibraryLock());
     fonts_->tried = true;
     fonts_->ttfStarted = TTF_Init() == 0;
     if (fonts_->ttfStarted) fonts_->emoji = TTF_OpenFont(paths_.emojiFontPath.c_str(), kEmojiPointSize);
@@ -230,8 +237,11 @@ std::string SpriteRasterizer::CacheFile(const std::string& source, const std::st
 
 void SpriteRasterizer::WriteCache(const std::string& file, const PixelImage& image) {
   if (file.empty()) return;
-  // A cache that cannot be written only costs drawing again next time.
-  if (Files::CreateDirectory(paths_.cacheDir)) Files::WriteBytes(file, EncodeCachedPixels(image));
+  // A cache that cannot be written only costs drawing again next time. Unsynced: a sync of a
+  // large entry can take longer than drawing it, and an entry cut short by a power cut fails
+  // its checksum and is drawn again.
+  if (Files::CreateDirectory(paths_.cacheDir))
+    Files::WriteBytes(file, EncodeCachedPixels(image), Files::Durability::Unsynced);
 }
 
 namespace {
@@ -330,6 +340,27 @@ bool SpriteRasterizer::ReadCacheFile(const std::string& file, PixelImage& out) {
   std::fclose(f);
   if (ok) out = std::move(read);
   return ok;
+}
+
+SpriteDrawAhead::SpriteDrawAhead(RasterPaths paths, std::vector<Sprite> sprites, int level) {
+  thread_ = std::thread([this, paths = std::move(paths), sprites = std::move(sprites), level]() {
+    SpriteRasterizer raster(paths);
+    for (const Sprite& sprite : sprites) {
+      if (stop_) return;
+      if (sprite.pixels || !(StartsWith(sprite.source, "svg:") || StartsWith(sprite.source, "emoji:"))) continue;
+      PixelImage image;
+      if (raster.Rasterize(sprite, level, image, nullptr)) ++drawn_;
+    }
+  });
+}
+
+SpriteDrawAhead::~SpriteDrawAhead() {
+  stop_ = true;
+  Wait();
+}
+
+void SpriteDrawAhead::Wait() {
+  if (thread_.joinable()) thread_.join();
 }
 
 PixelImage HalveImage(const PixelImage& image) {

@@ -4,10 +4,13 @@
 //   "svg:<file>"                       a drawing under <content>/art/, rendered with librsvg
 //   "shape:<kind>[:<param>...]"        a shape the program draws (see shape.h)
 //   pixels set                         a run-time image, used as it is
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sprite.h"
@@ -55,6 +58,29 @@ class SpriteRasterizer {
   struct Fonts;
   RasterPaths paths_;
   std::unique_ptr<Fonts> fonts_;
+};
+
+// Held while the font library starts or stops and while a font opens or closes: sprites drawn
+// ahead on a thread of their own share the library with the main thread.
+std::mutex& FontLibraryLock();
+
+// Draws sprites into the sprite cache on a thread of its own, at 2^level times their size, so
+// that the scenes that show them later read them instead of drawing them. Only what the cache
+// keeps is drawn (drawings and emoji); it stops between two sprites when destroyed.
+class SpriteDrawAhead {
+ public:
+  SpriteDrawAhead(RasterPaths paths, std::vector<Sprite> sprites, int level);
+  ~SpriteDrawAhead();
+  SpriteDrawAhead(const SpriteDrawAhead&) = delete;
+  SpriteDrawAhead& operator=(const SpriteDrawAhead&) = delete;
+
+  void Wait();  // until every sprite is drawn
+  int Drawn() const { return drawn_; }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::atomic<int> drawn_{0};
+  std::thread thread_;
 };
 
 // A cache entry's bytes for an image, and the image back from them: false for bytes that are

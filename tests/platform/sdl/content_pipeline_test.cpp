@@ -74,6 +74,52 @@ TEST(ContentPipeline, EverySpriteOfTheManifestDraws) {
   }
 }
 
+// Drawn ahead on a thread of its own, a picture is read back from the cache as it would be
+// drawn; shapes and run-time pictures are left to the renderer.
+TEST(ContentPipeline, SpritesDrawnAheadAreReadFromTheCacheAsTheyWouldBeDrawn) {
+  TestSupport::TempFolder cache;
+  const RasterPaths paths{QUILLFERN_CONTENT_DIR, "", cache.Path()};
+  const std::vector<Sprite> sprites = {
+      {"tag", {120.f, 80.f}, "svg:price_tag.svg", nullptr},
+      {"apple", {64.f, 64.f}, "emoji:\xF0\x9F\x8D\x8E", nullptr},
+      {"dot", {32.f, 32.f}, "shape:circle", nullptr},
+      {"picture", {1.f, 1.f}, "pixels", std::make_shared<const PixelImage>(PixelImage{1, 1, {1, 2, 3, 4}})}};
+  {
+    SpriteDrawAhead ahead(paths, sprites, 1);
+    // Meanwhile the main thread opens fonts of its own and draws with them.
+    SpriteRasterizer mainThread(RasterPaths{QUILLFERN_CONTENT_DIR, ""});
+    PixelImage apple;
+    EXPECT_TRUE(mainThread.Rasterize(sprites[1], 0, apple, nullptr));
+    ahead.Wait();
+    EXPECT_EQ(ahead.Drawn(), 2);
+  }
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(cache.Path())) entries += entry.is_regular_file();
+  EXPECT_EQ(entries, 2);
+  SpriteRasterizer cached(paths);
+  SpriteRasterizer fresh(RasterPaths{QUILLFERN_CONTENT_DIR, ""});
+  for (const Sprite& sprite : std::vector<Sprite>(sprites.begin(), sprites.begin() + 2)) {
+    SCOPED_TRACE(sprite.name);
+    PixelImage read, drawn;
+    ASSERT_TRUE(cached.Rasterize(sprite, 1, read, nullptr));
+    ASSERT_TRUE(fresh.Rasterize(sprite, 1, drawn, nullptr));
+    EXPECT_EQ(read.width, drawn.width);
+    EXPECT_EQ(read.height, drawn.height);
+    EXPECT_TRUE(read.rgba == drawn.rgba);
+  }
+
+  // Stopped at once, it leaves only whole entries behind.
+  std::vector<Sprite> many;
+  for (int i = 1; i <= 40; ++i) many.push_back({"tag", {10.f * i, 8.f * i}, "svg:price_tag.svg", nullptr});
+  { SpriteDrawAhead stopped(paths, many, 0); }
+  for (const auto& entry : std::filesystem::directory_iterator(cache.Path())) {
+    const auto bytes = Files::ReadBytes(entry.path().string());
+    ASSERT_TRUE(bytes);
+    PixelImage image;
+    EXPECT_TRUE(DecodeCachedPixels(*bytes, image)) << entry.path();
+  }
+}
+
 TEST(ContentPipeline, SpriteProblemsAreOneLineEachNamingTheSpriteAndWhy) {
   struct Case {
     Sprite sprite;
