@@ -302,6 +302,11 @@ struct Renderer::State {
   bool SteadyCopyAllowed(const SpriteKey& key, std::size_t pixels);
   bool DrawSlicedSteady(const Sprite& sprite, int level, SDL_Texture* shared, std::uint64_t sharedSerial,
                         const Slices& slices, SDL_Color color);
+  // The copy kept under `key`: parts of the shared picture drawn by SDL into a picture of
+  // `w` × `h` pixels (`parts` placed in it), with `color` in them. Made again when the shared
+  // picture is. `opaque` when no pixel of it lets anything through.
+  SDL_Texture* BakedCopy(const SpriteKey& key, SDL_Texture* shared, std::uint64_t sharedSerial, const Slices& parts,
+                         int w, int h, SDL_Color color, bool opaque);
   TextTexture* TextTextureFor(const Text& text, int pixels, float wrapWidth);
   // The label's copy in `color`, or null while that colour is not steady.
   SDL_Texture* TintedText(TextTexture& text, SDL_Color color);
@@ -684,6 +689,25 @@ bool Renderer::State::DrawSteady(const Sprite& sprite, int level, SDL_FPoint tl,
   const SpriteKey key{&sprite, level, w, h, PackColor(color), turned ? Key(turn) : part ? Key(window) : Placement{}};
   const int madeW = part ? window.w : w, madeH = part ? window.h : h;
   if (!SteadyCopyAllowed(key, static_cast<std::size_t>(madeW) * static_cast<std::size_t>(madeH))) return false;
+  if (upright && !part && SDL_RenderTargetSupported(target)) {
+    // SDL scales the shared picture into the copy as it would onto the target: the same
+    // pixels as the frames before, without drawing the sprite again.
+    std::uint64_t serial = 0;
+    SDL_Texture* shared = SpriteTextureFor(sprite, level, 0, 0, {255, 255, 255, 255}, nullptr, &serial);
+    if (!shared) return false;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(shared, nullptr, nullptr, &tw, &th);
+    Slices whole;
+    whole.count = 1;
+    whole.src[0] = {0, 0, tw, th};
+    whole.dst[0] = {0.f, 0.f, static_cast<float>(w), static_cast<float>(h)};
+    const bool opaque = color.a == 255 && SDL_GetTextureUserData(shared) == &kOpaqueMark;
+    SDL_Texture* copy = BakedCopy(key, shared, serial, whole, w, h, color, opaque);
+    if (!copy) return false;
+    Blit(copy, nullptr, SDL_FRect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h)},
+         {255, 255, 255, 255});
+    return true;
+  }
   SDL_Texture* exact = SpriteTextureFor(sprite, level, w, h, color, turned, nullptr, part);
   if (!exact) return false;
   Blit(exact, nullptr,
@@ -734,38 +758,45 @@ bool Renderer::State::DrawSlicedSteady(const Sprite& sprite, int level, SDL_Text
   where[8] = kSliced;
   const SpriteKey key{&sprite, level, w, h, PackColor(color), where};
   if (!SteadyCopyAllowed(key, static_cast<std::size_t>(w) * static_cast<std::size_t>(h))) return false;
+  Slices moved = slices;
+  for (int k = 0; k < moved.count; ++k) {
+    moved.dst[k].x -= ox;
+    moved.dst[k].y -= oy;
+  }
+  SDL_Texture* copy = BakedCopy(key, shared, sharedSerial, moved, w, h, color, false);
+  if (!copy) return false;
+  Blit(copy, nullptr, SDL_FRect{ox, oy, static_cast<float>(w), static_cast<float>(h)}, {255, 255, 255, 255});
+  return true;
+}
+
+SDL_Texture* Renderer::State::BakedCopy(const SpriteKey& key, SDL_Texture* shared, std::uint64_t sharedSerial,
+                                        const Slices& parts, int w, int h, SDL_Color color, bool opaque) {
   SpriteTexture& e = sprites[key];
   const bool upToDate = e.lastUsed != 0 && e.madeFrom == sharedSerial;
   e.lastUsed = frame;
-  if (!upToDate) {
-    if (e.texture) SDL_DestroyTexture(e.texture);
-    e.texture = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    e.serial = ++texturesMade;
-    e.madeFrom = sharedSerial;
-    e.copy = true;
-    if (!e.texture) return false;
-    SDL_SetRenderTarget(target, e.texture);
-    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(target, 0, 0, 0, 0);
-    SDL_RenderClear(target);
-    // Copied with the colour in them: the blending happens once, when the whole picture is
-    // drawn, and without a colour to mix in, which SDL does several times faster.
-    SDL_SetTextureBlendMode(shared, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(shared, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(shared, color.a);
-    for (int k = 0; k < slices.count; ++k) {
-      const SDL_FRect d = slices.dst[k];
-      const SDL_FRect moved{d.x - ox, d.y - oy, d.w, d.h};
-      SDL_RenderCopyF(target, shared, &slices.src[k], &moved);
-    }
-    SDL_SetRenderTarget(target, nullptr);
-    SDL_RenderSetClipRect(target, current.limited ? &current.rect : nullptr);
-    PrepareTexture(e.texture);
-    ++stats.texturesMade;
-    stats.pixelsMade += static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  }
-  Blit(e.texture, nullptr, SDL_FRect{ox, oy, static_cast<float>(w), static_cast<float>(h)}, {255, 255, 255, 255});
-  return true;
+  if (upToDate) return e.texture;
+  if (e.texture) SDL_DestroyTexture(e.texture);
+  e.texture = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  e.serial = ++texturesMade;
+  e.madeFrom = sharedSerial;
+  e.copy = true;
+  if (!e.texture) return nullptr;
+  SDL_SetRenderTarget(target, e.texture);
+  SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(target, 0, 0, 0, 0);
+  SDL_RenderClear(target);
+  // Copied with the colour in them: the blending happens once, when the whole picture is
+  // drawn, and without a colour to mix in, which SDL does several times faster.
+  SDL_SetTextureBlendMode(shared, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(shared, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(shared, color.a);
+  for (int k = 0; k < parts.count; ++k) SDL_RenderCopyF(target, shared, &parts.src[k], &parts.dst[k]);
+  SDL_SetRenderTarget(target, nullptr);
+  SDL_RenderSetClipRect(target, current.limited ? &current.rect : nullptr);
+  PrepareTexture(e.texture, opaque);
+  ++stats.texturesMade;
+  stats.pixelsMade += static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  return e.texture;
 }
 
 void Renderer::State::DrawImage(const Image& image, float groupAlpha) {
