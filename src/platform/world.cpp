@@ -186,7 +186,8 @@ void World::ListScripts() {
     void operator()(Node& n) const {
       if (n.HasKind(Node::kScript))
         for (const auto& c : n.components_)
-          if (c->script_) out.push_back({static_cast<NodeScript*>(c.get()), &n});
+          if (c->script_ && static_cast<NodeScript*>(c.get())->updates_)
+            out.push_back({static_cast<NodeScript*>(c.get()), &n});
       for (const auto& child : n.children_) (*this)(*child);
     }
   };
@@ -219,7 +220,9 @@ void World::UpdateScripts(float dt) {
       node = listed.node;
       nodeActive = node->ActiveInHierarchy();
     }
-    if (nodeActive) listed.script->Update(dt);
+    if (!nodeActive) continue;
+    listed.script->Update(dt);
+    if (!listed.script->updates_) scriptsListed_ = false;  // listed without it from the next frame
   }
   updatingFromList_ = false;
   for (auto& [handle, script] : updateSnapshot_) {

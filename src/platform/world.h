@@ -162,8 +162,8 @@ class World {
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<NodeHandle> survivors_;
   std::vector<std::pair<NodeHandle, NodeScript*>> pendingStart_;
-  // Every script in the tree, in tree order, inactive nodes included; listed again when the
-  // tree has changed. While nothing changes during the updates they run straight off this
+  // Every script in the tree that updates, in tree order, inactive nodes included; listed
+  // again when the tree has changed or a script turned out to keep the empty Update. While nothing changes during the updates they run straight off this
   // list; the first change hands the rest to the snapshot, whose handles and checks survive
   // nodes going away.
   std::vector<ListedScript> scripts_;

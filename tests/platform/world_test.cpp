@@ -515,3 +515,20 @@ TEST(WorldFrame, UpdatesFollowTheTreeAsItIsChangedBetweenFrames) {
     EXPECT_EQ(s.Frame(), c.nextFrame) << c.what;
   }
 }
+
+// Scripts without an Update of their own, before and between those with one, leave the order
+// and the later changes of the tree as they are.
+TEST(WorldFrame, ScriptsWithoutAnUpdateLeaveTheOthersInOrder) {
+  struct Silent : Platform::NodeScript {};
+  FourScripts s;
+  for (const auto& [name, node] : s.node) {
+    node->AddComponent<Silent>();
+    node->AddComponent<Probe>(s.log);
+  }
+  EXPECT_EQ(s.Frame(), "S:A S:B S:C S:D U:A U:A U:B U:B U:C U:C U:D U:D");
+  EXPECT_EQ(s.Frame(), "U:A U:A U:B U:B U:C U:C U:D U:D");
+  s.node["C"]->SetAsFirstSibling();
+  s.node["B"]->AddComponent<Silent>();
+  EXPECT_EQ(s.Frame(), "U:C U:C U:A U:A U:B U:B U:D U:D");
+  EXPECT_EQ(s.Frame(), "U:C U:C U:A U:A U:B U:B U:D U:D");
+}
