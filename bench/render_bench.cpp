@@ -1,11 +1,13 @@
-// Drawing a busy scene offscreen with SDL's software renderer: 300 sprites (emoji, shapes and
-// drawings, some turned, some see-through) and 30 labels at 1280 × 720.
+// Drawing offscreen with SDL's software renderer at 1280 × 720: a busy scene of 300 sprites
+// (emoji, shapes and drawings, some turned, some see-through) and 30 labels; a see-through
+// fill over the whole screen (a dialog's dim); and making a picture's copy at another size.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
 #include "platform/sdl/offscreen.h"
+#include "platform/sdl/sprite_raster.h"
 #include "platform/sprite.h"
 #include "platform/ui_components.h"
 #include "platform/world.h"
@@ -69,6 +71,36 @@ void BM_DrawShopScene(benchmark::State& state) {
   state.counters["labels"] = canvas->GetRenderer().LastFrame().texts;
 }
 BENCHMARK(BM_DrawShopScene)->Unit(benchmark::kMillisecond);
+
+void BM_DrawDim(benchmark::State& state) {
+  World world;
+  world.SetScreenSize({1280.f, 720.f});
+  Node* root = world.CreateRoot("Canvas");
+  root->AddComponent<CanvasScaler>()->SetReferenceResolution({1920.f, 1080.f});
+  Node* dim = root->CreateChild("Dim");
+  dim->Rect().SetAnchors({0.f, 0.f}, {1.f, 1.f});
+  dim->Rect().SetSizeDelta({0.f, 0.f});
+  dim->AddComponent<Image>()->SetColor({0.1f, 0.06f, 0.03f, 0.45f});
+  world.LayoutCanvases();
+  std::string error;
+  auto canvas = Sdl::OffscreenCanvas::Create(1280, 720, {}, &error);
+  if (!canvas) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) canvas->Render(world);
+  state.counters["images"] = canvas->GetRenderer().LastFrame().images;
+}
+BENCHMARK(BM_DrawDim)->Unit(benchmark::kMillisecond);
+
+// A 512-pixel picture brought to the size a growing button shows it at.
+void BM_ResampleImage(benchmark::State& state) {
+  PixelImage image{512, 512, std::vector<std::uint8_t>(512 * 512 * 4)};
+  for (std::size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = static_cast<std::uint8_t>(i * 7 % 251);
+  const int side = static_cast<int>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(Sdl::ResampleImage(image, side, side));
+}
+BENCHMARK(BM_ResampleImage)->Arg(284)->Arg(700)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/input_script.h"
+#include "app/program.h"
 #include "app/type_catalogue.h"
 #include "core/engine.h"
 #include "periphery/camera.h"
@@ -108,6 +109,8 @@ std::unique_ptr<GameSession> GameSession::Open(const std::string& dataDir, int w
   s->world->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
   s->canvas = Platform::Sdl::OffscreenCanvas::Create(width, height, {}, &error);
   if (!s->canvas) return nullptr;
+  // As the window does.
+  s->canvas->GetRenderer().DrawAhead(s->content->SpritesInShowOrder(), App::kSceneLayout);
   s->reader = std::make_unique<CanvasScreenReader>(*s->canvas, *s->world);
   auto& native = Halvane::Native::NativeServices::Global();
   native.screen = s->reader.get();

@@ -45,6 +45,7 @@ bool CheckContent(const Options& options, std::vector<std::string>& problems) {
   Platform::Sdl::RenderOptions render;
   render.contentDir = dir;
   for (auto& p : Platform::Sdl::CheckSprites(content.GetResources().GetSprites(""), render)) problems.push_back(p);
+  for (auto& p : Platform::Sdl::CheckDrawingSpeed(dir)) problems.push_back(p);
   if (dir == QUILLFERN_CONTENT_DIR)
     for (auto& p : Platform::Sdl::CheckSounds(content.GetResources().GetSounds(""), QUILLFERN_SOUNDS_DIR))
       problems.push_back(p);
@@ -173,6 +174,9 @@ bool RunWindow(const Options& options, std::string& error) {
   if (options.fullscreen) desktopOptions.window.fullscreen = *options.fullscreen;
   auto desktop = Platform::Sdl::Desktop::Open(desktopOptions, error);
   if (!desktop) return false;
+  // While the first scenes play, a thread draws the pictures of the others into the sprite
+  // cache: the first visit of a scene after installing then reads them.
+  desktop->GetWindow().GetRenderer().DrawAhead(prepared.content->SpritesInShowOrder(), kSceneLayout);
 
   // Links leave the game only past the grown-ups' check.
   Platform::SystemUrlOpener systemLinks;

@@ -6,12 +6,16 @@
 
 #include "app/command_line.h"
 #include "app/monkey.h"
+#include "platform/math.h"
 
 namespace Platform {
 class World;
 }
 
 namespace Quillfern::App {
+
+// The screen every scene's canvas lays out, in layout units.
+constexpr Platform::Vec2 kSceneLayout{1920.f, 1080.f};
 
 // What a run hands back to its caller: the frames it ran and the scene it ended in.
 struct RunReport {

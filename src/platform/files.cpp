@@ -72,7 +72,8 @@ void SyncFolder(const std::string& folder) {
 constexpr std::string_view kTempMark = ".tmp-";
 constexpr std::size_t kTempIdLength = 8;
 
-bool WriteAtomically(const std::string& path, const std::uint8_t* data, std::size_t size) {
+bool WriteAtomically(const std::string& path, const std::uint8_t* data, std::size_t size,
+                     Durability durability = Durability::Synced) {
   const std::string folder = FolderOf(path);
   std::string temp;
   int fd = -1;
@@ -103,14 +104,15 @@ bool WriteAtomically(const std::string& path, const std::uint8_t* data, std::siz
     return fail("write");
   }
   if (!WriteAll(fd, data, size)) return fail("write");
-  if (!StepAllowed(WriteStep::Sync) || ::fsync(fd) != 0) return fail("sync");
+  const bool synced = durability == Durability::Synced;
+  if (!StepAllowed(WriteStep::Sync) || (synced && ::fsync(fd) != 0)) return fail("sync");
   const int closing = fd;
   fd = -1;
   if (::close(closing) != 0) return fail("close");
   if (!StepAllowed(WriteStep::Replace) || std::rename(temp.c_str(), path.c_str()) != 0) {
     return fail("replace");
   }
-  SyncFolder(folder);
+  if (synced) SyncFolder(folder);
   return true;
 }
 
@@ -207,9 +209,9 @@ bool WriteText(const std::string& path, std::string_view text) {
   return WriteAtomically(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
-bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes, Durability durability) {
   SaveWriter::WaitForAny(path);
-  return WriteAtomically(path, bytes.data(), bytes.size());
+  return WriteAtomically(path, bytes.data(), bytes.size(), durability);
 }
 
 void RemoveLeftoverTemps(const std::string& path) {

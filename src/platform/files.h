@@ -35,8 +35,13 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path);
 
 // Writes are atomic: the content goes to a temporary file beside the target, is synced to
 // disk and then renamed over the target. On failure the old file is left as it was.
+// Unsynced writes skip the syncs: readers still see the old or the new whole file, but after
+// a power cut the file may be cut short. For content that checks itself and can be made again
+// (caches), whose syncs would cost more than the write.
+enum class Durability { Synced, Unsynced };
 bool WriteText(const std::string& path, std::string_view text);  // UTF-8 as given, no BOM
-bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes,
+                Durability durability = Durability::Synced);
 
 // Removes the temporary files that atomic writes of `path` left behind when the process died
 // during the write. For start-up, when no write of `path` can be under way.

@@ -10,6 +10,7 @@
 
 #include "platform/audio.h"
 #include "platform/clone.h"
+#include "platform/files.h"
 #include "platform/json_visitors.h"
 #include "platform/log.h"
 #include "platform/node_script.h"
@@ -721,6 +722,33 @@ bool Content::Load(std::vector<std::string>& problems) {
   resources_.LoadFrom(scenes_.ContentDir(), problems);
   scenes_.ReadBuildList(problems);
   return problems.size() == before;
+}
+
+std::vector<const Sprite*> Content::SpritesInShowOrder() const {
+  std::vector<const Sprite*> order;
+  std::set<const Sprite*> seen;
+  auto add = [&](const Sprite* sprite) {
+    if (sprite && seen.insert(sprite).second) order.push_back(sprite);
+  };
+  // A look at the text is enough here: the value after each "sprite" key.
+  constexpr std::string_view kKey = "\"sprite\"";
+  for (const std::string& scene : scenes_.BuildList()) {
+    if (!IsSafeRelativeName(scene)) continue;
+    const auto text = Files::ReadText((std::filesystem::path(scenes_.ContentDir()) / "scenes" / (scene + ".json")).string());
+    if (!text) continue;
+    for (std::size_t at = text->find(kKey); at != std::string::npos; at = text->find(kKey, at + kKey.size())) {
+      const std::size_t colon = text->find_first_not_of(" \t\r\n", at + kKey.size());
+      if (colon == std::string::npos || (*text)[colon] != ':') continue;
+      const std::size_t open = text->find_first_not_of(" \t\r\n", colon + 1);
+      if (open == std::string::npos || (*text)[open] != '"') continue;
+      const std::size_t close = text->find('"', open + 1);
+      if (close == std::string::npos) break;
+      std::string unknown;
+      add(resources_.GetSprite(text->substr(open + 1, close - open - 1), &unknown));
+    }
+  }
+  for (const Sprite* sprite : resources_.GetSprites("")) add(sprite);
+  return order;
 }
 
 bool Content::CheckAll(std::vector<std::string>& problems) {

@@ -131,6 +131,11 @@ class Content {
   Resources& GetResources() { return resources_; }
   SceneLibrary& Scenes() { return scenes_; }
 
+  // Every sprite of the manifest once: first those the build list's scenes name, scene by
+  // scene, then the rest in manifest order. The order a player first meets them in, roughly,
+  // for drawing them ahead.
+  std::vector<const Sprite*> SpritesInShowOrder() const;
+
  private:
   Resources resources_;  // before scenes_, which uses it
   SceneLibrary scenes_;

@@ -69,6 +69,9 @@ TEST(Files, TextAndBytesComeBackAsWritten) {
   const std::string image = folder.File("icon.png");
   ASSERT_TRUE(Files::WriteBytes(image, bytes));
   EXPECT_EQ(Files::ReadBytes(image), bytes);
+  const std::vector<std::uint8_t> cached{'H', 'V', 0x01};
+  ASSERT_TRUE(Files::WriteBytes(image, cached, Files::Durability::Unsynced));
+  EXPECT_EQ(Files::ReadBytes(image), cached);
 
   EXPECT_EQ(folder.Listing(), "a.txt icon.png");  // no temporary files left behind
 }
@@ -113,8 +116,9 @@ TEST(Files, AFailedWriteLeavesTheOldFileIntact) {
   FaultHookGuard guard;
   const Files::WriteStep steps[] = {Files::WriteStep::CreateTemp, Files::WriteStep::WriteData,
                                     Files::WriteStep::Sync, Files::WriteStep::Replace};
+  for (const Files::Durability durability : {Files::Durability::Synced, Files::Durability::Unsynced})
   for (const Files::WriteStep failing : steps) {
-    SCOPED_TRACE(static_cast<int>(failing));
+    SCOPED_TRACE(static_cast<int>(failing) + 10 * static_cast<int>(durability));
     TempFolder folder;
     const std::string path = folder.File("ptddata.txt");
     ASSERT_TRUE(Files::WriteText(path, "{\"m_soundVolume\":1.0}"));
@@ -125,7 +129,8 @@ TEST(Files, AFailedWriteLeavesTheOldFileIntact) {
       return step != failing;
     });
     Platform::LogCapture log;
-    EXPECT_FALSE(Files::WriteText(path, "{\"m_soundVolume\":0.5,\"m_sceneData\":[]}"));
+    const std::string_view newer = "{\"m_soundVolume\":0.5,\"m_sceneData\":[]}";
+    EXPECT_FALSE(Files::WriteBytes(path, {reinterpret_cast<const std::uint8_t*>(newer.data()), newer.size()}, durability));
     Files::SetWriteFaultHook(nullptr);
 
     EXPECT_EQ(reached.back(), failing);

@@ -351,6 +351,22 @@ TEST_F(BrokenContentTest, ATemplateThatContainsItselfDoesNotLoad) {
             std::vector<std::string>{});
 }
 
+TEST_F(BrokenContentTest, SpritesComeInTheOrderTheBuildListsScenesFirstNameThem) {
+  Write("sprites.json", R"({"a": {"source": "emoji:a", "size": [1, 1]}, "b": {"source": "emoji:b", "size": [1, 1]},
+                           "c": {"source": "emoji:c", "size": [1, 1]}, "d": {"source": "emoji:d", "size": [1, 1]}})");
+  Write("sounds.json", "{}");
+  Write("build.json", R"({"scenes": ["First", "Missing", "Second"]})");
+  Write("scenes/First.json", R"([{"name": "A", "components": [{"type": "Image", "sprite" : "c"}]}])");
+  Write("scenes/Second.json", R"(// the picture "sprite": "a" in a comment counts as well
+    [{"name": "B", "components": [{"type": "Image", "sprite": "gone"}, {"type": "Image", "sprite":"c"}]}])");
+  Content content(folder.Path(), registry);
+  std::vector<std::string> problems;
+  content.Load(problems);
+  std::vector<std::string> names;
+  for (const Sprite* sprite : content.SpritesInShowOrder()) names.push_back(sprite->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"c", "a", "b", "d"}));
+}
+
 TEST_F(BrokenContentTest, CheckAllReportsEverySceneAndTemplate) {
   Write("build.json", R"({"scenes": ["Good", "Bad", "Missing", "Good"]})");
   Write("scenes/Good.json", R"([{"name": "A", "children": [{"template": "shop/ok"}]}])");

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <regex>
 
 #include "platform/files.h"
 #include "platform/sdl/sprite_raster.h"
@@ -21,6 +24,34 @@ std::vector<std::string> CheckSprites(const std::vector<const Sprite*>& sprites,
     PixelImage image;
     std::string why;
     if (!raster.Rasterize(*sprite, 0, image, &why)) problems.push_back("sprite \"" + sprite->name + "\": " + why);
+  }
+  return problems;
+}
+
+std::vector<std::string> CheckDrawingSpeed(const std::string& contentDir) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(Files::Join(contentDir, "art"), ec); !ec && it != fs::directory_iterator();
+       it.increment(ec))
+    if (it->path().extension() == ".svg") files.push_back(it->path().filename().string());
+  std::sort(files.begin(), files.end());
+  // As an attribute or inside a style; fill-opacity and its kin are drawn directly and pass.
+  static const std::regex slow(R"((?:\s|;|style\s*=\s*["'])\s*(filter|mask|opacity)\s*[=:])");
+  std::vector<std::string> problems;
+  for (const std::string& name : files) {
+    const auto text = Files::ReadText(Files::Join(Files::Join(contentDir, "art"), name));
+    if (!text) continue;
+    std::vector<std::string> found;
+    for (std::sregex_iterator m(text->begin(), text->end(), slow), end; m != end; ++m)
+      if (std::find(found.begin(), found.end(), (*m)[1].str()) == found.end()) found.push_back((*m)[1].str());
+    if (found.empty()) continue;
+    std::string uses;
+    for (const std::string& f : found) uses += (uses.empty() ? "" : ", ") + f;
+    problems.push_back("drawing art/" + name + " uses " + uses +
+                       ": each filter, mask or opacity makes the first drawing of the picture slow (it is drawn "
+                       "through a scratch picture as big as the whole canvas); use fill-opacity, stroke-opacity "
+                       "or stacked shapes instead");
   }
   return problems;
 }

@@ -24,7 +24,7 @@ std::unique_ptr<OffscreenCanvas> OffscreenCanvas::Create(int width, int height, 
     if (error) *error = std::string("No picture can be drawn in memory: ") + SDL_GetError() + ".";
     return nullptr;
   }
-  canvas->renderer_ = Renderer::Create(canvas->sdl_, options, error);
+  canvas->renderer_ = Renderer::Create(canvas->sdl_, options, error, canvas->surface_);
   if (!canvas->renderer_) return nullptr;
   return canvas;
 }

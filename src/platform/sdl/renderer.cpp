@@ -35,6 +35,9 @@ constexpr std::size_t kTextCacheSize = 256;
 // background that fills it is the costliest thing to scale on every frame.
 constexpr int kMaxExactSide = 1024;
 constexpr std::size_t kExactPixelsPerFrame = 512 * 512;
+// Drawn pictures kept in memory to make copies from: a size tween makes one per new size.
+constexpr std::size_t kMaxKeptSourceBytes = 1024 * 1024;
+constexpr std::size_t kKeptSourcesBytes = 8 * 1024 * 1024;
 
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;
@@ -78,10 +81,42 @@ SDL_Texture* TextureFromPixels(SDL_Renderer* r, const PixelImage& img, bool& opa
 // not blended, which gives the same pixels at a fraction of the cost in the software renderer.
 char kOpaqueMark = 0;
 
+// Blends `color` over `area` of a 32-bit surface: each channel becomes the colour's
+// premultiplied value plus the old one times (1 - alpha), rounded, which suits every 8-bit
+// channel order. Two channels share each multiplication, 16 bits apart.
+void BlendFill(SDL_Surface* surface, const SDL_Rect& area, SDL_Color color) {
+  auto premultiplied = [&color](std::uint8_t v) { return static_cast<std::uint8_t>((v * color.a + 127) / 255); };
+  const std::uint32_t add = SDL_MapRGBA(surface->format, premultiplied(color.r), premultiplied(color.g),
+                                        premultiplied(color.b), color.a);
+  const std::uint32_t keep = 255u - color.a;
+  auto scaled = [keep](std::uint32_t pair) {  // two channels times keep / 255, rounded
+    std::uint32_t t = pair * keep + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  };
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+  // Locals only in the loop, so that nothing in it may alias the pixels and it vectorizes.
+  const int width = area.w, top = area.y, bottom = area.y + area.h, left = area.x, pitch = surface->pitch;
+  for (int y = top; y < bottom; ++y) {
+    std::uint32_t* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch) + left;
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t v = row[x];
+      row[x] = add + (scaled(v & 0x00FF00FFu) | (scaled((v >> 8) & 0x00FF00FFu) << 8));
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
 void PrepareTexture(SDL_Texture* tex, bool opaque = false) {
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   SDL_SetTextureUserData(tex, opaque ? &kOpaqueMark : nullptr);
+}
+
+// The cached picture's level (2^level times the native size) for `need` target pixels per
+// native pixel: the smallest at least that sharp, give or take 3%.
+int LevelFor(float need) {
+  return std::clamp(static_cast<int>(std::ceil(std::log2(need) - 0.05f)), kMinLevel, kMaxLevel);
 }
 
 float ColumnLength(float x, float y) { return std::sqrt(x * x + y * y); }
@@ -133,13 +168,43 @@ struct Renderer::State {
     bool copy = false;               // made to be shown as it is (exact size, turned or sliced)
   };
   struct TextTexture {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // white: tinted as it is drawn
     int width = 0;
     int height = 0;
     std::uint64_t lastUsed = 0;
+    // Copies with a colour in them, by colour: SDL blends a plain copy several times faster
+    // than one it must tint on the way. One is made once its colour is asked for two frames
+    // running, so that a fading label does not make one a frame.
+    struct Tint {
+      SDL_Texture* texture = nullptr;
+      std::uint64_t since = 0, last = 0;
+    };
+    std::map<std::uint32_t, Tint> tints;
   };
+  static void Release(SpriteTexture& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  }
+  static void Release(TextTexture& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [color, tint] : e.tints)
+      if (tint.texture) SDL_DestroyTexture(tint.texture);
+  }
+  // Drops the cache entries `stale` picks, with their textures.
+  template <class Cache, class Pred>
+  static void DropTextures(Cache& cache, Pred stale) {
+    for (auto it = cache.begin(); it != cache.end();) {
+      if (stale(it->second)) {
+        Release(it->second);
+        it = cache.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
 
   SDL_Renderer* target = nullptr;
+  SDL_Surface* drawnInto = nullptr;  // what a software target draws into, when known
+  SDL_Rect viewport{0, 0, 0, 0};
   RenderOptions options;
   std::string fontPath;
   TTF_Font* regular = nullptr;
@@ -147,12 +212,13 @@ struct Renderer::State {
   std::map<TTF_Font*, int> fontSizes;  // the size each font is set to; 0: as opened
   bool ttfStarted = false;
   std::unique_ptr<SpriteRasterizer> raster;
+  std::unique_ptr<SpriteDrawAhead> drawAhead;
   // By sprite and level, and for pictures made to be shown as they are, their size and the
   // colour baked into them.
   // A turned copy also keys on where its corner and edges lie, in sixteenths of a pixel, and
   // a stretched copy of a sliced picture on where its slices lie; the last number tells which.
   using Placement = std::array<int, 9>;
-  enum PlacementKind { kUpright = 0, kTurned = 1, kSliced = 2 };
+  enum PlacementKind { kUpright = 0, kTurned = 1, kSliced = 2, kCropped = 3 };
   using SpriteKey = std::tuple<const Sprite*, int, int, int, std::uint32_t, Placement>;
   std::map<SpriteKey, SpriteTexture> sprites;
   // When each sprite size and colour was asked for, first and last in a run of frames; one
@@ -168,6 +234,15 @@ struct Renderer::State {
   // that a new scene's first frames do not stall on making them all at once.
   std::size_t exactPixelsMade = 0;
   std::uint64_t texturesMade = 0;
+  // By sprite and level, the pixels copies are made from (small ones only, see above).
+  struct Source {
+    std::shared_ptr<const PixelImage> image;
+    std::string source;
+    Vec2 size;
+    std::uint64_t lastUsed = 0;
+  };
+  std::map<std::pair<const Sprite*, int>, Source> sources;
+  std::size_t sourcesBytes = 0;
   std::unordered_map<std::string, TextTexture> texts;
   std::set<std::string> reported;
   std::unordered_map<const Node*, Clip> clips;
@@ -176,14 +251,15 @@ struct Renderer::State {
 
   // Per frame: world pixels to target pixels.
   float sx = 1.f, sy = 1.f, outH = 0.f;
+  int targetW = 0, targetH = 0;
   int maxExactW = kMaxExactSide, maxExactH = kMaxExactSide;
   Clip current;
 
   ~State() {
-    for (auto& [key, e] : sprites)
-      if (e.texture) SDL_DestroyTexture(e.texture);
-    for (auto& [key, e] : texts)
-      if (e.texture) SDL_DestroyTexture(e.texture);
+    drawAhead.reset();  // it shares the font library
+    for (auto& [key, e] : sprites) Release(e);
+    for (auto& [key, e] : texts) Release(e);
+    const std::lock_guard<std::mutex> hold(FontLibraryLock());
     if (bold && bold != regular) TTF_CloseFont(bold);
     if (regular) TTF_CloseFont(regular);
     if (ttfStarted) TTF_Quit();
@@ -206,16 +282,19 @@ struct Renderer::State {
     return {Sixteenths(t.origin.x), Sixteenths(t.origin.y), Sixteenths(t.across.x), Sixteenths(t.across.y),
             Sixteenths(t.down.x),   Sixteenths(t.down.y),   0, 0, kTurned};
   }
+  static Placement Key(const SDL_Rect& window) { return {window.x, window.y, window.w, window.h, 0, 0, 0, 0, kCropped}; }
   // The nine slices of a sliced picture: source pixels and target rectangles.
   struct Slices {
     int count = 0;
     SDL_Rect src[9];
     SDL_FRect dst[9];
   };
-  // `serial`, when given, receives the texture's serial.
+  // `serial`, when given, receives the texture's serial; `window`, the part of a resized copy
+  // that is made.
   SDL_Texture* SpriteTextureFor(const Sprite& sprite, int level, int exactW = 0, int exactH = 0,
                                 SDL_Color bake = {255, 255, 255, 255}, const Turn* turned = nullptr,
-                                std::uint64_t* serial = nullptr);
+                                std::uint64_t* serial = nullptr, const SDL_Rect* window = nullptr);
+  std::shared_ptr<const PixelImage> SourceFor(const Sprite& sprite, int level, std::string* why);
   bool DrawSteady(const Sprite& sprite, int level, SDL_FPoint topLeft, SDL_FPoint topRight, SDL_FPoint bottomLeft,
                   SDL_Color color);
   // Whether a picture of `pixels` asked for under `key` is steady and may be made (or is made)
@@ -223,7 +302,9 @@ struct Renderer::State {
   bool SteadyCopyAllowed(const SpriteKey& key, std::size_t pixels);
   bool DrawSlicedSteady(const Sprite& sprite, int level, SDL_Texture* shared, std::uint64_t sharedSerial,
                         const Slices& slices, SDL_Color color);
-  const TextTexture* TextTextureFor(const Text& text, int pixels, float wrapWidth);
+  TextTexture* TextTextureFor(const Text& text, int pixels, float wrapWidth);
+  // The label's copy in `color`, or null while that colour is not steady.
+  SDL_Texture* TintedText(TextTexture& text, SDL_Color color);
   void DrawImage(const Image& image, float groupAlpha);
   void DrawText(const Text& text, float groupAlpha);
   void DrawQuad(const Affine2& m, Vec2 lowerLeft, Vec2 size, SDL_Texture* tex, SDL_Color color);
@@ -234,10 +315,12 @@ struct Renderer::State {
 };
 
 std::unique_ptr<Renderer> Renderer::Create(SDL_Renderer* target, const RenderOptions& options,
-                                           std::string* error) {
+                                           std::string* error, SDL_Surface* pixels) {
   auto state = std::make_unique<State>();
   state->target = target;
+  if (pixels && pixels->format->BytesPerPixel == 4) state->drawnInto = pixels;
   state->options = WithBuildFolders(options);
+  const std::lock_guard<std::mutex> hold(FontLibraryLock());
   if (TTF_Init() != 0) {
     if (error) *error = std::string("The font library cannot start: ") + TTF_GetError() + ".";
     return nullptr;
@@ -271,6 +354,23 @@ Renderer::~Renderer() = default;
 
 const std::string& Renderer::FontPath() const { return s_->fontPath; }
 
+void Renderer::DrawAhead(const std::vector<const Sprite*>& sprites, Vec2 layout) {
+  const RenderOptions& o = s_->options;
+  if (o.spriteCacheDir.empty() || !(layout.x > 0.f) || !(layout.y > 0.f)) return;
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(s_->target, &outW, &outH);
+  // Pixels per layout unit as a canvas that matches width and height evenly scales it.
+  const float scale = std::sqrt(static_cast<float>(outW) / layout.x * static_cast<float>(outH) / layout.y);
+  if (!(scale > 0.f)) return;
+  const int level = LevelFor(scale);
+  std::vector<Sprite> copies;  // the thread draws from copies: sprites may change meanwhile
+  for (const Sprite* sprite : sprites)
+    if (sprite && !sprite->pixels) copies.push_back(*sprite);
+  s_->drawAhead.reset();
+  s_->drawAhead = std::make_unique<SpriteDrawAhead>(RasterPaths{o.contentDir, o.emojiFontPath, o.spriteCacheDir},
+                                                    std::move(copies), level);
+}
+
 Renderer::Stats Renderer::LastFrame() const {
   Stats st = s_->stats;
   st.cachedTextures = s_->sprites.size() + s_->texts.size();
@@ -288,6 +388,7 @@ void Renderer::Draw(const World& world, const PixelRect* picture) {
   s.current = Clip{};
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(s.target, &outW, &outH);
+  s.viewport = {0, 0, outW, outH};
   const Color bg = s.options.clearColor;
   if (picture) {
     // Letterbox bars around the picture; drawing below is relative to the picture.
@@ -296,6 +397,7 @@ void Renderer::Draw(const World& world, const PixelRect* picture) {
     SDL_RenderClear(s.target);
     const SDL_Rect area{picture->x, picture->y, picture->width, picture->height};
     SDL_RenderSetViewport(s.target, &area);
+    s.viewport = area;
     outW = picture->width;
     outH = picture->height;
     SDL_SetRenderDrawColor(s.target, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
@@ -309,6 +411,8 @@ void Renderer::Draw(const World& world, const PixelRect* picture) {
   s.sx = screen.x > 0.f ? outW / screen.x : 1.f;
   s.sy = screen.y > 0.f ? outH / screen.y : 1.f;
   s.outH = static_cast<float>(outH);
+  s.targetW = outW;
+  s.targetH = outH;
   s.maxExactW = std::max(kMaxExactSide, outW);
   s.maxExactH = std::max(kMaxExactSide, outH);
 
@@ -364,9 +468,11 @@ bool Renderer::State::ApplyClip(const Node& node) {
 }
 
 SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, int exactW, int exactH,
-                                               SDL_Color bake, const Turn* turned, std::uint64_t* serial) {
+                                               SDL_Color bake, const Turn* turned, std::uint64_t* serial,
+                                               const SDL_Rect* window) {
   if (!SpriteRasterizer::IsScalable(sprite) && sprite.pixels) level = 0;
-  SpriteTexture& e = sprites[{&sprite, level, exactW, exactH, PackColor(bake), turned ? Key(*turned) : Placement{}}];
+  const Placement placement = turned ? Key(*turned) : window ? Key(*window) : Placement{};
+  SpriteTexture& e = sprites[{&sprite, level, exactW, exactH, PackColor(bake), placement}];
   const bool upToDate = e.lastUsed != 0 && e.source == sprite.source && e.size == sprite.size &&
                        e.pixelsSeen == sprite.pixels.get() &&
                        (!sprite.pixels || e.pixels.lock() == sprite.pixels);
@@ -382,27 +488,61 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, 
   e.size = sprite.size;
   e.pixels = sprite.pixels;
   e.pixelsSeen = sprite.pixels.get();
-  PixelImage img;
   std::string why;
-  if (!raster->Rasterize(sprite, level, img, &why)) {
+  const std::shared_ptr<const PixelImage> source = SourceFor(sprite, level, &why);
+  if (!source) {
     ReportOnce("sprite:" + sprite.name + sprite.source, "sprite \"" + sprite.name + "\" cannot be drawn: " + why);
     return nullptr;
   }
-  if (turned) img = MapImage(img, exactW, exactH, turned->origin, turned->across, turned->down);
-  else if (exactW > 0 && exactH > 0) img = ResampleImage(img, exactW, exactH);
+  PixelImage made;
+  const PixelImage* img = source.get();
+  if (turned) made = MapImage(*source, exactW, exactH, turned->origin, turned->across, turned->down);
+  else if (window) made = ResampleWindow(*source, exactW, exactH, window->x, window->y, window->w, window->h);
+  else if (exactW > 0 && exactH > 0) made = ResampleImage(*source, exactW, exactH);
+  if (turned || window || (exactW > 0 && exactH > 0)) img = &made;
   if (PackColor(bake) != 0xFFFFFFFFu) {
+    if (img != &made) made = *source;
+    img = &made;
     const std::uint8_t k[4] = {bake.r, bake.g, bake.b, bake.a};
-    for (std::size_t i = 0; i < img.rgba.size(); ++i)
-      img.rgba[i] = static_cast<std::uint8_t>((img.rgba[i] * k[i % 4] + 127) / 255);
+    for (std::size_t i = 0; i < made.rgba.size(); ++i)
+      made.rgba[i] = static_cast<std::uint8_t>((made.rgba[i] * k[i % 4] + 127) / 255);
   }
   bool opaque = false;
-  e.texture = TextureFromPixels(target, img, opaque);
+  e.texture = TextureFromPixels(target, *img, opaque);
   if (!e.texture) {
     ReportOnce("texture:" + sprite.name, "sprite \"" + sprite.name + "\" has no texture: " + SDL_GetError());
     return nullptr;
   }
   PrepareTexture(e.texture, opaque);
+  ++stats.texturesMade;
+  stats.pixelsMade += img->rgba.size() / 4;
   return e.texture;
+}
+
+std::shared_ptr<const PixelImage> Renderer::State::SourceFor(const Sprite& sprite, int level, std::string* why) {
+  const auto key = std::make_pair(&sprite, level);
+  if (auto it = sources.find(key); it != sources.end()) {
+    if (!sprite.pixels && it->second.source == sprite.source && it->second.size == sprite.size) {
+      it->second.lastUsed = frame;
+      return it->second.image;
+    }
+    sourcesBytes -= it->second.image->rgba.size();
+    sources.erase(it);
+  }
+  auto image = std::make_shared<PixelImage>();
+  if (!raster->Rasterize(sprite, level, *image, why)) return nullptr;
+  // Run-time pictures are at hand already; large ones are drawn again for their few copies.
+  const std::size_t bytes = image->rgba.size();
+  if (sprite.pixels || bytes > kMaxKeptSourceBytes) return image;
+  while (sourcesBytes + bytes > kKeptSourcesBytes && !sources.empty()) {
+    auto oldest = std::min_element(sources.begin(), sources.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+    sourcesBytes -= oldest->second.image->rgba.size();
+    sources.erase(oldest);
+  }
+  sources[key] = {image, sprite.source, sprite.size, frame};
+  sourcesBytes += bytes;
+  return image;
 }
 
 void Renderer::State::DrawQuad(const Affine2& m, Vec2 ll, Vec2 size, SDL_Texture* tex, SDL_Color color) {
@@ -425,6 +565,21 @@ void Renderer::State::DrawQuad(const Affine2& m, Vec2 ll, Vec2 size, SDL_Texture
 
 void Renderer::State::Blit(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color color) {
   if (!tex) {
+    if (color.a < 255 && drawnInto) {
+      // Where SDL would fill: its corner and size cut down to whole pixels, inside the clip.
+      SDL_Rect area{static_cast<int>(dst.x), static_cast<int>(dst.y), std::max(static_cast<int>(dst.w), 1),
+                    std::max(static_cast<int>(dst.h), 1)};
+      SDL_Rect inside{0, 0, viewport.w, viewport.h};
+      if (current.limited && !SDL_IntersectRect(&inside, &current.rect, &inside)) return;
+      if (!SDL_IntersectRect(&area, &inside, &area)) return;
+      area.x += viewport.x;
+      area.y += viewport.y;
+      const SDL_Rect whole{0, 0, drawnInto->w, drawnInto->h};
+      if (!SDL_IntersectRect(&area, &whole, &area)) return;
+      SDL_RenderFlush(target);
+      BlendFill(drawnInto, area, color);
+      return;
+    }
     SDL_SetRenderDrawBlendMode(target, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(target, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(target, &dst);
@@ -451,11 +606,15 @@ void Renderer::State::DrawSliced(const Sprite& sprite, int level, std::uint64_t 
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     // The slices meet on whole pixels: the software renderer cuts each blit's corner and size
     // down on their own, so neighbours on fractional edges leave a one-pixel gap between them.
+    // The lines are rounded from the rounded top-left corner, so that the panel keeps its shape
+    // (and its kept picture) wherever it moves between pixels.
     SDL_FPoint p[4][4];  // [row][column], rows from the top
+    const SDL_FPoint corner = ToTarget(m.Apply({xs[0], ys[0]}));
+    const SDL_FPoint base{std::round(corner.x), std::round(corner.y)};
     for (int j = 0; j < 4; ++j)
       for (int i = 0; i < 4; ++i) {
         const SDL_FPoint at = ToTarget(m.Apply({xs[i], ys[j]}));
-        p[j][i] = {std::round(at.x), std::round(at.y)};
+        p[j][i] = {base.x + std::round(at.x - corner.x), base.y + std::round(at.y - corner.y)};
       }
     Slices slices;
     for (int j = 0; j < 3; ++j)
@@ -491,11 +650,25 @@ bool Renderer::State::DrawSteady(const Sprite& sprite, int level, SDL_FPoint tl,
   const bool upright = across.y == 0.f && down.x == 0.f && across.x > 0.f && down.y > 0.f;
   int x0, y0, w, h;
   Turn turn;
+  SDL_Rect window{0, 0, 0, 0};
+  bool cropped = false;
   if (upright) {
     x0 = static_cast<int>(std::lround(origin.x));
     y0 = static_cast<int>(std::lround(origin.y));
     w = static_cast<int>(std::lround(across.x));
     h = static_cast<int>(std::lround(down.y));
+    if (w <= 0 || h <= 0) return false;
+    const int vx0 = std::max(x0, 0), vy0 = std::max(y0, 0);
+    const int vx1 = std::min(x0 + w, targetW), vy1 = std::min(y0 + h, targetH);
+    if (vx1 <= vx0 || vy1 <= vy0) return true;  // none of it shows
+    window = {0, 0, w, h};
+    // A picture too large to copy whole is copied as far as it lies on the target: one that
+    // stays put is then a plain copy too. A smaller one is copied whole, to serve it wherever
+    // it moves.
+    if (w > maxExactW || h > maxExactH) {
+      window = {vx0 - x0, vy0 - y0, vx1 - vx0, vy1 - vy0};
+      cropped = true;
+    }
   } else {
     const float xs[4] = {origin.x, origin.x + across.x, origin.x + down.x, origin.x + across.x + down.x};
     const float ys[4] = {origin.y, origin.y + across.y, origin.y + down.y, origin.y + across.y + down.y};
@@ -505,13 +678,17 @@ bool Renderer::State::DrawSteady(const Sprite& sprite, int level, SDL_FPoint tl,
     h = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))) - y0;
     turn = {origin - Vec2(static_cast<float>(x0), static_cast<float>(y0)), across, down};
   }
-  if (w <= 0 || h <= 0 || w > maxExactW || h > maxExactH) return false;
+  if (w <= 0 || h <= 0 || (!cropped && (w > maxExactW || h > maxExactH))) return false;
   const Turn* turned = upright ? nullptr : &turn;
-  const SpriteKey key{&sprite, level, w, h, PackColor(color), turned ? Key(turn) : Placement{}};
-  if (!SteadyCopyAllowed(key, static_cast<std::size_t>(w) * static_cast<std::size_t>(h))) return false;
-  SDL_Texture* exact = SpriteTextureFor(sprite, level, w, h, color, turned);
+  const SDL_Rect* part = cropped ? &window : nullptr;
+  const SpriteKey key{&sprite, level, w, h, PackColor(color), turned ? Key(turn) : part ? Key(window) : Placement{}};
+  const int madeW = part ? window.w : w, madeH = part ? window.h : h;
+  if (!SteadyCopyAllowed(key, static_cast<std::size_t>(madeW) * static_cast<std::size_t>(madeH))) return false;
+  SDL_Texture* exact = SpriteTextureFor(sprite, level, w, h, color, turned, nullptr, part);
   if (!exact) return false;
-  Blit(exact, nullptr, SDL_FRect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h)},
+  Blit(exact, nullptr,
+       SDL_FRect{static_cast<float>(x0 + window.x), static_cast<float>(y0 + window.y), static_cast<float>(madeW),
+                 static_cast<float>(madeH)},
        {255, 255, 255, 255});
   return true;
 }
@@ -532,12 +709,18 @@ bool Renderer::State::DrawSlicedSteady(const Sprite& sprite, int level, SDL_Text
                                        std::uint64_t sharedSerial, const Slices& slices, SDL_Color color) {
   // The slices drawn once into a picture of their own at whole-pixel offsets, so that each
   // lands on the same pixels as when drawn straight onto the target; the picture is then
-  // copied unscaled. Slices reaching left of or above the target go the direct way.
+  // copied unscaled. The slices lie on whole pixels, so one picture serves the panel wherever
+  // it moves, partly off the target too.
   if (slices.count == 0 || !SDL_RenderTargetSupported(target)) return false;
   const SDL_FRect& first = slices.dst[0];
   const SDL_FRect& last = slices.dst[slices.count - 1];
-  if (!(first.x >= 0.f) || !(first.y >= 0.f)) return false;
+  if (!std::isfinite(first.x) || !std::isfinite(first.y) || !std::isfinite(last.x + last.w) ||
+      !std::isfinite(last.y + last.h))
+    return false;
   const float ox = std::floor(first.x), oy = std::floor(first.y);
+  if (ox >= static_cast<float>(targetW) || oy >= static_cast<float>(targetH) || last.x + last.w <= 0.f ||
+      last.y + last.h <= 0.f)
+    return true;  // none of it shows
   const int w = static_cast<int>(std::ceil(last.x + last.w - ox)) + 1;
   const int h = static_cast<int>(std::ceil(last.y + last.h - oy)) + 1;
   if (w <= 0 || h <= 0 || w > maxExactW || h > maxExactH) return false;
@@ -549,7 +732,7 @@ bool Renderer::State::DrawSlicedSteady(const Sprite& sprite, int level, SDL_Text
   where[6] = Sixteenths(last.x + last.w - ox);
   where[7] = Sixteenths(last.y + last.h - oy);
   where[8] = kSliced;
-  const SpriteKey key{&sprite, level, w, h, 0xFFFFFFFFu, where};
+  const SpriteKey key{&sprite, level, w, h, PackColor(color), where};
   if (!SteadyCopyAllowed(key, static_cast<std::size_t>(w) * static_cast<std::size_t>(h))) return false;
   SpriteTexture& e = sprites[key];
   const bool upToDate = e.lastUsed != 0 && e.madeFrom == sharedSerial;
@@ -565,10 +748,11 @@ bool Renderer::State::DrawSlicedSteady(const Sprite& sprite, int level, SDL_Text
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(target, 0, 0, 0, 0);
     SDL_RenderClear(target);
-    // Copied as they are: the blending happens once, when the whole picture is drawn.
+    // Copied with the colour in them: the blending happens once, when the whole picture is
+    // drawn, and without a colour to mix in, which SDL does several times faster.
     SDL_SetTextureBlendMode(shared, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(shared, 255, 255, 255);
-    SDL_SetTextureAlphaMod(shared, 255);
+    SDL_SetTextureColorMod(shared, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(shared, color.a);
     for (int k = 0; k < slices.count; ++k) {
       const SDL_FRect d = slices.dst[k];
       const SDL_FRect moved{d.x - ox, d.y - oy, d.w, d.h};
@@ -577,8 +761,10 @@ bool Renderer::State::DrawSlicedSteady(const Sprite& sprite, int level, SDL_Text
     SDL_SetRenderTarget(target, nullptr);
     SDL_RenderSetClipRect(target, current.limited ? &current.rect : nullptr);
     PrepareTexture(e.texture);
+    ++stats.texturesMade;
+    stats.pixelsMade += static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
   }
-  Blit(e.texture, nullptr, SDL_FRect{ox, oy, static_cast<float>(w), static_cast<float>(h)}, color);
+  Blit(e.texture, nullptr, SDL_FRect{ox, oy, static_cast<float>(w), static_cast<float>(h)}, {255, 255, 255, 255});
   return true;
 }
 
@@ -607,7 +793,7 @@ void Renderer::State::DrawImage(const Image& image, float groupAlpha) {
                             : std::max(native.x > 0.f ? size.x * kx / native.x : 0.f,
                                        native.y > 0.f ? size.y * ky / native.y : 0.f);
   if (!(need > 0.f)) return;
-  const int level = std::clamp(static_cast<int>(std::ceil(std::log2(need) - 0.05f)), kMinLevel, kMaxLevel);
+  const int level = LevelFor(need);
   if (border <= 0.f && DrawSteady(*sprite, level, ToTarget(m.Apply({ll.x, ll.y + size.y})),
                                   ToTarget(m.Apply({ll.x + size.x, ll.y + size.y})), ToTarget(m.Apply(ll)), vc))
     return;
@@ -618,7 +804,7 @@ void Renderer::State::DrawImage(const Image& image, float groupAlpha) {
   else DrawQuad(m, ll, size, tex, vc);
 }
 
-const Renderer::State::TextTexture* Renderer::State::TextTextureFor(const Text& text, int pixels, float wrapWidth) {
+Renderer::State::TextTexture* Renderer::State::TextTextureFor(const Text& text, int pixels, float wrapWidth) {
   TTF_Font* font = text.Bold() ? bold : regular;
   const std::string base = std::to_string(pixels) + (text.Bold() ? "b|" : "r|") + text.GetText();
   // A line that fits needs no wrapping, whatever the width; only wider ones key on it.
@@ -663,6 +849,8 @@ const Renderer::State::TextTexture* Renderer::State::TextTextureFor(const Text& 
   entry.width = surface->w;
   entry.height = surface->h;
   entry.lastUsed = frame;
+  ++stats.texturesMade;
+  stats.pixelsMade += static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h);
   SDL_FreeSurface(surface);
   if (!entry.texture) return nullptr;
   PrepareTexture(entry.texture);
@@ -680,7 +868,7 @@ void Renderer::State::DrawText(const Text& text, float groupAlpha) {
   const int pixels = static_cast<int>(std::lround(text.FontSize() * ky));
   if (pixels < 1) return;
   const Vec2 size = rt.RectSize();
-  const TextTexture* tt = TextTextureFor(text, std::min(pixels, kMaxFontPixels), std::max(size.x, 1.f) * kx);
+  TextTexture* tt = TextTextureFor(text, std::min(pixels, kMaxFontPixels), std::max(size.x, 1.f) * kx);
   if (!tt) return;
   ++stats.texts;
   // The label's pixels back in layout units; above the size cap the texture is stretched.
@@ -699,23 +887,39 @@ void Renderer::State::DrawText(const Text& text, float groupAlpha) {
     place.tx += dx / sx;
     place.ty -= dy / sy;
   }
-  DrawQuad(place, origin, shown, tt->texture, VertexColor(color, alpha));
+  const SDL_Color vc = VertexColor(color, alpha);
+  if (PackColor(vc) != 0xFFFFFFFFu)
+    if (SDL_Texture* tinted = TintedText(*tt, vc)) {
+      DrawQuad(place, origin, shown, tinted, {255, 255, 255, 255});
+      return;
+    }
+  DrawQuad(place, origin, shown, tt->texture, vc);
 }
 
-namespace {
-// Drops the cache entries `stale` picks, with their textures.
-template <class Cache, class Pred>
-void DropTextures(Cache& cache, Pred stale) {
-  for (auto it = cache.begin(); it != cache.end();) {
-    if (stale(it->second)) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = cache.erase(it);
-    } else {
-      ++it;
-    }
-  }
+SDL_Texture* Renderer::State::TintedText(TextTexture& text, SDL_Color color) {
+  if (!SDL_RenderTargetSupported(target)) return nullptr;
+  TextTexture::Tint& tint = text.tints[PackColor(color)];
+  if (tint.last + 1 < frame || tint.last == 0) tint.since = frame;
+  tint.last = frame;
+  if (tint.texture || tint.since == frame) return tint.texture;
+  tint.texture = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, text.width, text.height);
+  if (!tint.texture) return nullptr;
+  SDL_SetRenderTarget(target, tint.texture);
+  SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(target, 0, 0, 0, 0);
+  SDL_RenderClear(target);
+  SDL_SetTextureBlendMode(text.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(text.texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(text.texture, color.a);
+  SDL_RenderCopy(target, text.texture, nullptr, nullptr);
+  SDL_SetRenderTarget(target, nullptr);
+  SDL_RenderSetClipRect(target, current.limited ? &current.rect : nullptr);
+  PrepareTexture(tint.texture);
+  ++stats.texturesMade;
+  stats.pixelsMade += static_cast<std::size_t>(text.width) * static_cast<std::size_t>(text.height);
+  return tint.texture;
 }
-}  // namespace
+
 
 void Renderer::State::Evict() {
   auto unused = [this](const auto& e) { return e.lastUsed + kKeepFrames < frame; };
@@ -726,6 +930,25 @@ void Renderer::State::Evict() {
   // Run-time pictures that are gone free their textures at once.
   DropTextures(sprites, [](const SpriteTexture& e) { return e.pixelsSeen && e.pixels.expired(); });
   if (texts.size() > kTextCacheSize) DropTextures(texts, unused);
+  // Colours asked for once (a fade) are forgotten; copies go once unused.
+  for (auto& [key, text] : texts)
+    for (auto it = text.tints.begin(); it != text.tints.end();) {
+      const TextTexture::Tint& tint = it->second;
+      if (tint.texture ? tint.last + kKeepFrames >= frame : tint.last + 1 >= frame) {
+        ++it;
+        continue;
+      }
+      if (tint.texture) SDL_DestroyTexture(tint.texture);
+      it = text.tints.erase(it);
+    }
+  for (auto it = sources.begin(); it != sources.end();) {
+    if (unused(it->second)) {
+      sourcesBytes -= it->second.image->rgba.size();
+      it = sources.erase(it);
+    } else {
+      ++it;
+    }
+  }
   std::erase_if(exactAsked, [this](const auto& e) { return e.second.last + 1 < frame; });
 }
 

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/sprite.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace Platform {
 class World;
@@ -44,9 +46,11 @@ std::vector<std::string> DefaultFontPaths(bool bold);
 class Renderer {
  public:
   // Draws into `target`, which the caller keeps alive. Null, with one sentence in `error`,
-  // when no font for labels can be opened.
+  // when no font for labels can be opened. `pixels`, when given, is the surface a software
+  // `target` draws into: see-through fills are then blended into it directly, several times
+  // faster than SDL blends them.
   static std::unique_ptr<Renderer> Create(SDL_Renderer* target, const RenderOptions& options,
-                                          std::string* error);
+                                          std::string* error, SDL_Surface* pixels = nullptr);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -60,9 +64,16 @@ class Renderer {
   struct Stats {
     int images = 0;
     int texts = 0;
+    int texturesMade = 0;          // sprite pictures and labels made this frame
+    std::size_t pixelsMade = 0;    // their pixels
     std::size_t cachedTextures = 0;
   };
   Stats LastFrame() const;
+
+  // Draws the sprites into the sprite cache on a thread of its own, at the size each shows at
+  // when drawn at its own size on a screen of `layout` units, so that the scenes that show them
+  // later read them instead of drawing them. Nothing without a sprite cache.
+  void DrawAhead(const std::vector<const Sprite*>& sprites, Vec2 layout);
 
  private:
   struct State;

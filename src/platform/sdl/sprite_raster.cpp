@@ -50,11 +50,17 @@ PixelImage FromSurface(SDL_Surface* surface) {
 }
 }  // namespace
 
+std::mutex& FontLibraryLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 struct SpriteRasterizer::Fonts {
   TTF_Font* emoji = nullptr;
   bool tried = false;
   bool ttfStarted = false;
   ~Fonts() {
+    const std::lock_guard<std::mutex> hold(FontLibraryLock());
     if (emoji) TTF_CloseFont(emoji);
     if (ttfStarted) TTF_Quit();
   }
@@ -80,6 +86,7 @@ float SpriteRasterizer::Border(const Sprite& sprite) {
 
 bool SpriteRasterizer::EmojiFontAvailable() {
   if (!fonts_->tried) {
+    const std::lock_guard<std::mutex> hold(FontLibraryLock());
     fonts_->tried = true;
     fonts_->ttfStarted = TTF_Init() == 0;
     if (fonts_->ttfStarted) fonts_->emoji = TTF_OpenFont(paths_.emojiFontPath.c_str(), kEmojiPointSize);
@@ -230,8 +237,11 @@ std::string SpriteRasterizer::CacheFile(const std::string& source, const std::st
 
 void SpriteRasterizer::WriteCache(const std::string& file, const PixelImage& image) {
   if (file.empty()) return;
-  // A cache that cannot be written only costs drawing again next time.
-  if (Files::CreateDirectory(paths_.cacheDir)) Files::WriteBytes(file, EncodeCachedPixels(image));
+  // A cache that cannot be written only costs drawing again next time. Unsynced: a sync of a
+  // large entry can take longer than drawing it, and an entry cut short by a power cut fails
+  // its checksum and is drawn again.
+  if (Files::CreateDirectory(paths_.cacheDir))
+    Files::WriteBytes(file, EncodeCachedPixels(image), Files::Durability::Unsynced);
 }
 
 namespace {
@@ -332,6 +342,27 @@ bool SpriteRasterizer::ReadCacheFile(const std::string& file, PixelImage& out) {
   return ok;
 }
 
+SpriteDrawAhead::SpriteDrawAhead(RasterPaths paths, std::vector<Sprite> sprites, int level) {
+  thread_ = std::thread([this, paths = std::move(paths), sprites = std::move(sprites), level]() {
+    SpriteRasterizer raster(paths);
+    for (const Sprite& sprite : sprites) {
+      if (stop_) return;
+      if (sprite.pixels || !(StartsWith(sprite.source, "svg:") || StartsWith(sprite.source, "emoji:"))) continue;
+      PixelImage image;
+      if (raster.Rasterize(sprite, level, image, nullptr)) ++drawn_;
+    }
+  });
+}
+
+SpriteDrawAhead::~SpriteDrawAhead() {
+  stop_ = true;
+  Wait();
+}
+
+void SpriteDrawAhead::Wait() {
+  if (thread_.joinable()) thread_.join();
+}
+
 PixelImage HalveImage(const PixelImage& image) {
   PixelImage out;
   out.width = std::max(image.width / 2, 1);
@@ -366,49 +397,110 @@ std::uint8_t RoundToByte(double v) {
 }
 }  // namespace
 
-PixelImage ResampleImage(const PixelImage& image, int width, int height) {
-  PixelImage out;
-  out.width = std::max(width, 1);
-  out.height = std::max(height, 1);
-  out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
-  if (image.width <= 0 || image.height <= 0) return out;
-  const double fx = static_cast<double>(image.width) / out.width, fy = static_cast<double>(image.height) / out.height;
-  // The columns each new pixel covers, and how much of each, are the same on every row.
+namespace {
+// Which source pixels (along one axis) each new pixel covers, and how much of each.
+struct Coverage {
   struct Span {
     int first = 0, end = 0;
     std::size_t weights = 0;  // index of the first weight
+    float area = 0.f;         // the sum of its weights
   };
-  std::vector<Span> columns(static_cast<std::size_t>(out.width));
-  std::vector<double> columnWeights;
-  for (int x = 0; x < out.width; ++x) {
-    const double x0 = x * fx, x1 = std::max((x + 1) * fx, x0 + 1e-6);
-    Span& span = columns[static_cast<std::size_t>(x)];
-    span.first = static_cast<int>(x0);
-    span.end = std::min(static_cast<int>(std::ceil(x1)), image.width);
-    span.weights = columnWeights.size();
-    for (int sx = span.first; sx < span.end; ++sx)
-      columnWeights.push_back(std::min<double>(sx + 1, x1) - std::max<double>(sx, x0));
+  std::vector<Span> spans;
+  std::vector<float> weights;
+  int widest = 0;
+};
+
+// New pixels [first, first + count) of `newSize` across a source of `oldSize` pixels.
+Coverage Cover(int oldSize, int newSize, int first, int count) {
+  Coverage c;
+  c.spans.resize(static_cast<std::size_t>(count));
+  const double f = static_cast<double>(oldSize) / newSize;
+  for (int i = 0; i < count; ++i) {
+    const double x0 = (first + i) * f, x1 = std::max((first + i + 1) * f, x0 + 1e-6);
+    Coverage::Span& span = c.spans[static_cast<std::size_t>(i)];
+    span.first = std::min(static_cast<int>(x0), oldSize - 1);
+    span.end = std::max(std::min(static_cast<int>(std::ceil(x1)), oldSize), span.first + 1);
+    span.weights = c.weights.size();
+    for (int s = span.first; s < span.end; ++s) {
+      const float w = static_cast<float>(std::max(0.0, std::min<double>(s + 1, x1) - std::max<double>(s, x0)));
+      c.weights.push_back(w);
+      span.area += w;
+    }
+    c.widest = std::max(c.widest, span.end - span.first);
   }
-  for (int y = 0; y < out.height; ++y) {
-    const double y0 = y * fy, y1 = std::max((y + 1) * fy, y0 + 1e-6);
+  return c;
+}
+}  // namespace
+
+PixelImage ResampleImage(const PixelImage& image, int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  return ResampleWindow(image, width, height, 0, 0, width, height);
+}
+
+PixelImage ResampleWindow(const PixelImage& image, int width, int height, int left, int top, int windowWidth,
+                          int windowHeight) {
+  PixelImage out;
+  out.width = std::max(windowWidth, 1);
+  out.height = std::max(windowHeight, 1);
+  out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
+  if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0) return out;
+  // Separable: each source row is filtered across once (premultiplied, kept for the few new
+  // rows that cover it), then the new rows sum those rows down.
+  const Coverage columns = Cover(image.width, width, left, out.width);
+  const Coverage rows = Cover(image.height, height, top, out.height);
+  const std::size_t rowFloats = static_cast<std::size_t>(out.width) * 4;
+  const int kept = rows.widest + 1;
+  std::vector<float> across(static_cast<std::size_t>(kept) * rowFloats);
+  std::vector<int> keptRow(static_cast<std::size_t>(kept), -1);
+  // The source row premultiplied once, as four floats a pixel, so that the sums below run on
+  // whole pixels at a time.
+  std::vector<float> premultiplied(static_cast<std::size_t>(image.width) * 4);
+  auto filtered = [&](int sy) -> const float* {
+    float* row = &across[static_cast<std::size_t>(sy % kept) * rowFloats];
+    if (keptRow[static_cast<std::size_t>(sy % kept)] == sy) return row;
+    keptRow[static_cast<std::size_t>(sy % kept)] = sy;
+    const std::uint8_t* src = &image.rgba[static_cast<std::size_t>(sy) * image.width * 4];
+    float* pre = premultiplied.data();
+    for (int sx = 0; sx < image.width; ++sx, src += 4, pre += 4) {
+      const float a = src[3];
+      pre[0] = a * src[0];
+      pre[1] = a * src[1];
+      pre[2] = a * src[2];
+      pre[3] = a;
+    }
     for (int x = 0; x < out.width; ++x) {
-      const Span& span = columns[static_cast<std::size_t>(x)];
-      double sum[4] = {0, 0, 0, 0}, area = 0;
-      for (int sy = static_cast<int>(y0); sy < std::min(static_cast<int>(std::ceil(y1)), image.height); ++sy) {
-        const double wy = std::min<double>(sy + 1, y1) - std::max<double>(sy, y0);
-        const double* wx = columnWeights.data() + span.weights;
-        for (int sx = span.first; sx < span.end; ++sx) {
-          const double w = wy * *wx++;
-          const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(sy) * image.width + sx) * 4];
-          for (int c = 0; c < 3; ++c) sum[c] += w * p[c] * p[3];
-          sum[3] += w * p[3];
-          area += w;
-        }
+      const Coverage::Span& span = columns.spans[static_cast<std::size_t>(x)];
+      const float* w = columns.weights.data() + span.weights;
+      const float* p = premultiplied.data() + static_cast<std::size_t>(span.first) * 4;
+      float sum[4] = {0.f, 0.f, 0.f, 0.f};
+      for (int sx = span.first; sx < span.end; ++sx, p += 4) {
+        const float wx = *w++;
+        for (int c = 0; c < 4; ++c) sum[c] += wx * p[c];
       }
-      std::uint8_t* d = &out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4];
-      if (sum[3] > 0)
-        for (int c = 0; c < 3; ++c) d[c] = RoundToByte(std::min(255.0, sum[c] / sum[3]));
-      d[3] = area > 0 ? RoundToByte(std::min(255.0, sum[3] / area)) : 0;
+      std::copy_n(sum, 4, row + static_cast<std::size_t>(x) * 4);
+    }
+    return row;
+  };
+  std::vector<float> sum(rowFloats);
+  for (int y = 0; y < out.height; ++y) {
+    const Coverage::Span& span = rows.spans[static_cast<std::size_t>(y)];
+    const float* w = rows.weights.data() + span.weights;
+    std::fill(sum.begin(), sum.end(), 0.f);
+    for (int sy = span.first; sy < span.end; ++sy) {
+      const float wy = *w++;
+      const float* row = filtered(sy);
+      for (std::size_t i = 0; i < rowFloats; ++i) sum[i] += wy * row[i];
+    }
+    std::uint8_t* d = &out.rgba[static_cast<std::size_t>(y) * rowFloats];
+    for (int x = 0; x < out.width; ++x, d += 4) {
+      const float* s = &sum[static_cast<std::size_t>(x) * 4];
+      const float area = columns.spans[static_cast<std::size_t>(x)].area * span.area;
+      if (s[3] > 0.f) {
+        const float unpremultiply = 1.f / s[3];
+        for (int c = 0; c < 3; ++c) d[c] = RoundToByte(std::min(255.f, s[c] * unpremultiply));
+      }
+      d[3] = area > 0.f ? RoundToByte(std::min(255.f, s[3] / area)) : 0;
     }
   }
   BleedEdges(out);

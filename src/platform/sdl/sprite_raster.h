@@ -4,10 +4,13 @@
 //   "svg:<file>"                       a drawing under <content>/art/, rendered with librsvg
 //   "shape:<kind>[:<param>...]"        a shape the program draws (see shape.h)
 //   pixels set                         a run-time image, used as it is
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sprite.h"
@@ -57,6 +60,29 @@ class SpriteRasterizer {
   std::unique_ptr<Fonts> fonts_;
 };
 
+// Held while the font library starts or stops and while a font opens or closes: sprites drawn
+// ahead on a thread of their own share the library with the main thread.
+std::mutex& FontLibraryLock();
+
+// Draws sprites into the sprite cache on a thread of its own, at 2^level times their size, so
+// that the scenes that show them later read them instead of drawing them. Only what the cache
+// keeps is drawn (drawings and emoji); it stops between two sprites when destroyed.
+class SpriteDrawAhead {
+ public:
+  SpriteDrawAhead(RasterPaths paths, std::vector<Sprite> sprites, int level);
+  ~SpriteDrawAhead();
+  SpriteDrawAhead(const SpriteDrawAhead&) = delete;
+  SpriteDrawAhead& operator=(const SpriteDrawAhead&) = delete;
+
+  void Wait();  // until every sprite is drawn
+  int Drawn() const { return drawn_; }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::atomic<int> drawn_{0};
+  std::thread thread_;
+};
+
 // A cache entry's bytes for an image, and the image back from them: false for bytes that are
 // not a whole, undamaged entry (it is then drawn again).
 std::vector<std::uint8_t> EncodeCachedPixels(const PixelImage& image);
@@ -67,6 +93,10 @@ PixelImage HalveImage(const PixelImage& image);
 // The image at another size: each new pixel averages (premultiplied) the part of the old
 // image it covers.
 PixelImage ResampleImage(const PixelImage& image, int width, int height);
+// The part `windowWidth` × `windowHeight` at (`left`, `top`) of the image resampled to
+// `width` × `height`: what of a large picture shows, without making the rest.
+PixelImage ResampleWindow(const PixelImage& image, int width, int height, int left, int top, int windowWidth,
+                          int windowHeight);
 // The image drawn into a new one of `width` × `height` pixels (y down) with its top-left
 // corner at `origin` and its top and left edges along `across` and `down`, sampled
 // bilinearly; the rest is transparent.

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -73,6 +74,52 @@ TEST(ContentPipeline, EverySpriteOfTheManifestDraws) {
   }
 }
 
+// Drawn ahead on a thread of its own, a picture is read back from the cache as it would be
+// drawn; shapes and run-time pictures are left to the renderer.
+TEST(ContentPipeline, SpritesDrawnAheadAreReadFromTheCacheAsTheyWouldBeDrawn) {
+  TestSupport::TempFolder cache;
+  const RasterPaths paths{QUILLFERN_CONTENT_DIR, "", cache.Path()};
+  const std::vector<Sprite> sprites = {
+      {"tag", {120.f, 80.f}, "svg:price_tag.svg", nullptr},
+      {"apple", {64.f, 64.f}, "emoji:\xF0\x9F\x8D\x8E", nullptr},
+      {"dot", {32.f, 32.f}, "shape:circle", nullptr},
+      {"picture", {1.f, 1.f}, "pixels", std::make_shared<const PixelImage>(PixelImage{1, 1, {1, 2, 3, 4}})}};
+  {
+    SpriteDrawAhead ahead(paths, sprites, 1);
+    // Meanwhile the main thread opens fonts of its own and draws with them.
+    SpriteRasterizer mainThread(RasterPaths{QUILLFERN_CONTENT_DIR, ""});
+    PixelImage apple;
+    EXPECT_TRUE(mainThread.Rasterize(sprites[1], 0, apple, nullptr));
+    ahead.Wait();
+    EXPECT_EQ(ahead.Drawn(), 2);
+  }
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(cache.Path())) entries += entry.is_regular_file();
+  EXPECT_EQ(entries, 2);
+  SpriteRasterizer cached(paths);
+  SpriteRasterizer fresh(RasterPaths{QUILLFERN_CONTENT_DIR, ""});
+  for (const Sprite& sprite : std::vector<Sprite>(sprites.begin(), sprites.begin() + 2)) {
+    SCOPED_TRACE(sprite.name);
+    PixelImage read, drawn;
+    ASSERT_TRUE(cached.Rasterize(sprite, 1, read, nullptr));
+    ASSERT_TRUE(fresh.Rasterize(sprite, 1, drawn, nullptr));
+    EXPECT_EQ(read.width, drawn.width);
+    EXPECT_EQ(read.height, drawn.height);
+    EXPECT_TRUE(read.rgba == drawn.rgba);
+  }
+
+  // Stopped at once, it leaves only whole entries behind.
+  std::vector<Sprite> many;
+  for (int i = 1; i <= 40; ++i) many.push_back({"tag", {10.f * i, 8.f * i}, "svg:price_tag.svg", nullptr});
+  { SpriteDrawAhead stopped(paths, many, 0); }
+  for (const auto& entry : std::filesystem::directory_iterator(cache.Path())) {
+    const auto bytes = Files::ReadBytes(entry.path().string());
+    ASSERT_TRUE(bytes);
+    PixelImage image;
+    EXPECT_TRUE(DecodeCachedPixels(*bytes, image)) << entry.path();
+  }
+}
+
 TEST(ContentPipeline, SpriteProblemsAreOneLineEachNamingTheSpriteAndWhy) {
   struct Case {
     Sprite sprite;
@@ -109,6 +156,41 @@ TEST(ContentPipeline, SoundProblemsNameTheClipAndWhatIsWrong) {
   EXPECT_NE(std::string::npos, problems[0].find("no file"));
   EXPECT_NE(std::string::npos, problems[1].find("cannot be read"));
   EXPECT_NE(std::string::npos, problems[2].find("lasts 0.12"));
+}
+
+TEST(ContentPipeline, DrawingsThatWouldDrawSlowlyAreNamedWithWhy) {
+  TestSupport::TempFolder folder;
+  const std::string head = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)svg";
+  struct Case {
+    const char* file;
+    const char* body;
+    const char* uses;  // nullptr: passes
+  };
+  const Case cases[] = {
+      {"blurred.svg",
+       R"svg(<defs><filter id="soft"><feGaussianBlur stdDeviation="4"/></filter></defs><rect width="9" height="9" filter="url(#soft)"/>)svg",
+       "uses filter:"},
+      {"faded.svg", R"svg(<g fill="#fff" opacity="0.5"><circle r="4"/></g><rect style="fill:red; opacity:.2"/>)svg",
+       "uses opacity:"},
+      {"masked.svg", R"svg(<rect width="9" height="9" mask="url(#m)" opacity="1"/>)svg", "uses mask, opacity:"},
+      {"clean.svg",
+       R"svg(<linearGradient id="g"><stop offset="0" stop-opacity="0.4"/></linearGradient>)svg"
+       R"svg(<rect width="9" height="9" fill="url(#g)" fill-opacity="0.3" stroke="#000" stroke-opacity="0.5"/>)svg",
+       nullptr},
+  };
+  for (const Case& c : cases) folder.Write(std::string("art/") + c.file, head + c.body + "</svg>");
+  folder.Write("art/notes.txt", "opacity=1");  // not a drawing
+  const auto problems = CheckDrawingSpeed(folder.Path());
+  std::vector<std::string> expected;
+  for (const Case& c : cases)
+    if (c.uses) expected.push_back(std::string("drawing art/") + c.file + " " + c.uses);
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(expected.size(), problems.size());
+  for (std::size_t i = 0; i < problems.size(); ++i) {
+    EXPECT_EQ(0u, problems[i].find(expected[i])) << problems[i];
+    EXPECT_NE(std::string::npos, problems[i].find("makes the first drawing of the picture slow")) << problems[i];
+  }
+  EXPECT_EQ(std::vector<std::string>{}, CheckDrawingSpeed(QUILLFERN_CONTENT_DIR));
 }
 
 TEST(ContentPipeline, EverySoundOfTheManifestIsBuiltAtItsLengthAndLoads) {

@@ -257,6 +257,72 @@ TEST_F(FixtureScene, SolidPicturesAndFillsBlendWheneverTheyAreSeeThrough) {
   }
 }
 
+// See-through fills are blended straight into the picture: they stay inside masks and the
+// letterboxed part of the target, and blend like SDL's own fill.
+TEST_F(FixtureScene, SeeThroughFillsStayInsideMasksAndTheLetterboxedPicture) {
+  Box(canvas, "Under", {0.f, 0.f}, {200.f, 200.f}, kBlue, &whiteRect);
+  Node* mask = canvas->CreateChild("LeftHalf");
+  mask->Rect().SetAnchoredPosition({-50.f, 0.f});
+  mask->Rect().SetSizeDelta({100.f, 200.f});
+  mask->AddComponent<RectMask>();
+  Box(mask, "Dim", {50.f, 0.f}, {400.f, 400.f}, {1.f, 0.f, 0.f, 0.5f});  // past every edge
+  const Color dimmed = Over(kRed, 0.5f, kBlue);
+
+  auto shot = Draw();
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(Near(dimmed, shot->PixelAt(0, 0)));
+  EXPECT_TRUE(Near(dimmed, shot->PixelAt(99, 199)));
+  EXPECT_TRUE(Near(kBlue, shot->PixelAt(101, 100)));
+
+  std::string error;
+  auto wide = OffscreenCanvas::Create(300, 200, TestRenderOptions(), &error);
+  ASSERT_TRUE(wide) << error;
+  const PixelRect picture{50, 0, 200, 200};
+  wide->GetRenderer().Draw(world, &picture);
+  const Color bar = RenderOptions{}.barColor;
+  EXPECT_TRUE(Near(bar, wide->PixelAt(25, 100)));
+  EXPECT_TRUE(Near(dimmed, wide->PixelAt(51, 100)));
+  EXPECT_TRUE(Near(dimmed, wide->PixelAt(149, 100)));
+  EXPECT_TRUE(Near(kBlue, wide->PixelAt(151, 100)));
+  EXPECT_TRUE(Near(bar, wide->PixelAt(275, 100)));
+}
+
+// Pictures larger than the target or partly off it, and panels, are drawn from copies once
+// steady; those land where the first, direct drawing put every pixel. A panel moving between
+// pixels keeps using one copy.
+TEST_F(FixtureScene, PicturesPartlyOffTheTargetLookTheSameFromFrameToFrame) {
+  Sprite triangle{"arrow", {32.f, 32.f}, "shape:triangle", nullptr};
+  Box(canvas, "Wide", {40.f, 50.f}, {1500.f, 90.f}, kBlue, &triangle);  // too wide to copy whole
+  Sprite panel{"panel", {64.f, 64.f}, "shape:roundrect:16", nullptr};
+  Box(canvas, "OffLeft", {-100.f, -40.f}, {160.f, 60.f}, {0.f, 1.f, 0.f, 0.5f}, &panel);
+  Node* moving = Box(canvas, "Moving", {40.f, -60.f}, {90.6f, 50.6f}, kRed, &panel);  // edges between pixels
+  std::string error;
+  auto shot = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
+  ASSERT_TRUE(shot) << error;
+  const std::pair<int, int> probes[] = {{0, 150},  {60, 150}, {100, 150}, {150, 150}, {199, 150}, {120, 128},
+                                        {120, 172}, {0, 60},   {2, 41},    {30, 60},   {79, 60},   {82, 60},
+                                        {140, 40},  {96, 16},  {99, 40},   {183, 40},  {186, 40}};
+  std::vector<Color> first;
+  shot->Render(world);
+  for (auto [x, y] : probes) first.push_back(shot->PixelAt(x, y));
+  EXPECT_TRUE(Near(kBlue, first[3]));
+  EXPECT_TRUE(Near(Over(kGreen, 0.5f, kCream), first[9]));
+  EXPECT_TRUE(Near(kRed, first[12]));
+  for (int frame = 0; frame < 3; ++frame) {
+    shot->Render(world);
+    for (std::size_t i = 0; i < std::size(probes); ++i)
+      EXPECT_TRUE(Near(first[i], shot->PixelAt(probes[i].first, probes[i].second))) << frame << " " << i;
+  }
+  const std::size_t kept = shot->GetRenderer().LastFrame().cachedTextures;
+  for (int step = 1; step <= 10; ++step) {
+    moving->Rect().SetAnchoredPosition({40.f + 0.3f * static_cast<float>(step), -60.f});
+    shot->Render(world);
+    EXPECT_EQ(shot->GetRenderer().LastFrame().texturesMade, 0) << step;
+    EXPECT_TRUE(Near(kRed, shot->PixelAt(140, 40))) << step;
+  }
+  EXPECT_EQ(shot->GetRenderer().LastFrame().cachedTextures, kept);
+}
+
 // A copy made for one placement goes a while after it was last drawn; the shared picture of
 // the sprite stays for the next time it is drawn at another size.
 TEST_F(FixtureScene, CopiesForOnePlacementGoOnceUnused) {
@@ -300,6 +366,46 @@ TEST_F(FixtureScene, LabelsDrawTheirLettersInsideTheirRectangleInTheirColour) {
   }
 }
 
+// A label keeps its look once its colour is baked into a copy of its own; a fading label
+// makes no copy a frame, and a new colour shows at once.
+TEST_F(FixtureScene, ColouredLabelsLookTheSameFromFrameToFrame) {
+  Node* label = canvas->CreateChild("Label");
+  label->Rect().SetSizeDelta({160.f, 80.f});
+  auto* text = label->AddComponent<Text>();
+  text->SetText("Milk");
+  text->SetFontSize(48.f);
+  text->SetColor({0.8f, 0.2f, 0.1f, 0.7f});
+  std::string error;
+  auto shot = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
+  ASSERT_TRUE(shot) << error;
+  shot->Render(world);
+  std::vector<Color> first;
+  for (int y = 70; y < 130; y += 3)
+    for (int x = 30; x < 170; x += 3) first.push_back(shot->PixelAt(x, y));
+  for (int frame = 0; frame < 3; ++frame) {
+    shot->Render(world);
+    std::size_t i = 0;
+    for (int y = 70; y < 130; y += 3)
+      for (int x = 30; x < 170; x += 3, ++i) ASSERT_TRUE(Near(first[i], shot->PixelAt(x, y))) << frame << ": " << x << "," << y;
+  }
+  for (int step = 1; step <= 10; ++step) {
+    text->SetColor({0.8f, 0.2f, 0.1f, 0.7f - 0.05f * static_cast<float>(step)});
+    shot->Render(world);
+    EXPECT_EQ(shot->GetRenderer().LastFrame().texturesMade, 0) << step;
+  }
+  text->SetColor(kBlue);
+  shot->Render(world);
+  int blue = 0, red = 0;
+  for (int y = 70; y < 130; ++y)
+    for (int x = 30; x < 170; ++x) {
+      const Color c = shot->PixelAt(x, y);
+      if (c.b > 0.9f && c.r < 0.3f) ++blue;
+      if (c.r > 0.9f && c.b < 0.7f) ++red;
+    }
+  EXPECT_GT(blue, 100);
+  EXPECT_EQ(red, 0);
+}
+
 TEST_F(FixtureScene, LabelsOfChangingSizesEachDrawAtTheirOwnSize) {
   // Sizes alternate in drawing order, so a label drawn at the size of the one before shows.
   const std::pair<const char*, float> labels[] = {{"Ham", 36.f}, {"Jam", 18.f}, {"Yam", 18.f}, {"Bun", 36.f}};
@@ -327,7 +433,7 @@ TEST_F(FixtureScene, LabelsOfChangingSizesEachDrawAtTheirOwnSize) {
       for (int x = 0; x < 200; ++x) {
         const Color a = alone->PixelAt(x, y), b = together->PixelAt(x, y);
         inked += a.b > 0.9f && a.r < 0.3f;
-        differ += !(a.r == b.r && a.g == b.g && a.b == b.b);
+        differ += !Near(a, b);  // the second frame draws copies with the colour baked in
       }
     EXPECT_GT(inked, 20);
     EXPECT_EQ(0, differ);
