@@ -13,6 +13,7 @@ World* Component::GetWorld() const { return owner_ ? owner_->GetWorld() : nullpt
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
+  if (script_ && owner_ && owner_->GetWorld()) owner_->GetWorld()->UpdateStateChanging();
   enabled_ = enabled;
   OnEnabledChanged();
   if (enabled && owner_ && owner_->GetWorld() && owner_->ActiveInHierarchy())
@@ -50,6 +51,7 @@ Node* Node::CreateChild(std::string name) { return AddChild(std::make_unique<Nod
 
 void Node::InsertChildAt(std::unique_ptr<Node> child, std::size_t index) {
   Node* raw = child.get();
+  if (world_) world_->TreeChanging();
   raw->parent_ = this;
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(std::min(index, children_.size())),
                    std::move(child));
@@ -60,6 +62,7 @@ std::unique_ptr<Node> Node::ReleaseChild(Node* child) {
   auto it = std::find_if(children_.begin(), children_.end(),
                          [child](const std::unique_ptr<Node>& c) { return c.get() == child; });
   if (it == children_.end()) return nullptr;
+  if (world_) world_->TreeChanging();
   std::unique_ptr<Node> owned = std::move(*it);
   children_.erase(it);
   owned->parent_ = nullptr;
@@ -186,6 +189,7 @@ bool Node::ActiveInHierarchy() const {
 
 void Node::SetActive(bool active) {
   if (active_ == active) return;
+  if (world_) world_->UpdateStateChanging();
   active_ = active;
   if (active && world_ && ActiveInHierarchy()) world_->AwakeTree(*this);
 }
@@ -197,7 +201,11 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
   if (dynamic_cast<CanvasGroup*>(raw)) kinds_ |= kCanvasGroup;
   if (dynamic_cast<RectMask*>(raw)) kinds_ |= kRectMask;
   if (dynamic_cast<Graphic*>(raw)) kinds_ |= kGraphic;
-  if (dynamic_cast<NodeScript*>(raw)) kinds_ |= kScript;
+  if (dynamic_cast<NodeScript*>(raw)) {
+    kinds_ |= kScript;
+    raw->script_ = true;
+    if (world_) world_->TreeChanging();
+  }
   components_.push_back(std::move(component));
   if (world_ && ActiveInHierarchy()) world_->AwakeTree(*this);
   return raw;

@@ -44,8 +44,10 @@ class Component {
 
  private:
   friend class Node;
+  friend class World;
   Node* owner_ = nullptr;
   bool enabled_ = true;
+  bool script_ = false;  // a NodeScript: the world lists it for the frame's updates
 };
 
 // A weak view of a node that can tell when the node has been destroyed.

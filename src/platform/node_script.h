@@ -12,8 +12,10 @@ class NodeScript : public Component {
   virtual void Awake() {}
   // Before the script's first Update.
   virtual void Start() {}
-  // Every frame while enabled and active in its hierarchy.
-  virtual void Update(float /*dt*/) {}
+  // Every frame while enabled and active in its hierarchy. This one does nothing and notes
+  // so: a script that keeps it is left out of the frame's updates once it has run, so an
+  // override must not call it.
+  virtual void Update(float /*dt*/) { updates_ = false; }
   // The named actions scene data may bind to.
   virtual void Actions(ActionList&) {}
 
@@ -27,6 +29,7 @@ class NodeScript : public Component {
   friend class World;
   bool awoken_ = false;
   bool started_ = false;
+  bool updates_ = true;
 };
 
 }  // namespace Platform

@@ -39,6 +39,7 @@ void World::LayoutCanvasesIn(Node& node) {
 
 Node* World::AddRoot(std::unique_ptr<Node> node) {
   Node* raw = node.get();
+  TreeChanging();
   raw->parent_ = nullptr;
   roots_.push_back(std::move(node));
   raw->AttachToWorld(this);
@@ -106,6 +107,7 @@ bool World::LoadSceneNow(const std::string& sceneName, std::string* error) {
 }
 
 void World::ReplaceScene(std::vector<std::unique_ptr<Node>> roots, const std::string& name) {
+  TreeChanging();
   // Everything but the survivors goes; they keep their order at the front.
   std::vector<std::unique_ptr<Node>> kept;
   std::vector<std::unique_ptr<Node>> gone;
@@ -170,20 +172,64 @@ void World::StartPendingScripts() {
   std::erase_if(pendingStart_, [](const auto& p) { return !p.first.Alive() || p.second->started_; });
 }
 
-void World::UpdateScripts(float dt) {
-  updateSnapshot_.clear();
-  for (const auto& root : roots_) {
-    root->VisitDepthFirst(false, [this](Node& n) {
-      if (!n.HasKind(Node::kScript)) return;
-      for (const auto& c : n.Components())
-        if (auto* s = dynamic_cast<NodeScript*>(c.get()); s && s->started_ && s->Enabled())
-          updateSnapshot_.emplace_back(NodeHandle(&n), s);
-    });
+void World::TreeChanging() {
+  scriptsListed_ = false;
+  FreezeRemainingUpdates();
+}
+
+void World::UpdateStateChanging() { FreezeRemainingUpdates(); }
+
+void World::ListScripts() {
+  scripts_.clear();
+  struct Lister {
+    std::vector<ListedScript>& out;
+    void operator()(Node& n) const {
+      if (n.HasKind(Node::kScript))
+        for (const auto& c : n.components_)
+          if (c->script_ && static_cast<NodeScript*>(c.get())->updates_)
+            out.push_back({static_cast<NodeScript*>(c.get()), &n});
+      for (const auto& child : n.children_) (*this)(*child);
+    }
+  };
+  const Lister list{scripts_};
+  for (const auto& root : roots_) list(*root);
+  scriptsListed_ = true;
+}
+
+void World::FreezeRemainingUpdates() {
+  if (!updatingFromList_) return;
+  updatingFromList_ = false;
+  for (std::size_t i = updatingIndex_ + 1; i < scripts_.size(); ++i) {
+    const ListedScript& listed = scripts_[i];
+    if (listed.script->started_ && listed.script->Enabled() && listed.node->ActiveInHierarchy())
+      updateSnapshot_.emplace_back(NodeHandle(listed.node), listed.script);
   }
+}
+
+void World::UpdateScripts(float dt) {
+  if (!scriptsListed_) ListScripts();
+  updateSnapshot_.clear();
+  updatingFromList_ = true;
+  // The scripts of a node come together: its activity is looked up once for them.
+  const Node* node = nullptr;
+  bool nodeActive = false;
+  for (updatingIndex_ = 0; updatingFromList_ && updatingIndex_ < scripts_.size(); ++updatingIndex_) {
+    const ListedScript listed = scripts_[updatingIndex_];
+    if (!listed.script->started_ || !listed.script->Enabled()) continue;
+    if (listed.node != node) {
+      node = listed.node;
+      nodeActive = node->ActiveInHierarchy();
+    }
+    if (!nodeActive) continue;
+    listed.script->Update(dt);
+    if (!listed.script->updates_) scriptsListed_ = false;  // listed without it from the next frame
+  }
+  updatingFromList_ = false;
   for (auto& [handle, script] : updateSnapshot_) {
     if (!handle.Alive() || !script->IsActiveAndEnabled()) continue;
     script->Update(dt);
   }
+  updateSnapshot_.clear();
 }
 
 void World::StartRoutine(Node* owner, Routine routine) {
@@ -241,6 +287,7 @@ std::unique_ptr<Node> World::ReleaseRoot(Node* node) {
   auto it = std::find_if(roots_.begin(), roots_.end(),
                          [node](const std::unique_ptr<Node>& r) { return r.get() == node; });
   if (it == roots_.end()) return nullptr;
+  TreeChanging();
   std::unique_ptr<Node> owned = std::move(*it);
   roots_.erase(it);
   return owned;

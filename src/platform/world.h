@@ -6,7 +6,8 @@
 //   0. the services move on: the audio clock advances by dt, HTTP transfers are polled;
 //   1. input of this frame is delivered (pointer events, keys);
 //   2. Start of every script awoken since the last frame;
-//   3. Update of every started script, in tree order (survivors first), over a snapshot;
+//   3. Update of every started script, in tree order (survivors first), as the tree stood
+//      when the updates began;
 //   4. routines waiting for the next frame;
 //   5. drawing (the backend's hook);
 //   6. routines waiting for the end of the frame;
@@ -121,6 +122,10 @@ class World {
   std::unique_ptr<Node> ReleaseRoot(Node* node);
   std::size_t RootIndex(const Node* node) const;
   void SetRootIndex(Node* node, std::size_t index);
+  // Before nodes are added, removed or reordered, or a script is added.
+  void TreeChanging();
+  // Before a node's activity or a script's enabled flag changes.
+  void UpdateStateChanging();
 
  private:
   struct RunningRoutine {
@@ -133,8 +138,16 @@ class World {
     std::function<void(int)> listener;
   };
 
+  struct ListedScript {
+    NodeScript* script;
+    Node* node;
+  };
+
   void StartPendingScripts();
+  void ListScripts();
   void UpdateScripts(float dt);
+  // Hands the scripts not yet updated in this pass, as they stand, to the checked snapshot.
+  void FreezeRemainingUpdates();
   void StepRoutines(RoutineWait moment);
   void DestroyQueued();
   // Marks a subtree on its way out, so that handles to any of its nodes (and the routines
@@ -149,6 +162,14 @@ class World {
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<NodeHandle> survivors_;
   std::vector<std::pair<NodeHandle, NodeScript*>> pendingStart_;
+  // Every script in the tree that updates, in tree order, inactive nodes included; listed
+  // again when the tree has changed or a script turned out to keep the empty Update. While nothing changes during the updates they run straight off this
+  // list; the first change hands the rest to the snapshot, whose handles and checks survive
+  // nodes going away.
+  std::vector<ListedScript> scripts_;
+  bool scriptsListed_ = false;
+  bool updatingFromList_ = false;
+  std::size_t updatingIndex_ = 0;
   std::vector<std::pair<NodeHandle, NodeScript*>> updateSnapshot_;
   std::vector<NodeHandle> destroyQueue_;
   std::vector<RunningRoutine> routines_;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/log.h"
@@ -392,4 +393,142 @@ TEST(WorldScenes, AFailedLoadKeepsTheOldSceneAndSaysWhy) {
   EXPECT_NE(world.Find("M1"), nullptr);
   EXPECT_EQ(world.LoadFailure(), "scene \"Cellar\" is not in the build list");
   EXPECT_TRUE(capture.Contains(Platform::LogLevel::Error, world.LoadFailure()));
+}
+
+namespace {
+
+// Scripted nodes A, B, C and D under the canvas, started and updated in that order.
+struct FourScripts {
+  Log log;
+  CanvasWorld scene;
+  std::map<std::string, Node*> node;
+  std::function<void(FourScripts&)> duringA;  // run once, inside A's next update
+
+  FourScripts() {
+    for (const std::string name : {"A", "B", "C", "D"}) {
+      auto made = std::make_unique<Node>(name);
+      if (name == "A")
+        made->AddComponent<Probe>(log, [this](Probe&) {
+          if (auto change = std::exchange(duringA, nullptr)) change(*this);
+        });
+      else
+        made->AddComponent<Probe>(log);
+      node[name] = scene.canvas->AddChild(std::move(made));
+    }
+    scene.Frames();
+  }
+  Probe& ScriptOf(const std::string& name) { return *node.at(name)->GetComponent<Probe>(); }
+  std::string Frame() {
+    log.clear();
+    scene.Frames();
+    return Joined(log);
+  }
+};
+
+}  // namespace
+
+// What an update changes in the tree shows from the next frame on; the frame it happens in
+// goes on in the order it began with, skipping what was hidden, disabled or freed.
+TEST(WorldFrame, ChangesMadeByAnUpdateShowFromTheNextFrame) {
+  struct Case {
+    const char* what;
+    std::function<void(FourScripts&)> before;  // between frames, ahead of the change
+    std::function<void(FourScripts&)> change;
+    std::string thisFrame;
+    std::string nextFrame;
+  };
+  const Case cases[] = {
+      {"adds a scripted node", {},
+       [](FourScripts& s) { s.scene.canvas->AddChild(ProbedNode("E", s.log)); },
+       "U:A A:E U:B U:C U:D", "S:E U:A U:B U:C U:D U:E"},
+      {"adds a script to a later node", {},
+       [](FourScripts& s) { s.node["C"]->AddComponent<Probe>(s.log); },
+       "U:A A:C U:B U:C U:D", "S:C U:A U:B U:C U:C U:D"},
+      {"destroys a later node", {}, [](FourScripts& s) { s.node["B"]->Destroy(); },
+       "U:A U:B U:C U:D", "U:A U:C U:D"},
+      {"hides a later node", {}, [](FourScripts& s) { s.node["B"]->SetActive(false); },
+       "U:A U:C U:D", "U:A U:C U:D"},
+      {"disables a later script", {}, [](FourScripts& s) { s.ScriptOf("C").SetEnabled(false); },
+       "U:A U:B U:D", "U:A U:B U:D"},
+      {"shows a hidden node", [](FourScripts& s) { s.node["B"]->SetActive(false); },
+       [](FourScripts& s) { s.node["B"]->SetActive(true); }, "U:A U:C U:D", "U:A U:B U:C U:D"},
+      {"enables a disabled script", [](FourScripts& s) { s.ScriptOf("C").SetEnabled(false); },
+       [](FourScripts& s) { s.ScriptOf("C").SetEnabled(true); }, "U:A U:B U:D", "U:A U:B U:C U:D"},
+      {"moves a later node first", {}, [](FourScripts& s) { s.node["D"]->SetAsFirstSibling(); },
+       "U:A U:B U:C U:D", "U:D U:A U:B U:C"},
+      {"moves a later node under an earlier one", {},
+       [](FourScripts& s) { s.node["D"]->SetParent(s.node["A"], false); },
+       "U:A U:B U:C U:D", "U:A U:D U:B U:C"},
+      {"moves a later node under a hidden one",
+       [](FourScripts& s) { s.scene.canvas->CreateChild("Hidden")->SetActive(false); },
+       [](FourScripts& s) { s.node["C"]->SetParent(s.scene.canvas->Find("Hidden"), false); },
+       "U:A U:B U:D", "U:A U:B U:D"},
+      {"takes a later node out and frees it", {}, [](FourScripts& s) { s.node["C"]->Detach().reset(); },
+       "U:A U:B U:D", "U:A U:B U:D"},
+      {"takes a later node out to the top", {},
+       [](FourScripts& s) { s.scene.world.AddRoot(s.node["B"]->Detach()); },
+       "U:A U:B U:C U:D", "U:A U:C U:D U:B"},
+      {"hides an earlier node", {}, [](FourScripts& s) { s.node["A"]->SetActive(false); }, "U:A U:B U:C U:D",
+       "U:B U:C U:D"},
+  };
+  for (const Case& c : cases) {
+    FourScripts s;
+    if (c.before) c.before(s);
+    s.duringA = c.change;
+    EXPECT_EQ(s.Frame(), c.thisFrame) << c.what;
+    EXPECT_EQ(s.Frame(), c.nextFrame) << c.what;
+  }
+}
+
+// Changes between frames: the next frame updates in the new tree order.
+TEST(WorldFrame, UpdatesFollowTheTreeAsItIsChangedBetweenFrames) {
+  struct Case {
+    const char* what;
+    std::function<void(FourScripts&)> change;
+    std::string nextFrame;
+  };
+  const Case cases[] = {
+      {"last sibling first", [](FourScripts& s) { s.node["D"]->SetAsFirstSibling(); }, "U:D U:A U:B U:C"},
+      {"a sibling further down", [](FourScripts& s) { s.node["B"]->SetSiblingIndex(2); }, "U:A U:C U:B U:D"},
+      {"under another node", [](FourScripts& s) { s.node["D"]->SetParent(s.node["B"], true); },
+       "U:A U:B U:D U:C"},
+      {"a new root first",
+       [](FourScripts& s) {
+         Node* root = s.scene.world.AddRoot(ProbedNode("R", s.log));
+         root->SetSiblingIndex(0);
+       },
+       "S:R U:R U:A U:B U:C U:D"},
+      {"a second script", [](FourScripts& s) { s.node["B"]->AddComponent<Probe>(s.log); },
+       "S:B U:A U:B U:B U:C U:D"},
+      {"a node hidden", [](FourScripts& s) { s.node["B"]->SetActive(false); }, "U:A U:C U:D"},
+      {"the canvas hidden and shown", [](FourScripts& s) {
+         s.scene.canvas->SetActive(false);
+         s.scene.canvas->SetActive(true);
+       },
+       "U:A U:B U:C U:D"},
+      {"a node taken out and freed", [](FourScripts& s) { s.node["C"]->Detach().reset(); }, "U:A U:B U:D"},
+  };
+  for (const Case& c : cases) {
+    FourScripts s;
+    EXPECT_EQ(s.Frame(), "U:A U:B U:C U:D") << c.what;
+    c.change(s);
+    EXPECT_EQ(s.Frame(), c.nextFrame) << c.what;
+  }
+}
+
+// Scripts without an Update of their own, before and between those with one, leave the order
+// and the later changes of the tree as they are.
+TEST(WorldFrame, ScriptsWithoutAnUpdateLeaveTheOthersInOrder) {
+  struct Silent : Platform::NodeScript {};
+  FourScripts s;
+  for (const auto& [name, node] : s.node) {
+    node->AddComponent<Silent>();
+    node->AddComponent<Probe>(s.log);
+  }
+  EXPECT_EQ(s.Frame(), "S:A S:B S:C S:D U:A U:A U:B U:B U:C U:C U:D U:D");
+  EXPECT_EQ(s.Frame(), "U:A U:A U:B U:B U:C U:C U:D U:D");
+  s.node["C"]->SetAsFirstSibling();
+  s.node["B"]->AddComponent<Silent>();
+  EXPECT_EQ(s.Frame(), "U:C U:C U:A U:A U:B U:B U:D U:D");
+  EXPECT_EQ(s.Frame(), "U:C U:C U:A U:A U:B U:B U:D U:D");
 }
