@@ -222,7 +222,9 @@ void World::UpdateScripts(float dt) {
     }
     if (!nodeActive) continue;
     listed.script->Update(dt);
-    if (!listed.script->updates_) scriptsListed_ = false;  // listed without it from the next frame
+    // Listed without it from the next frame. After a change of the tree the script may be
+    // gone, and the list is made again anyway.
+    if (updatingFromList_ && !listed.script->updates_) scriptsListed_ = false;
   }
   updatingFromList_ = false;
   for (auto& [handle, script] : updateSnapshot_) {
