@@ -30,9 +30,10 @@ std::vector<std::string> CheckSprites(const std::vector<const Sprite*>& sprites,
 
 std::vector<std::string> CheckDrawingSpeed(const std::string& contentDir) {
   namespace fs = std::filesystem;
+  const std::string artDir = Files::Join(contentDir, "art");
   std::vector<std::string> files;
   std::error_code ec;
-  for (auto it = fs::directory_iterator(Files::Join(contentDir, "art"), ec); !ec && it != fs::directory_iterator();
+  for (auto it = fs::directory_iterator(artDir, ec); !ec && it != fs::directory_iterator();
        it.increment(ec))
     if (it->path().extension() == ".svg") files.push_back(it->path().filename().string());
   std::sort(files.begin(), files.end());
@@ -40,7 +41,7 @@ std::vector<std::string> CheckDrawingSpeed(const std::string& contentDir) {
   static const std::regex slow(R"((?:\s|;|style\s*=\s*["'])\s*(filter|mask|opacity)\s*[=:])");
   std::vector<std::string> problems;
   for (const std::string& name : files) {
-    const auto text = Files::ReadText(Files::Join(Files::Join(contentDir, "art"), name));
+    const auto text = Files::ReadText(Files::Join(artDir, name));
     if (!text) continue;
     std::vector<std::string> found;
     for (std::sregex_iterator m(text->begin(), text->end(), slow), end; m != end; ++m)
