@@ -35,9 +35,6 @@ constexpr std::size_t kTextCacheSize = 256;
 // background that fills it is the costliest thing to scale on every frame.
 constexpr int kMaxExactSide = 1024;
 constexpr std::size_t kExactPixelsPerFrame = 512 * 512;
-// Drawn pictures kept in memory to make copies from: a size tween makes one per new size.
-constexpr std::size_t kMaxKeptSourceBytes = 1024 * 1024;
-constexpr std::size_t kKeptSourcesBytes = 8 * 1024 * 1024;
 
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;
@@ -234,15 +231,6 @@ struct Renderer::State {
   // that a new scene's first frames do not stall on making them all at once.
   std::size_t exactPixelsMade = 0;
   std::uint64_t texturesMade = 0;
-  // By sprite and level, the pixels copies are made from (small ones only, see above).
-  struct Source {
-    std::shared_ptr<const PixelImage> image;
-    std::string source;
-    Vec2 size;
-    std::uint64_t lastUsed = 0;
-  };
-  std::map<std::pair<const Sprite*, int>, Source> sources;
-  std::size_t sourcesBytes = 0;
   std::unordered_map<std::string, TextTexture> texts;
   std::set<std::string> reported;
   std::unordered_map<const Node*, Clip> clips;
@@ -288,13 +276,20 @@ struct Renderer::State {
     int count = 0;
     SDL_Rect src[9];
     SDL_FRect dst[9];
+    // The whole of a `fromW` × `fromH` picture over the whole of a `w` × `h` one.
+    static Slices Whole(int fromW, int fromH, int w, int h) {
+      Slices one;
+      one.count = 1;
+      one.src[0] = {0, 0, fromW, fromH};
+      one.dst[0] = {0.f, 0.f, static_cast<float>(w), static_cast<float>(h)};
+      return one;
+    }
   };
   // `serial`, when given, receives the texture's serial; `window`, the part of a resized copy
   // that is made.
   SDL_Texture* SpriteTextureFor(const Sprite& sprite, int level, int exactW = 0, int exactH = 0,
                                 SDL_Color bake = {255, 255, 255, 255}, const Turn* turned = nullptr,
                                 std::uint64_t* serial = nullptr, const SDL_Rect* window = nullptr);
-  std::shared_ptr<const PixelImage> SourceFor(const Sprite& sprite, int level, std::string* why);
   bool DrawSteady(const Sprite& sprite, int level, SDL_FPoint topLeft, SDL_FPoint topRight, SDL_FPoint bottomLeft,
                   SDL_Color color);
   // Whether a picture of `pixels` asked for under `key` is steady and may be made (or is made)
@@ -307,6 +302,9 @@ struct Renderer::State {
   // picture is. `opaque` when no pixel of it lets anything through.
   SDL_Texture* BakedCopy(const SpriteKey& key, SDL_Texture* shared, std::uint64_t sharedSerial, const Slices& parts,
                          int w, int h, SDL_Color color, bool opaque);
+  // A new picture of `w` × `h` pixels holding `parts` of `from`, drawn by SDL with `color` in
+  // them (null when the target cannot draw into pictures).
+  SDL_Texture* DrawnInto(SDL_Texture* from, const Slices& parts, int w, int h, SDL_Color color, bool opaque);
   TextTexture* TextTextureFor(const Text& text, int pixels, float wrapWidth);
   // The label's copy in `color`, or null while that colour is not steady.
   SDL_Texture* TintedText(TextTexture& text, SDL_Color color);
@@ -493,61 +491,30 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, 
   e.size = sprite.size;
   e.pixels = sprite.pixels;
   e.pixelsSeen = sprite.pixels.get();
+  PixelImage img;
   std::string why;
-  const std::shared_ptr<const PixelImage> source = SourceFor(sprite, level, &why);
-  if (!source) {
+  if (!raster->Rasterize(sprite, level, img, &why)) {
     ReportOnce("sprite:" + sprite.name + sprite.source, "sprite \"" + sprite.name + "\" cannot be drawn: " + why);
     return nullptr;
   }
-  PixelImage made;
-  const PixelImage* img = source.get();
-  if (turned) made = MapImage(*source, exactW, exactH, turned->origin, turned->across, turned->down);
-  else if (window) made = ResampleWindow(*source, exactW, exactH, window->x, window->y, window->w, window->h);
-  else if (exactW > 0 && exactH > 0) made = ResampleImage(*source, exactW, exactH);
-  if (turned || window || (exactW > 0 && exactH > 0)) img = &made;
+  if (turned) img = MapImage(img, exactW, exactH, turned->origin, turned->across, turned->down);
+  else if (window) img = ResampleWindow(img, exactW, exactH, window->x, window->y, window->w, window->h);
+  else if (exactW > 0 && exactH > 0) img = ResampleImage(img, exactW, exactH);
   if (PackColor(bake) != 0xFFFFFFFFu) {
-    if (img != &made) made = *source;
-    img = &made;
     const std::uint8_t k[4] = {bake.r, bake.g, bake.b, bake.a};
-    for (std::size_t i = 0; i < made.rgba.size(); ++i)
-      made.rgba[i] = static_cast<std::uint8_t>((made.rgba[i] * k[i % 4] + 127) / 255);
+    for (std::size_t i = 0; i < img.rgba.size(); ++i)
+      img.rgba[i] = static_cast<std::uint8_t>((img.rgba[i] * k[i % 4] + 127) / 255);
   }
   bool opaque = false;
-  e.texture = TextureFromPixels(target, *img, opaque);
+  e.texture = TextureFromPixels(target, img, opaque);
   if (!e.texture) {
     ReportOnce("texture:" + sprite.name, "sprite \"" + sprite.name + "\" has no texture: " + SDL_GetError());
     return nullptr;
   }
   PrepareTexture(e.texture, opaque);
   ++stats.texturesMade;
-  stats.pixelsMade += img->rgba.size() / 4;
+  stats.pixelsMade += img.rgba.size() / 4;
   return e.texture;
-}
-
-std::shared_ptr<const PixelImage> Renderer::State::SourceFor(const Sprite& sprite, int level, std::string* why) {
-  const auto key = std::make_pair(&sprite, level);
-  if (auto it = sources.find(key); it != sources.end()) {
-    if (!sprite.pixels && it->second.source == sprite.source && it->second.size == sprite.size) {
-      it->second.lastUsed = frame;
-      return it->second.image;
-    }
-    sourcesBytes -= it->second.image->rgba.size();
-    sources.erase(it);
-  }
-  auto image = std::make_shared<PixelImage>();
-  if (!raster->Rasterize(sprite, level, *image, why)) return nullptr;
-  // Run-time pictures are at hand already; large ones are drawn again for their few copies.
-  const std::size_t bytes = image->rgba.size();
-  if (sprite.pixels || bytes > kMaxKeptSourceBytes) return image;
-  while (sourcesBytes + bytes > kKeptSourcesBytes && !sources.empty()) {
-    auto oldest = std::min_element(sources.begin(), sources.end(),
-                                   [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
-    sourcesBytes -= oldest->second.image->rgba.size();
-    sources.erase(oldest);
-  }
-  sources[key] = {image, sprite.source, sprite.size, frame};
-  sourcesBytes += bytes;
-  return image;
 }
 
 void Renderer::State::DrawQuad(const Affine2& m, Vec2 ll, Vec2 size, SDL_Texture* tex, SDL_Color color) {
@@ -697,12 +664,8 @@ bool Renderer::State::DrawSteady(const Sprite& sprite, int level, SDL_FPoint tl,
     if (!shared) return false;
     int tw = 0, th = 0;
     SDL_QueryTexture(shared, nullptr, nullptr, &tw, &th);
-    Slices whole;
-    whole.count = 1;
-    whole.src[0] = {0, 0, tw, th};
-    whole.dst[0] = {0.f, 0.f, static_cast<float>(w), static_cast<float>(h)};
     const bool opaque = color.a == 255 && SDL_GetTextureUserData(shared) == &kOpaqueMark;
-    SDL_Texture* copy = BakedCopy(key, shared, serial, whole, w, h, color, opaque);
+    SDL_Texture* copy = BakedCopy(key, shared, serial, Slices::Whole(tw, th, w, h), w, h, color, opaque);
     if (!copy) return false;
     Blit(copy, nullptr, SDL_FRect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h)},
          {255, 255, 255, 255});
@@ -776,27 +739,33 @@ SDL_Texture* Renderer::State::BakedCopy(const SpriteKey& key, SDL_Texture* share
   e.lastUsed = frame;
   if (upToDate) return e.texture;
   if (e.texture) SDL_DestroyTexture(e.texture);
-  e.texture = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  e.texture = DrawnInto(shared, parts, w, h, color, opaque);
   e.serial = ++texturesMade;
   e.madeFrom = sharedSerial;
   e.copy = true;
-  if (!e.texture) return nullptr;
-  SDL_SetRenderTarget(target, e.texture);
+  return e.texture;
+}
+
+SDL_Texture* Renderer::State::DrawnInto(SDL_Texture* from, const Slices& parts, int w, int h, SDL_Color color,
+                                        bool opaque) {
+  SDL_Texture* made = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!made) return nullptr;
+  SDL_SetRenderTarget(target, made);
   SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(target, 0, 0, 0, 0);
   SDL_RenderClear(target);
   // Copied with the colour in them: the blending happens once, when the whole picture is
   // drawn, and without a colour to mix in, which SDL does several times faster.
-  SDL_SetTextureBlendMode(shared, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(shared, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(shared, color.a);
-  for (int k = 0; k < parts.count; ++k) SDL_RenderCopyF(target, shared, &parts.src[k], &parts.dst[k]);
+  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(from, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(from, color.a);
+  for (int k = 0; k < parts.count; ++k) SDL_RenderCopyF(target, from, &parts.src[k], &parts.dst[k]);
   SDL_SetRenderTarget(target, nullptr);
   SDL_RenderSetClipRect(target, current.limited ? &current.rect : nullptr);
-  PrepareTexture(e.texture, opaque);
+  PrepareTexture(made, opaque);
   ++stats.texturesMade;
   stats.pixelsMade += static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  return e.texture;
+  return made;
 }
 
 void Renderer::State::DrawImage(const Image& image, float groupAlpha) {
@@ -933,21 +902,8 @@ SDL_Texture* Renderer::State::TintedText(TextTexture& text, SDL_Color color) {
   if (tint.last + 1 < frame || tint.last == 0) tint.since = frame;
   tint.last = frame;
   if (tint.texture || tint.since == frame) return tint.texture;
-  tint.texture = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, text.width, text.height);
-  if (!tint.texture) return nullptr;
-  SDL_SetRenderTarget(target, tint.texture);
-  SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(target, 0, 0, 0, 0);
-  SDL_RenderClear(target);
-  SDL_SetTextureBlendMode(text.texture, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(text.texture, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(text.texture, color.a);
-  SDL_RenderCopy(target, text.texture, nullptr, nullptr);
-  SDL_SetRenderTarget(target, nullptr);
-  SDL_RenderSetClipRect(target, current.limited ? &current.rect : nullptr);
-  PrepareTexture(tint.texture);
-  ++stats.texturesMade;
-  stats.pixelsMade += static_cast<std::size_t>(text.width) * static_cast<std::size_t>(text.height);
+  tint.texture = DrawnInto(text.texture, Slices::Whole(text.width, text.height, text.width, text.height), text.width,
+                           text.height, color, false);
   return tint.texture;
 }
 
@@ -972,14 +928,6 @@ void Renderer::State::Evict() {
       if (tint.texture) SDL_DestroyTexture(tint.texture);
       it = text.tints.erase(it);
     }
-  for (auto it = sources.begin(); it != sources.end();) {
-    if (unused(it->second)) {
-      sourcesBytes -= it->second.image->rgba.size();
-      it = sources.erase(it);
-    } else {
-      ++it;
-    }
-  }
   std::erase_if(exactAsked, [this](const auto& e) { return e.second.last + 1 < frame; });
 }
 
