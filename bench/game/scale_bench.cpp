@@ -3,9 +3,9 @@
 // image to touch, draggable onto a basket, tappable, stickable, with a collider and event
 // receivers) and started by its scene starter like a loaded scene. Measured per size: one idle
 // frame of the world, one frame with a finger dragging an item, one drop's collision search
-// against every other item, one event broadcast to all, and the start of the scene itself. The
-// per_object counter is the CPU time of one iteration divided by the number of objects: flat across
-// sizes means linear growth.
+// against every other item, one event broadcast that no item listens for and one that every item
+// listens for, and the start of the scene itself. The per_object counter is the CPU time of one
+// iteration divided by the number of objects: flat across sizes means linear growth.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -173,13 +173,17 @@ void BM_ScaleDropSearch(benchmark::State& state) {
   PerObject(state);
 }
 
-void BM_ScaleBroadcast(benchmark::State& state) {
+void Broadcast(benchmark::State& state, const char* eventId) {
   ScaleScene scene(static_cast<int>(state.range(0)));
   if (!Ready(state, scene)) return;
-  const BaseSenderEv ev("Basket", "nobody_listens");
+  const BaseSenderEv ev("Basket", eventId);
   for (auto _ : state) scene.game->BroadcastEvent(scene.dragged, ev);
   PerObject(state);
 }
+
+void BM_ScaleBroadcast(benchmark::State& state) { Broadcast(state, "nobody_listens"); }
+// Every item listens for it (it switches their dragging off), so each is asked.
+void BM_ScaleBroadcastToAll(benchmark::State& state) { Broadcast(state, "lock_items"); }
 
 // Building the scene and its first frame, where every object is set up and registered, and
 // freeing it.
@@ -196,6 +200,7 @@ BENCHMARK(BM_ScaleFrame)->SCALE_SIZES->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScaleDragFrame)->SCALE_SIZES->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScaleDropSearch)->SCALE_SIZES->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScaleBroadcast)->SCALE_SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaleBroadcastToAll)->SCALE_SIZES->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScaleSceneStart)->SCALE_SIZES->Unit(benchmark::kMillisecond);
 
 }  // namespace

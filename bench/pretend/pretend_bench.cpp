@@ -30,6 +30,10 @@ class Listener : public PtdComponentActive, public IUpdateableComponent {
     if (!IsActive()) return false;
     return m_receiver.Matches(ev, scope, false);
   }
+  void ListReceivers(Listening& out) const override {
+    PtdComponentActive::ListReceivers(out);
+    out.Add(m_receiver);
+  }
   void UpdateComponent(float dt) override { m_time += dt; }
 
   BaseReceiverEv m_receiver;

@@ -197,6 +197,11 @@ bool QGRSelectCashier::OnReceiveEvent(const Halvane::Pretend::BaseSenderEv& ev, 
   return true;
 }
 
+void QGRSelectCashier::ListReceivers(Halvane::Pretend::Listening& out) const {
+  Halvane::Pretend::PtdComponentActive::ListReceivers(out);
+  out.Add(m_aisleEv);
+}
+
 void QGRClearGroceries::Reflect(Platform::FieldVisitor& v) {
   PtdComponentActive::Reflect(v);
   v("m_shouldClearEv", m_shouldClearEv);
@@ -215,6 +220,11 @@ bool QGRClearGroceries::OnReceiveEvent(const Halvane::Pretend::BaseSenderEv& ev,
   Platform::Log::Info("clear groceries");
   if (m_system) m_system->ClearCurrentGroceries();
   return true;
+}
+
+void QGRClearGroceries::ListReceivers(Halvane::Pretend::Listening& out) const {
+  Halvane::Pretend::PtdComponentActive::ListReceivers(out);
+  out.Add(m_shouldClearEv);
 }
 
 }  // namespace Quillfern::Supermarket

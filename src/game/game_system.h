@@ -127,6 +127,7 @@ class QGRSystemBehaviour : public Halvane::Pretend::PtdComponentActive {
 class QGRSelectCashier : public QGRSystemBehaviour {
  public:
   bool OnReceiveEvent(const Halvane::Pretend::BaseSenderEv& ev, Halvane::Pretend::EventScope scope) override;
+  void ListReceivers(Halvane::Pretend::Listening& out) const override;
   void Reflect(Platform::FieldVisitor& v) override;
 
   Halvane::Pretend::BaseReceiverEv m_aisleEv;
@@ -139,6 +140,7 @@ class QGRClearGroceries : public QGRSystemBehaviour {
   void InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
                      Halvane::Pretend::IGameController* gameController) override;
   bool OnReceiveEvent(const Halvane::Pretend::BaseSenderEv& ev, Halvane::Pretend::EventScope scope) override;
+  void ListReceivers(Halvane::Pretend::Listening& out) const override;
   void Reflect(Platform::FieldVisitor& v) override;
 
   Halvane::Pretend::BaseReceiverEv m_shouldClearEv;

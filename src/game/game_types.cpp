@@ -13,52 +13,55 @@
 #include "game/scanner_mode.h"
 #include "game/shopping_mode.h"
 #include "platform/type_registry.h"
+#include "pretend/pretend_types.h"
 
 namespace Quillfern::Supermarket {
 
+using Halvane::Pretend::RegisterPtdType;
+
 void RegisterGameTypes(Platform::TypeRegistry& registry) {
-  registry.Register<QGRSystem>("QGRSystem");
-  registry.Register<QGRAisleData>("QGRAisleData");
-  registry.Register<QGRGroceryItem>("QGRGroceryItem");
-  registry.Register<QGRSelectCashier>("QGRSelectCashier");
-  registry.Register<QGRClearGroceries>("QGRClearGroceries");
+  RegisterPtdType<QGRSystem>(registry, "QGRSystem");
+  RegisterPtdType<QGRAisleData>(registry, "QGRAisleData");
+  RegisterPtdType<QGRGroceryItem>(registry, "QGRGroceryItem");
+  RegisterPtdType<QGRSelectCashier>(registry, "QGRSelectCashier");
+  RegisterPtdType<QGRClearGroceries>(registry, "QGRClearGroceries");
   // Shopping and checkout.
-  registry.Register<QGRGroceryMode>("QGRGroceryMode");
-  registry.Register<QGRIncrementalMode>("QGRIncrementalMode");
-  registry.Register<QGRGroceryRack>("QGRGroceryRack");
-  registry.Register<QGRGroceryArrow>("QGRGroceryArrow");
-  registry.Register<QGRCashierRegister>("QGRCashierRegister");
-  registry.Register<QGRCashierRegisterKey>("QGRCashierRegisterKey");
-  registry.Register<QGRPayment>("QGRPayment");
-  registry.Register<QGRPaymentKey>("QGRPaymentKey");
-  registry.Register<QGRScannerMode>("QGRScannerMode");
-  registry.Register<QGRScannerItem>("QGRScannerItem");
-  registry.Register<QGRCashierMode>("QGRCashierMode");
-  registry.Register<QGRCashierBag>("QGRCashierBag");
-  registry.Register<QGRCashierBagStamped>("QGRCashierBagStamped");
-  registry.Register<QGRCashierSelector>("QGRCashierSelector");
-  registry.Register<QGRCashierStamp>("QGRCashierStamp");
+  RegisterPtdType<QGRGroceryMode>(registry, "QGRGroceryMode");
+  RegisterPtdType<QGRIncrementalMode>(registry, "QGRIncrementalMode");
+  RegisterPtdType<QGRGroceryRack>(registry, "QGRGroceryRack");
+  RegisterPtdType<QGRGroceryArrow>(registry, "QGRGroceryArrow");
+  RegisterPtdType<QGRCashierRegister>(registry, "QGRCashierRegister");
+  RegisterPtdType<QGRCashierRegisterKey>(registry, "QGRCashierRegisterKey");
+  RegisterPtdType<QGRPayment>(registry, "QGRPayment");
+  RegisterPtdType<QGRPaymentKey>(registry, "QGRPaymentKey");
+  RegisterPtdType<QGRScannerMode>(registry, "QGRScannerMode");
+  RegisterPtdType<QGRScannerItem>(registry, "QGRScannerItem");
+  RegisterPtdType<QGRCashierMode>(registry, "QGRCashierMode");
+  RegisterPtdType<QGRCashierBag>(registry, "QGRCashierBag");
+  RegisterPtdType<QGRCashierBagStamped>(registry, "QGRCashierBagStamped");
+  RegisterPtdType<QGRCashierSelector>(registry, "QGRCashierSelector");
+  RegisterPtdType<QGRCashierStamp>(registry, "QGRCashierStamp");
   // Shelf activities and the map.
-  registry.Register<QGRHandPointer>("QGRHandPointer");
-  registry.Register<QGRRestockItem>("QGRRestockItem");
-  registry.Register<QGRInventoryItem>("QGRInventoryItem");
-  registry.Register<QGRRestockSegment>("QGRRestockSegment");
-  registry.Register<QGRRestockMode>("QGRRestockMode");
-  registry.Register<QGRRottenItem>("QGRRottenItem");
-  registry.Register<QGRRottenSegment>("QGRRottenSegment");
-  registry.Register<QGRRottenMode>("QGRRottenMode");
-  registry.Register<QGRListShopInventoryItem>("QGRListShopInventoryItem");
-  registry.Register<QGRListShopInventory>("QGRListShopInventory");
-  registry.Register<QGRListShopSegment>("QGRListShopSegment");
-  registry.Register<QGRListShop>("QGRListShop");
-  registry.Register<QGRIncrementalMapAisle>("QGRIncrementalMapAisle");
-  registry.Register<QGRIncrementalMap>("QGRIncrementalMap");
-  registry.Register<QGRLadyMap>("QGRLadyMap");
-  registry.Register<QGRMenu>("QGRMenu");
-  registry.Register<QGRBootHandOver>("QGRBootHandOver");
-  registry.Register<QGRMoreGames>("QGRMoreGames");
-  registry.Register<Quillfern::Pretend::ButtonPressMenu>("ButtonPressMenu");
-  registry.Register<Quillfern::Pretend::ClipLooper>("ClipLooper");
+  RegisterPtdType<QGRHandPointer>(registry, "QGRHandPointer");
+  RegisterPtdType<QGRRestockItem>(registry, "QGRRestockItem");
+  RegisterPtdType<QGRInventoryItem>(registry, "QGRInventoryItem");
+  RegisterPtdType<QGRRestockSegment>(registry, "QGRRestockSegment");
+  RegisterPtdType<QGRRestockMode>(registry, "QGRRestockMode");
+  RegisterPtdType<QGRRottenItem>(registry, "QGRRottenItem");
+  RegisterPtdType<QGRRottenSegment>(registry, "QGRRottenSegment");
+  RegisterPtdType<QGRRottenMode>(registry, "QGRRottenMode");
+  RegisterPtdType<QGRListShopInventoryItem>(registry, "QGRListShopInventoryItem");
+  RegisterPtdType<QGRListShopInventory>(registry, "QGRListShopInventory");
+  RegisterPtdType<QGRListShopSegment>(registry, "QGRListShopSegment");
+  RegisterPtdType<QGRListShop>(registry, "QGRListShop");
+  RegisterPtdType<QGRIncrementalMapAisle>(registry, "QGRIncrementalMapAisle");
+  RegisterPtdType<QGRIncrementalMap>(registry, "QGRIncrementalMap");
+  RegisterPtdType<QGRLadyMap>(registry, "QGRLadyMap");
+  RegisterPtdType<QGRMenu>(registry, "QGRMenu");
+  RegisterPtdType<QGRBootHandOver>(registry, "QGRBootHandOver");
+  RegisterPtdType<QGRMoreGames>(registry, "QGRMoreGames");
+  RegisterPtdType<Quillfern::Pretend::ButtonPressMenu>(registry, "ButtonPressMenu");
+  RegisterPtdType<Quillfern::Pretend::ClipLooper>(registry, "ClipLooper");
 }
 
 }  // namespace Quillfern::Supermarket

@@ -36,6 +36,8 @@ bool PtdComponentActive::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope
   return true;
 }
 
+void PtdComponentActive::ListReceivers(Listening& out) const { out.Add(m_activateEvs); }
+
 void PtdComponentActive::BroadcastEvent(const BaseSenderEv& ev) {
   if (!ev.IsSendable() || !m_gameController) return;
   m_gameController->BroadcastEvent(Owner(), ev);

@@ -4,6 +4,7 @@
 // controller). PtdComponentBase and PtdComponentActive give the common parts.
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/node_script.h"
@@ -40,6 +41,20 @@ class IComponent {
   virtual void OnLoaded() = 0;
 };
 
+// What a behaviour listens for: the receivers it matches events against, and whether it also
+// takes events that none of them names.
+struct Listening {
+  std::vector<const BaseReceiverEv*> receivers;
+  bool everyEvent = false;
+
+  template <class Ev>
+  void Add(const std::vector<Ev>& evs) {
+    for (const Ev& ev : evs) Add(ev);
+  }
+  void Add(const BaseReceiverEv& ev) { receivers.push_back(&ev); }
+  void Add(const SelectArrayEv& stepper) { Add(stepper.m_selectEvs); }
+};
+
 class IActiveComponent {
  public:
   virtual ~IActiveComponent() = default;
@@ -48,6 +63,10 @@ class IActiveComponent {
   virtual void SetIsActive(bool active) = 0;
   // True when the event was taken.
   virtual bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) = 0;
+  // Everything OnReceiveEvent looks at. The game controller indexes it once the scene's objects
+  // are set up and delivers an event only to objects that may take it, so a behaviour that
+  // reads events must list here every receiver it reads them with.
+  virtual void ListReceivers(Listening& out) const = 0;
   virtual void BroadcastEvent(const BaseSenderEv& ev) = 0;
 };
 
@@ -108,7 +127,9 @@ class PtdComponentBase : public Platform::NodeScript, public IComponent {
 // under "active" + its id, and sends events through the game controller.
 //
 // Behaviours derived from it first call PtdComponentActive::OnReceiveEvent (activation works
-// while inactive too), return false when inactive, and only then look at their own receivers.
+// while inactive too), return false when inactive, and only then look at their own receivers,
+// which they list in ListReceivers (the class that overrides the one overrides the other;
+// RegisterPtdType checks it).
 class PtdComponentActive : public PtdComponentBase, public IActiveComponent {
  public:
   // Keeps the controller; IsActive = not m_isInactive.
@@ -119,10 +140,12 @@ class PtdComponentActive : public PtdComponentBase, public IActiveComponent {
   void OnLoaded() override;
   // The first activation entry that matches sets IsActive to its m_flag and saves it.
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  // The activation entries; a behaviour that reads events adds its own receivers after them.
+  void ListReceivers(Listening& out) const override;
 
   bool IsActive() const final { return m_isActive; }
   void SetIsActive(bool active) final { m_isActive = active; }
-  // Sendable events go to the game controller, which delivers them to every object.
+  // Sendable events go to the game controller, which delivers them to every object that listens.
   void BroadcastEvent(const BaseSenderEv& ev) final;
 
   void Reflect(Platform::FieldVisitor& v) override;
@@ -140,5 +163,30 @@ class PtdComponentActive : public PtdComponentBase, public IActiveComponent {
  private:
   bool m_isActive = false;
 };
+
+namespace Detail {
+template <class M>
+struct MemberOf;
+template <class C, class R, class... A>
+struct MemberOf<R (C::*)(A...)> {
+  using Class = C;
+};
+template <class C, class R, class... A>
+struct MemberOf<R (C::*)(A...) const> {
+  using Class = C;
+};
+}  // namespace Detail
+
+// True unless T reads events in a class that does not also list its receivers.
+template <class T>
+constexpr bool ListsWhatItHears() {
+  if constexpr (!std::is_base_of_v<IActiveComponent, T>) {
+    return true;
+  } else {
+    using Hears = typename Detail::MemberOf<decltype(&T::OnReceiveEvent)>::Class;
+    using Lists = typename Detail::MemberOf<decltype(&T::ListReceivers)>::Class;
+    return std::is_base_of_v<Hears, Lists>;
+  }
+}
 
 }  // namespace Halvane::Pretend

@@ -77,6 +77,7 @@ void PtdGameController::InitObjects(Core::ISceneStarter* sceneStarter) {
     if (object->m_isSaveable) m_saveableObjects.push_back(object);
   }
   for (PtdObject* object : m_objectList) object->InitObject(sceneStarter, this);
+  m_listeners.Build(m_objectList);
 }
 
 void PtdGameController::StartGame() {
@@ -134,7 +135,8 @@ void PtdGameController::BroadcastEvent(PtdObject* senderOwner, const BaseSenderE
     return;
   }
   ++m_eventDepth;
-  for (PtdObject* object : m_objectList) {
+  m_listeners.ForEach(ev.m_eventId, [&](std::uint32_t position) {
+    PtdObject* object = m_objectList[position];
     EventScope scope = EventScope::Global;
     if (object == senderOwner) {
       scope = EventScope::Internal;
@@ -142,7 +144,7 @@ void PtdGameController::BroadcastEvent(PtdObject* senderOwner, const BaseSenderE
       scope = EventScope::Sibling;
     }
     object->OnReceiveEvent(ev, scope);
-  }
+  });
   --m_eventDepth;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The scene controller of every pretend-play scene: finds the scene's objects and sets them up
 // in a fixed order, owns the id registry and the five component controllers, delivers events
-// with their scope, loads the objects' saved state at start and saves it when the scene is
-// left through ToScene (or the S key goes down).
+// with their scope to the objects that listen for them, loads the objects' saved state at start
+// and saves it when the scene is left through ToScene (or the S key goes down).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +12,7 @@
 #include "core/scene_starter.h"
 #include "platform/node_script.h"
 #include "pretend/controller_interfaces.h"
+#include "pretend/event_listeners.h"
 
 namespace Halvane::Serialization {
 class GamePersisters;
@@ -79,6 +80,7 @@ class PtdGameController : public Platform::NodeScript,
  private:
   std::unordered_map<std::string, PtdObject*> m_objects;
   std::vector<PtdObject*> m_objectList;
+  EventListeners m_listeners;  // who may take which event, indexed once the objects are set up
   std::vector<PtdObject*> m_saveableObjects;
   std::vector<std::unique_ptr<IComponentController>> m_controllers;
   std::vector<IDataProvider<>*> m_dataProviders;

@@ -12,14 +12,14 @@
 namespace Halvane::Pretend {
 
 void RegisterPretendTypes(Platform::TypeRegistry& registry) {
-  registry.Register<PtdObject>("PtdObject");
-  registry.Register<PtdGameController>("PtdGameController");
-  registry.Register<PtdScreenController>("PtdScreenController");
-  registry.Register<PtdSystem>("PtdSystem");
-  registry.Register<PtdPersister>("PtdPersister");
-  registry.Register<PtdCollider>("PtdCollider");
-  registry.Register<PtdCanvas>("PtdCanvas");
-  registry.Register<PtdDrawer>("PtdDrawer");
+  RegisterPtdType<PtdObject>(registry, "PtdObject");
+  RegisterPtdType<PtdGameController>(registry, "PtdGameController");
+  RegisterPtdType<PtdScreenController>(registry, "PtdScreenController");
+  RegisterPtdType<PtdSystem>(registry, "PtdSystem");
+  RegisterPtdType<PtdPersister>(registry, "PtdPersister");
+  RegisterPtdType<PtdCollider>(registry, "PtdCollider");
+  RegisterPtdType<PtdCanvas>(registry, "PtdCanvas");
+  RegisterPtdType<PtdDrawer>(registry, "PtdDrawer");
 }
 
 }  // namespace Halvane::Pretend

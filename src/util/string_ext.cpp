@@ -17,6 +17,12 @@ bool StringExt::IsEqual(std::string_view lhs, std::string_view rhs) {
                     [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
 }
 
+std::string StringExt::FoldCase(std::string_view text) {
+  std::string folded(text);
+  std::transform(folded.begin(), folded.end(), folded.begin(), AsciiLower);
+  return folded;
+}
+
 bool StringExt::Matches(std::string_view lhs, std::string_view rhs, ComparisonType type) {
   switch (type) {
     case ComparisonType::Match:

@@ -1,6 +1,7 @@
 #pragma once
 // String comparison of ids.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace Halvane {
@@ -18,6 +19,8 @@ class StringExt {
  public:
   // Same length and equal ignoring the case of ASCII letters. Ids in content are ASCII.
   static bool IsEqual(std::string_view lhs, std::string_view rhs);
+  // The text with its ASCII letters in lower case: two texts are IsEqual when these are equal.
+  static std::string FoldCase(std::string_view text);
   static bool Matches(std::string_view lhs, std::string_view rhs, ComparisonType type);
 };
 

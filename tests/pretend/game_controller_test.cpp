@@ -101,6 +101,58 @@ TEST_F(GameControllerTest, EventsReachEveryObjectWithItsScope) {
   EXPECT_EQ(Log(), expected);
 }
 
+// Receivers of every kind side by side: an exact id, a part of an id, none (takes every
+// event), an activation entry, and an exact id with a prefix that also fits.
+const char* kListeners = R"(
+  {"name": "A", "components": [{"type": "PtdObject"}, {"type": "Rec", "m_label": "a",
+     "m_receivers": [{"m_type": 1, "m_eventId": "Ping", "m_compareSenderType": 1}]}]},
+  {"name": "B", "components": [{"type": "PtdObject"}, {"type": "Rec", "m_label": "b",
+     "m_receivers": [{"m_type": 1, "m_eventId": "in", "m_compareEvType": 1, "m_compareSenderType": 1}]}]},
+  {"name": "C", "components": [{"type": "PtdObject"}, {"type": "Rec", "m_label": "c"}]},
+  {"name": "D", "components": [{"type": "PtdObject"}, {"type": "Rec", "m_label": "d",
+     "m_activateEvs": [{"m_type": 1, "m_eventId": "ping", "m_compareSenderType": 1, "m_flag": false}],
+     "m_receivers": [{"m_type": 1, "m_eventId": "pong", "m_compareSenderType": 1}]}]},
+  {"name": "E", "components": [{"type": "PtdObject"}, {"type": "Rec", "m_label": "e",
+     "m_receivers": [{"m_type": 1, "m_eventId": "ping", "m_compareSenderType": 1},
+                     {"m_type": 1, "m_eventId": "pi", "m_compareEvType": 2, "m_compareSenderType": 1}]}]},
+  {"name": "S", "components": [{"type": "PtdObject"}, {"type": "Rec", "m_label": "s",
+     "m_receivers": [{"m_type": 0, "m_eventId": "never"}]}]}
+)";
+
+TEST_F(GameControllerTest, EventsReachTheirListenersOnceEachInObjectOrder) {
+  scenes.WriteScene("Aisle", "aisle", kListeners);
+  ASSERT_TRUE(scenes.Open("Aisle"));
+  PretendTest::Rec* sender = scenes.Behaviour("s");
+  struct Case {
+    const char* eventId;
+    std::vector<std::string> heard;
+  };
+  const Case cases[] = {
+      // d's activation entry takes "ping" (switching d off) before its receivers are asked.
+      {"ping", {"a hears ping global", "b hears ping global", "c hears ping global", "e hears ping global"}},
+      // Exact ids ignore case; parts of ids do not.
+      {"PING", {"a hears PING global", "c hears PING global", "e hears PING global"}},
+      {"pong", {"c hears pong global"}},
+      {"spin", {"b hears spin global", "c hears spin global"}},
+      {"pita", {"c hears pita global", "e hears pita global"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.eventId);
+    Log().clear();
+    sender->BroadcastEvent(BaseSenderEv("s", c.eventId));
+    EXPECT_EQ(Log(), c.heard);
+  }
+  EXPECT_FALSE(scenes.Behaviour("d")->IsActive());
+}
+
+// What the registration refuses: a behaviour that reads events without listing its receivers.
+struct HearsUnlisted : PtdComponentActive {
+  bool OnReceiveEvent(const BaseSenderEv&, EventScope) override { return true; }
+};
+static_assert(!ListsWhatItHears<HearsUnlisted>());
+static_assert(ListsWhatItHears<PretendTest::Rec>());
+static_assert(ListsWhatItHears<PtdObject>());
+
 TEST_F(GameControllerTest, EventsThatFeedEachOtherAreCutOff) {
   ASSERT_TRUE(scenes.Open("Aisle"));
   PretendTest::Rec* pear = scenes.Behaviour("pear");

@@ -68,6 +68,11 @@ class Rec : public Halvane::Pretend::PtdComponentActive, public Halvane::Pretend
     if (onHear) onHear(ev);
     return true;
   }
+  void ListReceivers(Halvane::Pretend::Listening& out) const override {
+    PtdComponentActive::ListReceivers(out);
+    out.Add(m_receivers);
+    if (m_receivers.empty()) out.everyEvent = true;
+  }
   void Reflect(Platform::FieldVisitor& v) override {
     PtdComponentActive::Reflect(v);
     v("m_label", m_label);

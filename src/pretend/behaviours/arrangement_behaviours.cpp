@@ -208,6 +208,14 @@ bool PtdArrayable::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   return false;
 }
 
+void PtdArrayable::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_keyEvs);
+  out.Add(m_valueEvs);
+  out.Add(m_selectKeyEvs);
+  out.Add(m_animEvs);
+}
+
 void PtdArrayable::PlayAnimation(const ArrayableAnimEv& ev) {
   std::vector<Tween::TweenLerpData> segments;
   segments.reserve(m_curValueData->size());

@@ -100,6 +100,7 @@ class PtdArrayable : public PtdComponentActive,
  public:
   void InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) override;
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void ListReceivers(Listening& out) const override;
   void UpdateComponent(float dt) override;
   void Reinit() override;
   void OnLoaded() override;

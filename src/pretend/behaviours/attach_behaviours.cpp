@@ -42,6 +42,11 @@ bool PtdAttachable::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   return true;
 }
 
+void PtdAttachable::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_attachEvs);
+}
+
 std::optional<ParentAreaData> PtdAttachable::ProvideData(const SaveObjectData& data) {
   if (!StringExt::IsEqual(data.id, Owner()->ObjectId)) return std::nullopt;
   std::string eventId;
@@ -83,6 +88,11 @@ bool PtdStickable::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   Owner()->ObjectData->RemovePair(SaveKeys::StickToOther);
   Owner()->ObjectData->InsertPair(KVData(SaveKeys::ColliderArea, data.m_otherColliderData.m_id));
   return false;
+}
+
+void PtdStickable::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_stickEvs);
 }
 
 void PtdStickable::DoStick(const StickableEv& ev, PtdObject* parent, Platform::LayoutRect* parentArea,

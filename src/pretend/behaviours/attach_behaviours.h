@@ -21,6 +21,7 @@ namespace Halvane::Pretend {
 class PtdAttachable : public PtdComponentActive, public IDataProvider<ParentAreaData> {
  public:
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void ListReceivers(Listening& out) const override;
   std::optional<ParentAreaData> ProvideData(const SaveObjectData& data) override;
 
   void Reflect(Platform::FieldVisitor& v) override;
@@ -31,6 +32,7 @@ class PtdAttachable : public PtdComponentActive, public IDataProvider<ParentArea
 class PtdStickable : public PtdComponentActive, public IUpdateableComponent {
  public:
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void ListReceivers(Listening& out) const override;
   void UpdateComponent(float dt) override;
   void DoStick(const StickableEv& ev, PtdObject* parent, Platform::LayoutRect* parentArea, PtdObject* child,
                Platform::LayoutRect* childArea);

@@ -115,6 +115,12 @@ bool PtdCloneable::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   return false;
 }
 
+void PtdCloneable::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_cloneEvs);
+  out.Add(m_undoEvs);
+}
+
 void PtdCloneable::Reflect(Platform::FieldVisitor& v) {
   PtdComponentActive::Reflect(v);
   v("m_reference", m_reference);
@@ -154,6 +160,11 @@ bool PtdStackCloner::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
     if (const Platform::Sprite* sprite = SpriteNamed(m_spriteCollections, ev.m_eventId)) StackNew(sprite);
   }
   return false;
+}
+
+void PtdStackCloner::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_cloneEvs);
 }
 
 void PtdStackCloner::StackNew(const Platform::Sprite* sprite) {
@@ -262,6 +273,11 @@ bool PtdPoolable::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   return matched;
 }
 
+void PtdPoolable::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_poolEvs);
+}
+
 void PtdPoolable::ReleaseItem() {
   const auto next =
       std::find_if(m_items.begin(), m_items.end(), [](const PoolItemData& item) { return !item.IsReleased(); });
@@ -323,6 +339,11 @@ bool PtdDestroyer::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   if (!target || !target->RootTransform) return false;
   Destruct(target, *entry);
   return true;
+}
+
+void PtdDestroyer::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_destroyEvs);
 }
 
 void PtdDestroyer::Destruct(PtdObject* target, const DestroyerEv& destroyerEv) {

@@ -35,6 +35,7 @@ class PtdCloneable : public PtdComponentActive {
  public:
   void InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) override;
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void ListReceivers(Listening& out) const override;
 
   void Reflect(Platform::FieldVisitor& v) override;
 
@@ -59,6 +60,7 @@ class PtdStackCloner : public PtdComponentActive, public IUpdateableComponent {
  public:
   void InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) override;
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void ListReceivers(Listening& out) const override;
   void UpdateComponent(float dt) override;
   void StackNew(const Platform::Sprite* sprite);
   void OnTap(Platform::Vec2 pos);
@@ -120,6 +122,7 @@ class PtdPoolable : public PtdComponentActive, public IUpdateableComponent {
  public:
   void InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) override;
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void ListReceivers(Listening& out) const override;
   void UpdateComponent(float dt) override;
   void OnLoaded() override;
   void ReleaseItem();
@@ -142,6 +145,7 @@ class PtdDestroyer : public PtdComponentActive, public IUpdateableComponent {
  public:
   void InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) override;
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void ListReceivers(Listening& out) const override;
   void UpdateComponent(float dt) override;
   void Destruct(PtdObject* target, const DestroyerEv& destroyerEv);
 

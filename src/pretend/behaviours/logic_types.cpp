@@ -1,6 +1,7 @@
 #include "pretend/behaviours/logic_types.h"
 
 #include "platform/type_registry.h"
+#include "pretend/pretend_types.h"
 #include "pretend/behaviours/media_behaviours.h"
 #include "pretend/behaviours/motion_behaviours.h"
 #include "pretend/behaviours/navigation_behaviours.h"
@@ -10,35 +11,35 @@
 namespace Halvane::Pretend {
 
 void RegisterLogicBehaviours(Platform::TypeRegistry& registry) {
-  registry.Register<PtdGravityable>("PtdGravityable");
-  registry.Register<PtdGroundable>("PtdGroundable");
-  registry.Register<PtdLayerable>("PtdLayerable");
-  registry.Register<PtdMovable>("PtdMovable");
+  RegisterPtdType<PtdGravityable>(registry, "PtdGravityable");
+  RegisterPtdType<PtdGroundable>(registry, "PtdGroundable");
+  RegisterPtdType<PtdLayerable>(registry, "PtdLayerable");
+  RegisterPtdType<PtdMovable>(registry, "PtdMovable");
 
-  registry.Register<PtdActivator>("PtdActivator");
-  registry.Register<PtdToggleActive>("PtdToggleActive");
-  registry.Register<PtdCounter>("PtdCounter");
-  registry.Register<PtdRandomNumber>("PtdRandomNumber");
-  registry.Register<PtdSequential>("PtdSequential");
-  registry.Register<PtdPuzzleable>("PtdPuzzleable");
-  registry.Register<PtdSelection>("PtdSelection");
+  RegisterPtdType<PtdActivator>(registry, "PtdActivator");
+  RegisterPtdType<PtdToggleActive>(registry, "PtdToggleActive");
+  RegisterPtdType<PtdCounter>(registry, "PtdCounter");
+  RegisterPtdType<PtdRandomNumber>(registry, "PtdRandomNumber");
+  RegisterPtdType<PtdSequential>(registry, "PtdSequential");
+  RegisterPtdType<PtdPuzzleable>(registry, "PtdPuzzleable");
+  RegisterPtdType<PtdSelection>(registry, "PtdSelection");
 
-  registry.Register<PtdAudio>("PtdAudio");
-  registry.Register<PtdVisual>("PtdVisual");
-  registry.Register<PtdAudioVisual>("PtdAudioVisual");
-  registry.Register<PtdTextable>("PtdTextable");
-  registry.Register<PtdRenderer>("PtdRenderer");
-  registry.Register<PtdScreenCapture>("PtdScreenCapture");
+  RegisterPtdType<PtdAudio>(registry, "PtdAudio");
+  RegisterPtdType<PtdVisual>(registry, "PtdVisual");
+  RegisterPtdType<PtdAudioVisual>(registry, "PtdAudioVisual");
+  RegisterPtdType<PtdTextable>(registry, "PtdTextable");
+  RegisterPtdType<PtdRenderer>(registry, "PtdRenderer");
+  RegisterPtdType<PtdScreenCapture>(registry, "PtdScreenCapture");
 
-  registry.Register<PtdNavigatorScene>("PtdNavigatorScene");
-  registry.Register<PtdRateGameCounter>("PtdRateGameCounter");
-  registry.Register<PtdShowRateGame>("PtdShowRateGame");
-  registry.Register<UrlButton>("UrlButton");
+  RegisterPtdType<PtdNavigatorScene>(registry, "PtdNavigatorScene");
+  RegisterPtdType<PtdRateGameCounter>(registry, "PtdRateGameCounter");
+  RegisterPtdType<PtdShowRateGame>(registry, "PtdShowRateGame");
+  RegisterPtdType<UrlButton>(registry, "UrlButton");
 
-  registry.Register<PtdRecordNumber>("PtdRecordNumber");
-  registry.Register<PtdRecordString>("PtdRecordString");
-  registry.Register<PtdTrackNumber>("PtdTrackNumber");
-  registry.Register<PtdTrackString>("PtdTrackString");
+  RegisterPtdType<PtdRecordNumber>(registry, "PtdRecordNumber");
+  RegisterPtdType<PtdRecordString>(registry, "PtdRecordString");
+  RegisterPtdType<PtdTrackNumber>(registry, "PtdTrackNumber");
+  RegisterPtdType<PtdTrackString>(registry, "PtdTrackString");
 }
 
 }  // namespace Halvane::Pretend

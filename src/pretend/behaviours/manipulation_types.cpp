@@ -1,6 +1,7 @@
 #include "pretend/behaviours/manipulation_types.h"
 
 #include "platform/type_registry.h"
+#include "pretend/pretend_types.h"
 #include "pretend/behaviours/arrangement_behaviours.h"
 #include "pretend/behaviours/attach_behaviours.h"
 #include "pretend/behaviours/clone_behaviours.h"
@@ -10,22 +11,22 @@
 namespace Halvane::Pretend {
 
 void RegisterManipulationBehaviours(Platform::TypeRegistry& registry) {
-  registry.Register<PtdDraggable>("PtdDraggable");
-  registry.Register<PtdDragDrop>("PtdDragDrop");
-  registry.Register<PtdDragStay>("PtdDragStay");
-  registry.Register<PtdTappable>("PtdTappable");
-  registry.Register<PtdPressable>("PtdPressable");
-  registry.Register<PtdScrollable>("PtdScrollable");
-  registry.Register<PtdAllignable>("PtdAllignable");
-  registry.Register<PtdStackable>("PtdStackable");
-  registry.Register<PtdArrayable>("PtdArrayable");
-  registry.Register<PtdAttachable>("PtdAttachable");
-  registry.Register<PtdStickable>("PtdStickable");
-  registry.Register<PtdCloneable>("PtdCloneable");
-  registry.Register<PtdStackCloner>("PtdStackCloner");
-  registry.Register<PtdPoolable>("PtdPoolable");
-  registry.Register<PtdDestroyer>("PtdDestroyer");
-  registry.Register<PtdRespawnable>("PtdRespawnable");
+  RegisterPtdType<PtdDraggable>(registry, "PtdDraggable");
+  RegisterPtdType<PtdDragDrop>(registry, "PtdDragDrop");
+  RegisterPtdType<PtdDragStay>(registry, "PtdDragStay");
+  RegisterPtdType<PtdTappable>(registry, "PtdTappable");
+  RegisterPtdType<PtdPressable>(registry, "PtdPressable");
+  RegisterPtdType<PtdScrollable>(registry, "PtdScrollable");
+  RegisterPtdType<PtdAllignable>(registry, "PtdAllignable");
+  RegisterPtdType<PtdStackable>(registry, "PtdStackable");
+  RegisterPtdType<PtdArrayable>(registry, "PtdArrayable");
+  RegisterPtdType<PtdAttachable>(registry, "PtdAttachable");
+  RegisterPtdType<PtdStickable>(registry, "PtdStickable");
+  RegisterPtdType<PtdCloneable>(registry, "PtdCloneable");
+  RegisterPtdType<PtdStackCloner>(registry, "PtdStackCloner");
+  RegisterPtdType<PtdPoolable>(registry, "PtdPoolable");
+  RegisterPtdType<PtdDestroyer>(registry, "PtdDestroyer");
+  RegisterPtdType<PtdRespawnable>(registry, "PtdRespawnable");
 }
 
 }  // namespace Halvane::Pretend

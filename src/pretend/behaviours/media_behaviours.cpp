@@ -45,6 +45,11 @@ bool PtdAudio::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   return true;
 }
 
+void PtdAudio::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_audioEvs);
+}
+
 void PtdAudio::Reflect(Platform::FieldVisitor& v) {
   PtdComponentActive::Reflect(v);
   v("m_audioEvs", m_audioEvs);
@@ -72,6 +77,11 @@ bool PtdVisual::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
     tweener.PlayExistingTween(ids, [this, done = entry->m_onDoneTweenEv] { BroadcastEvent(done); });
   }
   return true;
+}
+
+void PtdVisual::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_visualEvs);
 }
 
 void PtdVisual::Reflect(Platform::FieldVisitor& v) {
@@ -109,6 +119,11 @@ bool PtdAudioVisual::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   return true;
 }
 
+void PtdAudioVisual::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_audioVisualEvs);
+}
+
 void PtdAudioVisual::OnLoaded() {
   PtdComponentActive::OnLoaded();
   std::string last;
@@ -139,6 +154,11 @@ bool PtdTextable::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   if (m_text) m_text->SetText(entry->m_text);
   if (m_hasShowEv) BroadcastEvent(m_onShowEv);
   return true;
+}
+
+void PtdTextable::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_textEvs);
 }
 
 void PtdTextable::Reflect(Platform::FieldVisitor& v) {
@@ -211,6 +231,11 @@ bool PtdRenderer::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   return true;
 }
 
+void PtdRenderer::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_flushEvs);
+}
+
 void PtdRenderer::Reflect(Platform::FieldVisitor& v) {
   PtdComponentActive::Reflect(v);
   v("m_reference", m_reference);
@@ -235,6 +260,11 @@ bool PtdScreenCapture::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) 
   }
   StartRoutine(starter(m_fileName));
   return true;
+}
+
+void PtdScreenCapture::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_captureEvs);
 }
 
 void PtdScreenCapture::Reflect(Platform::FieldVisitor& v) {

@@ -30,6 +30,7 @@ class PtdAudio : public PtdComponentActive {
  public:
   void InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) override;
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void ListReceivers(Listening& out) const override;
   void Reflect(Platform::FieldVisitor& v) override;
 
   std::vector<AudioEv> m_audioEvs;
@@ -42,6 +43,7 @@ class PtdAudio : public PtdComponentActive {
 class PtdVisual : public PtdComponentActive {
  public:
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void ListReceivers(Listening& out) const override;
   void Reflect(Platform::FieldVisitor& v) override;
 
   std::vector<VisualEv> m_visualEvs;
@@ -53,6 +55,7 @@ class PtdAudioVisual : public PtdComponentActive {
  public:
   void InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) override;
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void ListReceivers(Listening& out) const override;
   void OnLoaded() override;
   void Reflect(Platform::FieldVisitor& v) override;
 
@@ -69,6 +72,7 @@ class PtdTextable : public PtdComponentActive {
  public:
   void InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) override;
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void ListReceivers(Listening& out) const override;
   void Reflect(Platform::FieldVisitor& v) override;
 
   std::vector<TextEv> m_textEvs;
@@ -82,6 +86,7 @@ class PtdRenderer : public PtdComponentActive {
  public:
   void InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) override;
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void ListReceivers(Listening& out) const override;
   void OnTap(Platform::Vec2 pos);
   // Every shown mark is hidden and idle again.
   void Flush();
@@ -111,6 +116,8 @@ class PtdScreenCapture : public PtdComponentActive {
   static void SetCaptureStarter(CaptureStarter starter);
 
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+
+  void ListReceivers(Listening& out) const override;
   void Reflect(Platform::FieldVisitor& v) override;
 
   std::vector<ScreenCaptureEv> m_captureEvs;

@@ -44,6 +44,11 @@ bool PtdNavigatorScene::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope)
   return true;
 }
 
+void PtdNavigatorScene::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_navSceneEvs);
+}
+
 void PtdNavigatorScene::Reflect(Platform::FieldVisitor& v) {
   PtdComponentActive::Reflect(v);
   v("m_navSceneEvs", m_navSceneEvs);
@@ -66,6 +71,11 @@ bool PtdRateGameCounter::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope
   return true;
 }
 
+void PtdRateGameCounter::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_onAddCount);
+}
+
 void PtdRateGameCounter::Reflect(Platform::FieldVisitor& v) {
   PtdComponentActive::Reflect(v);
   v("m_onAddCount", m_onAddCount);
@@ -84,6 +94,11 @@ bool PtdShowRateGame::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   if (!IsActive() || !FirstMatch(m_shouldShowRateGame, ev, scope)) return false;
   if (m_system) m_system->Show(m_isCheckCounter);
   return true;
+}
+
+void PtdShowRateGame::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_shouldShowRateGame);
 }
 
 void PtdShowRateGame::Reflect(Platform::FieldVisitor& v) {

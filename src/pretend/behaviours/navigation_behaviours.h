@@ -43,6 +43,7 @@ class PtdNavigatorScene : public PtdComponentActive {
   void InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) override;
   // Sounds first, then the game controller saves the scene and opens the other one.
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void ListReceivers(Listening& out) const override;
   void Reflect(Platform::FieldVisitor& v) override;
 
   std::vector<NavigatorSceneEv> m_navSceneEvs;
@@ -56,6 +57,7 @@ class PtdRateGameCounter : public PtdComponentActive {
  public:
   void InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) override;
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void ListReceivers(Listening& out) const override;
   void Reflect(Platform::FieldVisitor& v) override;
 
   std::vector<BaseReceiverEv> m_onAddCount;
@@ -69,6 +71,7 @@ class PtdShowRateGame : public PtdComponentActive {
  public:
   void InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) override;
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void ListReceivers(Listening& out) const override;
   void Reflect(Platform::FieldVisitor& v) override;
 
   std::vector<BaseReceiverEv> m_shouldShowRateGame;

@@ -39,6 +39,11 @@ bool PtdRecorderBase::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   return false;
 }
 
+void PtdRecorderBase::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_recordEvs);
+}
+
 void PtdRecorderBase::Reflect(Platform::FieldVisitor& v) {
   PtdComponentActive::Reflect(v);
   v("m_recordEvs", m_recordEvs);
@@ -69,6 +74,11 @@ bool PtdTrackerBase::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   if (!IsActive() || !FirstMatch(m_shouldTrackEvs, ev, scope)) return false;
   Track();
   return true;
+}
+
+void PtdTrackerBase::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_shouldTrackEvs);
 }
 
 SaveObjectData* PtdTrackerBase::RecordSet(const TrackerEv& tracked) const {

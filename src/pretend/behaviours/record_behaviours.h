@@ -18,6 +18,7 @@ class PtdRecorderBase : public PtdComponentActive {
   // Every matching record event writes each of its ids, then sends its recorded event. The
   // event stays free for other behaviours: the answer is always false.
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void ListReceivers(Listening& out) const override;
   void Reflect(Platform::FieldVisitor& v) override;
 
   std::vector<RecordEv> m_recordEvs;
@@ -46,6 +47,7 @@ class PtdTrackerBase : public PtdComponentActive {
   // Tracks once at every game start, active or not.
   void OnStartGame() override;
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void ListReceivers(Listening& out) const override;
   void Reflect(Platform::FieldVisitor& v) override;
 
   std::vector<BaseReceiverEv> m_shouldTrackEvs;

@@ -35,6 +35,11 @@ bool PtdActivator::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   return true;
 }
 
+void PtdActivator::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_visibilityEv);
+}
+
 void PtdActivator::Reflect(Platform::FieldVisitor& v) {
   PtdComponentActive::Reflect(v);
   v("m_visibilityEv", m_visibilityEv);
@@ -48,6 +53,11 @@ bool PtdToggleActive::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   Platform::Node* node = Owner()->GetNode();
   node->SetActive(!node->ActiveSelf());
   return true;
+}
+
+void PtdToggleActive::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_toggleEvs);
 }
 
 void PtdToggleActive::Reflect(Platform::FieldVisitor& v) {
@@ -70,6 +80,12 @@ bool PtdCounter::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
     return true;
   }
   return false;
+}
+
+void PtdCounter::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_deltaEvs);
+  out.Add(m_maxEvs);
 }
 
 void PtdCounter::Reflect(Platform::FieldVisitor& v) {
@@ -108,6 +124,11 @@ bool PtdRandomNumber::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   sent.m_eventId += std::to_string(Draw(sent.m_minNumber, sent.m_maxNumber));
   BroadcastEvent(sent);
   return true;
+}
+
+void PtdRandomNumber::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_randomNumberEvs);
 }
 
 void PtdRandomNumber::Reflect(Platform::FieldVisitor& v) {
@@ -188,6 +209,12 @@ bool PtdSequential::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
     return true;
   }
   return false;
+}
+
+void PtdSequential::ListReceivers(Listening& out) const {
+  PtdComponentActive::ListReceivers(out);
+  out.Add(m_nextEvs);
+  out.Add(m_prevEvs);
 }
 
 void PtdSequential::UpdateComponent(float) {

@@ -29,6 +29,7 @@ namespace Halvane::Pretend {
 class PtdActivator : public PtdComponentActive {
  public:
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void ListReceivers(Listening& out) const override;
   void Reflect(Platform::FieldVisitor& v) override;
 
   std::vector<VisibilityEv> m_visibilityEv;
@@ -38,6 +39,7 @@ class PtdActivator : public PtdComponentActive {
 class PtdToggleActive : public PtdComponentActive {
  public:
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void ListReceivers(Listening& out) const override;
   void Reflect(Platform::FieldVisitor& v) override;
 
   std::vector<BaseReceiverEv> m_toggleEvs;
@@ -48,6 +50,7 @@ class PtdCounter : public PtdComponentActive {
   // Delta events change the count and report every count at or over the maximum; max events
   // only move the maximum.
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void ListReceivers(Listening& out) const override;
   void Reflect(Platform::FieldVisitor& v) override;
 
   std::vector<CounterDeltaEv> m_deltaEvs;
@@ -70,6 +73,7 @@ class PtdRandomNumber : public PtdComponentActive {
   void OnStartGame() override;
   // The template's event id followed by the number drawn in its range.
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void ListReceivers(Listening& out) const override;
   void Reflect(Platform::FieldVisitor& v) override;
 
   static constexpr const char* StartEventPrefix = "ev_startrandom";
@@ -86,6 +90,7 @@ class PtdSequential : public PtdComponentActive, public IUpdateableComponent {
  public:
   void InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) override;
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
+  void ListReceivers(Listening& out) const override;
   // The previous object is hidden once its tweens have finished.
   void UpdateComponent(float dt) override;
   void PlaySequence();
