@@ -7,8 +7,9 @@ namespace Halvane::Pretend {
 
 namespace {
 
-void AddOnce(std::vector<std::uint32_t>& list, std::uint32_t position) {
-  if (list.empty() || list.back() != position) list.push_back(position);
+template <class Key>
+void AddOnce(std::vector<Key>& list, Key key) {
+  if (list.empty() || list.back() != key) list.push_back(key);
 }
 
 }  // namespace
@@ -17,18 +18,22 @@ void EventListeners::Build(const std::vector<PtdObject*>& objects) {
   m_byEventId.clear();
   m_anyId.clear();
   Listening listening;
-  for (std::uint32_t position = 0; position < objects.size(); ++position) {
-    listening.receivers.clear();
-    listening.everyEvent = false;
-    for (const IActiveComponent* comp : objects[position]->ActiveComps()) comp->ListReceivers(listening);
-    for (const BaseReceiverEv* receiver : listening.receivers) {
-      if (receiver->m_compareEvType == ComparisonType::Match) {
-        AddOnce(m_byEventId[StringExt::FoldCase(receiver->m_eventId)], position);
-      } else {
-        listening.everyEvent = true;
+  for (std::size_t object = 0; object < objects.size(); ++object) {
+    const auto& comps = objects[object]->ActiveComps();
+    for (std::size_t comp = 0; comp < comps.size(); ++comp) {
+      const Key key = (static_cast<Key>(object) << 32) | static_cast<Key>(comp);
+      listening.receivers.clear();
+      listening.everyEvent = false;
+      comps[comp]->ListReceivers(listening);
+      for (const BaseReceiverEv* receiver : listening.receivers) {
+        if (receiver->m_compareEvType == ComparisonType::Match) {
+          AddOnce(m_byEventId[StringExt::FoldCase(receiver->m_eventId)], key);
+        } else {
+          listening.everyEvent = true;
+        }
       }
+      if (listening.everyEvent) AddOnce(m_anyId, key);
     }
-    if (listening.everyEvent) AddOnce(m_anyId, position);
   }
 }
 

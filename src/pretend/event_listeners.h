@@ -1,7 +1,7 @@
 #pragma once
-// Which objects of a scene may take an event, by the event's id. A scene's wiring is fixed
+// Which behaviours of a scene may take an event, by the event's id. A scene's wiring is fixed
 // once its objects are set up, so the game controller indexes it then and a broadcast asks only
-// the objects that listen for the id, instead of every object of the scene.
+// the behaviours that listen for the id, instead of every behaviour of the scene.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,37 +16,39 @@ class PtdObject;
 
 class EventListeners {
  public:
-  // Indexes what the behaviours of `objects` list as their receivers; objects are known by
-  // their position in `objects`.
+  // Indexes what the behaviours of `objects` list as their receivers. A behaviour is known by
+  // the position of its object in `objects` and its own in that object's ActiveComps.
   void Build(const std::vector<PtdObject*>& objects);
 
-  // Calls `visit` with the position of every object that may take an event with this id, in
-  // ascending order, each once.
+  // Calls `visit(object, behaviour)` for every behaviour that may take an event with this id,
+  // each once, in the order of the objects and of their behaviours.
   template <class Visit>
   void ForEach(std::string_view eventId, Visit&& visit) const {
-    static const std::vector<std::uint32_t> none;
+    static const std::vector<Key> none;
     const auto named = m_byEventId.find(StringExt::FoldCase(eventId));
-    const std::vector<std::uint32_t>& exact = named == m_byEventId.end() ? none : named->second;
-    // Both lists ascend: merge them, so that delivery keeps the objects' order.
+    const std::vector<Key>& exact = named == m_byEventId.end() ? none : named->second;
+    // Both lists ascend: merge them, so that delivery keeps the order.
     auto a = exact.begin();
     auto b = m_anyId.begin();
     while (a != exact.end() || b != m_anyId.end()) {
-      std::uint32_t next = 0;
+      Key next = 0;
       if (b == m_anyId.end() || (a != exact.end() && *a < *b)) {
         next = *a++;
       } else {
         if (a != exact.end() && *a == *b) ++a;
         next = *b++;
       }
-      visit(next);
+      visit(static_cast<std::uint32_t>(next >> 32), static_cast<std::uint32_t>(next));
     }
   }
 
  private:
+  using Key = std::uint64_t;  // object position above, behaviour position below
+
   // Receivers that compare ids for equality, by the id with its case folded.
-  std::unordered_map<std::string, std::vector<std::uint32_t>> m_byEventId;
-  // Objects with a receiver that compares ids in another way, or that take any event.
-  std::vector<std::uint32_t> m_anyId;
+  std::unordered_map<std::string, std::vector<Key>> m_byEventId;
+  // Behaviours with a receiver that compares ids in another way, or that take any event.
+  std::vector<Key> m_anyId;
 };
 
 }  // namespace Halvane::Pretend

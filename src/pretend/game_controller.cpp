@@ -135,15 +135,20 @@ void PtdGameController::BroadcastEvent(PtdObject* senderOwner, const BaseSenderE
     return;
   }
   ++m_eventDepth;
-  m_listeners.ForEach(ev.m_eventId, [&](std::uint32_t position) {
-    PtdObject* object = m_objectList[position];
-    EventScope scope = EventScope::Global;
-    if (object == senderOwner) {
-      scope = EventScope::Internal;
-    } else if (object->IsSibling(senderOwner)) {
-      scope = EventScope::Sibling;
+  // Consecutive behaviours mostly share their object: its scope is worked out once.
+  PtdObject* object = nullptr;
+  EventScope scope = EventScope::Global;
+  m_listeners.ForEach(ev.m_eventId, [&](std::uint32_t objectAt, std::uint32_t compAt) {
+    if (object != m_objectList[objectAt]) {
+      object = m_objectList[objectAt];
+      scope = EventScope::Global;
+      if (object == senderOwner) {
+        scope = EventScope::Internal;
+      } else if (object->IsSibling(senderOwner)) {
+        scope = EventScope::Sibling;
+      }
     }
-    object->OnReceiveEvent(ev, scope);
+    object->ActiveComps()[compAt]->OnReceiveEvent(ev, scope);
   });
   --m_eventDepth;
 }
