@@ -34,9 +34,7 @@ void BM_DrawBackgroundsAhead(benchmark::State& state) {
     ahead.Wait();
     if (ahead.Drawn() != static_cast<int>(sprites.size())) state.SkipWithError("a background was not drawn");
   }
-  state.counters["per_background_ms"] = benchmark::Counter(
-      static_cast<double>(sprites.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["per_background_ms"] = state.counters["per_background_ms"] * 1e3;
+  state.counters["backgrounds"] = static_cast<double>(sprites.size());
 }
 BENCHMARK(BM_DrawBackgroundsAhead)
     ->ArgsProduct({{1, 2, 3, 4}, {0, -3}})

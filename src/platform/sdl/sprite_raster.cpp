@@ -108,34 +108,34 @@ void PixelSize(const Sprite& sprite, int level, int& width, int& height) {
 class CacheClaim {
  public:
   CacheClaim(std::string file, bool wait) : file_(std::move(file)) {
-    std::unique_lock<std::mutex> hold(Lock());
-    if (wait) Released().wait(hold, [this] { return !Held().contains(file_); });
-    held_ = Held().insert(file_).second;
+    Table& t = Claims();
+    std::unique_lock<std::mutex> hold(t.lock);
+    if (wait) t.released.wait(hold, [&] { return !t.held.contains(file_); });
+    held_ = t.held.insert(file_).second;
   }
   ~CacheClaim() {
     if (!held_) return;
+    Table& t = Claims();
     {
-      const std::lock_guard<std::mutex> hold(Lock());
-      Held().erase(file_);
+      const std::lock_guard<std::mutex> hold(t.lock);
+      t.held.erase(file_);
     }
-    Released().notify_all();
+    t.released.notify_all();
   }
   CacheClaim(const CacheClaim&) = delete;
   CacheClaim& operator=(const CacheClaim&) = delete;
   bool Ours() const { return held_; }
 
  private:
-  static std::mutex& Lock() {
-    static std::mutex lock;
-    return lock;
-  }
-  static std::condition_variable& Released() {
-    static std::condition_variable released;
-    return released;
-  }
-  static std::set<std::string>& Held() {
-    static std::set<std::string> held;
-    return held;
+  struct Table {
+    std::mutex lock;
+    std::condition_variable released;
+    std::set<std::string> held;
+  };
+  // Never destroyed: claims held by objects that end with the program stay valid.
+  static Table& Claims() {
+    static Table* table = new Table;
+    return *table;
   }
   std::string file_;
   bool held_ = false;
