@@ -331,15 +331,6 @@ std::string SpriteRasterizer::CacheFile(const std::string& source, const std::st
   return paths_.cacheDir + "/" + name;
 }
 
-void SpriteRasterizer::WriteCache(const std::string& file, const PixelImage& image) {
-  if (file.empty()) return;
-  // A cache that cannot be written only costs drawing again next time. Unsynced: a sync of a
-  // large entry can take longer than drawing it, and an entry cut short by a power cut fails
-  // its checksum and is drawn again.
-  if (Files::CreateDirectory(paths_.cacheDir))
-    Files::WriteBytes(file, EncodeCachedPixels(image), Files::Durability::Unsynced);
-}
-
 namespace {
 // A cache entry: this mark, width and height (32 bits each, little-endian), a checksum of the
 // pixels (64 bits), then the RGBA pixels as they are. Reading it back is a copy, where a PNG
@@ -385,16 +376,32 @@ bool ReadCacheHeader(const std::uint8_t* header, std::size_t total, int& width, 
   sum = GetLittle(header + 16, 8);
   return true;
 }
+
+void PutCacheHeader(const PixelImage& image, std::uint8_t* header) {
+  std::memcpy(header, kCacheMark, sizeof kCacheMark);
+  PutLittle(header + 8, static_cast<std::uint32_t>(image.width), 4);
+  PutLittle(header + 12, static_cast<std::uint32_t>(image.height), 4);
+  PutLittle(header + 16, PixelChecksum(image.rgba.data(), image.rgba.size()), 8);
+}
 }  // namespace
 
 std::vector<std::uint8_t> EncodeCachedPixels(const PixelImage& image) {
   std::vector<std::uint8_t> out(kCacheHeader + image.rgba.size());
-  std::memcpy(out.data(), kCacheMark, sizeof kCacheMark);
-  PutLittle(out.data() + 8, static_cast<std::uint32_t>(image.width), 4);
-  PutLittle(out.data() + 12, static_cast<std::uint32_t>(image.height), 4);
-  PutLittle(out.data() + 16, PixelChecksum(image.rgba.data(), image.rgba.size()), 8);
+  PutCacheHeader(image, out.data());
   if (!image.rgba.empty()) std::memcpy(out.data() + kCacheHeader, image.rgba.data(), image.rgba.size());
   return out;
+}
+
+void SpriteRasterizer::WriteCache(const std::string& file, const PixelImage& image) {
+  if (file.empty()) return;
+  // A cache that cannot be written only costs drawing again next time. Unsynced: a sync of a
+  // large entry can take longer than drawing it, and an entry cut short by a power cut fails
+  // its checksum and is drawn again. The pixels are written from the image itself: a copy of a
+  // large picture, made on a draw-ahead thread, would stay in that thread's heap.
+  if (!Files::CreateDirectory(paths_.cacheDir)) return;
+  std::uint8_t header[kCacheHeader];
+  PutCacheHeader(image, header);
+  Files::WriteParts(file, {header, image.rgba}, Files::Durability::Unsynced);
 }
 
 bool DecodeCachedPixels(std::span<const std::uint8_t> data, PixelImage& out) {
@@ -442,7 +449,7 @@ SpriteDrawAhead::SpriteDrawAhead(RasterPaths paths, std::vector<Sprite> sprites,
     : paths_(std::move(paths)), level_(level) {
   for (Sprite& sprite : sprites)
     if (SpriteRasterizer::IsCached(sprite)) sprites_.push_back(std::move(sprite));
-  if (workers <= 0) workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 3);
+  if (workers <= 0) workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 2);
   for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
 }
 

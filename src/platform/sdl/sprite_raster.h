@@ -93,7 +93,7 @@ std::mutex& FontLibraryLock();
 // would, and the thread drawing the frame takes them (or makes them itself) one after another.
 class SpriteDrawAhead {
  public:
-  // `workers` threads; 0: one per core the main thread leaves, at most three.
+  // `workers` threads; 0: one per core the main thread leaves, at most two.
   SpriteDrawAhead(RasterPaths paths, std::vector<Sprite> sprites, int level, int workers = 0);
   ~SpriteDrawAhead();
   SpriteDrawAhead(const SpriteDrawAhead&) = delete;
