@@ -72,8 +72,10 @@ void SyncFolder(const std::string& folder) {
 constexpr std::string_view kTempMark = ".tmp-";
 constexpr std::size_t kTempIdLength = 8;
 
-bool WriteAtomically(const std::string& path, const std::uint8_t* data, std::size_t size,
-                     Durability durability = Durability::Synced) {
+using Parts = std::span<const std::span<const std::uint8_t>>;
+
+// The parts one after another.
+bool WriteAtomically(const std::string& path, Parts parts, Durability durability = Durability::Synced) {
   const std::string folder = FolderOf(path);
   std::string temp;
   int fd = -1;
@@ -99,11 +101,12 @@ bool WriteAtomically(const std::string& path, const std::uint8_t* data, std::siz
 
   if (!StepAllowed(WriteStep::WriteData)) {
     const int error = errno;
-    WriteAll(fd, data, size / 2);
+    if (!parts.empty()) WriteAll(fd, parts[0].data(), parts[0].size() / 2);
     errno = error;
     return fail("write");
   }
-  if (!WriteAll(fd, data, size)) return fail("write");
+  for (const auto part : parts)
+    if (!WriteAll(fd, part.data(), part.size())) return fail("write");
   const bool synced = durability == Durability::Synced;
   if (!StepAllowed(WriteStep::Sync) || (synced && ::fsync(fd) != 0)) return fail("sync");
   const int closing = fd;
@@ -206,12 +209,19 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
 
 bool WriteText(const std::string& path, std::string_view text) {
   SaveWriter::WaitForAny(path);
-  return WriteAtomically(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  return WriteAtomically(path, Parts(&bytes, 1));
 }
 
 bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes, Durability durability) {
   SaveWriter::WaitForAny(path);
-  return WriteAtomically(path, bytes.data(), bytes.size(), durability);
+  return WriteAtomically(path, Parts(&bytes, 1), durability);
+}
+
+bool WriteParts(const std::string& path, std::initializer_list<std::span<const std::uint8_t>> parts,
+                Durability durability) {
+  SaveWriter::WaitForAny(path);
+  return WriteAtomically(path, Parts(parts.begin(), parts.size()), durability);
 }
 
 void RemoveLeftoverTemps(const std::string& path) {

@@ -7,6 +7,7 @@
 // queued deletion), and writes, deletions and moves here wait until that work is done.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,6 +42,10 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path);
 enum class Durability { Synced, Unsynced };
 bool WriteText(const std::string& path, std::string_view text);  // UTF-8 as given, no BOM
 bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes,
+                Durability durability = Durability::Synced);
+// The parts one after another, as one file: for content whose parts live apart (a header and
+// a large body), which would otherwise be copied together first.
+bool WriteParts(const std::string& path, std::initializer_list<std::span<const std::uint8_t>> parts,
                 Durability durability = Durability::Synced);
 
 // Removes the temporary files that atomic writes of `path` left behind when the process died

@@ -178,6 +178,11 @@ struct Renderer::State {
     };
     std::map<std::uint32_t, Tint> tints;
   };
+  // Whether the entry holds the sprite as it is now.
+  static bool UpToDate(const SpriteTexture& e, const Sprite& sprite) {
+    return e.lastUsed != 0 && e.source == sprite.source && e.size == sprite.size &&
+           e.pixelsSeen == sprite.pixels.get() && (!sprite.pixels || e.pixels.lock() == sprite.pixels);
+  }
   static void Release(SpriteTexture& e) {
     if (e.texture) SDL_DestroyTexture(e.texture);
   }
@@ -210,6 +215,8 @@ struct Renderer::State {
   bool ttfStarted = false;
   std::unique_ptr<SpriteRasterizer> raster;
   std::unique_ptr<SpriteDrawAhead> drawAhead;
+  const World* drawing = nullptr;  // the world of the frame being drawn
+  std::uint64_t aheadFrame = 0;    // the last frame that handed its missing sprites to drawAhead
   // By sprite and level, and for pictures made to be shown as they are, their size and the
   // colour baked into them.
   // A turned copy also keys on where its corner and edges lie, in sixteenths of a pixel, and
@@ -308,6 +315,19 @@ struct Renderer::State {
   TextTexture* TextTextureFor(const Text& text, int pixels, float wrapWidth);
   // The label's copy in `color`, or null while that colour is not steady.
   SDL_Texture* TintedText(TextTexture& text, SDL_Color color);
+  // Where an image lies and how sharp its sprite is drawn; false when it does not show.
+  struct ImagePlace {
+    Affine2 m;
+    Vec2 ll, size;
+    const Sprite* sprite = nullptr;
+    float border = 0.f;
+    int level = 0;
+    bool sized = false;  // the sprite covers target pixels, at `level`
+  };
+  bool PlaceImage(const Image& image, float alpha, ImagePlace& place) const;
+  // Puts the sprites the frame shows without a picture first for drawAhead, whose threads make
+  // them while this one takes them in draw order.
+  void DrawMissingAhead();
   void DrawImage(const Image& image, float groupAlpha);
   void DrawText(const Text& text, float groupAlpha);
   void DrawQuad(const Affine2& m, Vec2 lowerLeft, Vec2 size, SDL_Texture* tex, SDL_Color color);
@@ -419,10 +439,13 @@ void Renderer::Draw(const World& world, const PixelRect* picture) {
   s.maxExactW = std::max(kMaxExactSide, outW);
   s.maxExactH = std::max(kMaxExactSide, outH);
 
+  s.drawing = &world;
   ForEachGraphicInDrawOrder(
       world, [&s](const Node& node, float alpha) { return alpha > 0.f && s.ApplyClip(node); },
       [&s](const Image& image, float alpha) { s.DrawImage(image, alpha); },
       [&s](const Text& text, float alpha) { s.DrawText(text, alpha); });
+  s.drawing = nullptr;
+  if (s.drawAhead && s.aheadFrame == s.frame) s.drawAhead->DropFirst();
   SDL_RenderSetClipRect(s.target, nullptr);
   SDL_RenderSetViewport(s.target, nullptr);
   s.Evict();
@@ -476,9 +499,7 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, 
   if (!SpriteRasterizer::IsScalable(sprite) && sprite.pixels) level = 0;
   const Placement placement = turned ? Key(*turned) : window ? Key(*window) : Placement{};
   SpriteTexture& e = sprites[{&sprite, level, exactW, exactH, PackColor(bake), placement}];
-  const bool upToDate = e.lastUsed != 0 && e.source == sprite.source && e.size == sprite.size &&
-                       e.pixelsSeen == sprite.pixels.get() &&
-                       (!sprite.pixels || e.pixels.lock() == sprite.pixels);
+  const bool upToDate = UpToDate(e, sprite);
   e.lastUsed = frame;
   if (serial) *serial = e.serial;
   if (upToDate) return e.texture;
@@ -491,9 +512,11 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, 
   e.size = sprite.size;
   e.pixels = sprite.pixels;
   e.pixelsSeen = sprite.pixels.get();
+  if (drawAhead && drawing && aheadFrame != frame && SpriteRasterizer::IsCached(sprite)) DrawMissingAhead();
   PixelImage img;
   std::string why;
-  if (!raster->Rasterize(sprite, level, img, &why)) {
+  const bool taken = drawAhead && drawAhead->Take(sprite, level, *raster, img);
+  if (!taken && !raster->Rasterize(sprite, level, img, &why)) {
     ReportOnce("sprite:" + sprite.name + sprite.source, "sprite \"" + sprite.name + "\" cannot be drawn: " + why);
     return nullptr;
   }
@@ -768,39 +791,70 @@ SDL_Texture* Renderer::State::DrawnInto(SDL_Texture* from, const Slices& parts, 
   return made;
 }
 
+bool Renderer::State::PlaceImage(const Image& image, float alpha, ImagePlace& place) const {
+  if (alpha <= 0.f) return false;
+  const LayoutRect& rt = image.Rect();
+  place.ll = rt.LocalLowerLeft();
+  place.size = rt.RectSize();
+  if (!(place.size.x > 0.f) || !(place.size.y > 0.f)) return false;
+  place.m = rt.LocalToWorld();
+  place.sprite = image.GetSprite();
+  if (!place.sprite) return true;
+  const Vec2 native = place.sprite->size;
+  image.FitToSprite(place.ll, place.size);
+  const float kx = ColumnLength(place.m.a, place.m.b) * sx, ky = ColumnLength(place.m.c, place.m.d) * sy;
+  place.border = SpriteRasterizer::Border(*place.sprite);
+  // Pixels of the target per native pixel of the sprite, for the sharpest cached picture.
+  const float need = place.border > 0.f ? std::max(kx, ky)
+                                        : std::max(native.x > 0.f ? place.size.x * kx / native.x : 0.f,
+                                                   native.y > 0.f ? place.size.y * ky / native.y : 0.f);
+  place.sized = need > 0.f;
+  if (place.sized) place.level = LevelFor(need);
+  return true;
+}
+
+void Renderer::State::DrawMissingAhead() {
+  aheadFrame = frame;
+  std::vector<SpriteDrawAhead::Wanted> missing;
+  std::set<std::pair<const Sprite*, int>> seen;
+  ForEachGraphicInDrawOrder(
+      *drawing, [this](const Node& node, float alpha) { return alpha > 0.f && !ClipFor(node).empty; },
+      [&](const Image& image, float groupAlpha) {
+        ImagePlace place;
+        if (!PlaceImage(image, image.GetColor().a * groupAlpha, place) || !place.sized ||
+            !SpriteRasterizer::IsCached(*place.sprite) || !seen.insert({place.sprite, place.level}).second)
+          return;
+        const auto made = sprites.find({place.sprite, place.level, 0, 0, PackColor({255, 255, 255, 255}), Placement{}});
+        if (made == sprites.end() || !UpToDate(made->second, *place.sprite))
+          missing.push_back({*place.sprite, place.level});
+      },
+      [](const Text&, float) {});
+  drawAhead->PutFirst(std::move(missing));
+}
+
 void Renderer::State::DrawImage(const Image& image, float groupAlpha) {
   const Color color = image.GetColor();
   const float alpha = color.a * groupAlpha;
-  if (alpha <= 0.f) return;
-  const LayoutRect& rt = image.Rect();
-  Vec2 ll = rt.LocalLowerLeft();
-  Vec2 size = rt.RectSize();
-  if (!(size.x > 0.f) || !(size.y > 0.f)) return;
-  const Affine2 m = rt.LocalToWorld();
+  ImagePlace place;
+  if (!PlaceImage(image, alpha, place)) return;
   const SDL_Color vc = VertexColor(color, alpha);
-  const Sprite* sprite = image.GetSprite();
   ++stats.images;
-  if (!sprite) {
-    DrawQuad(m, ll, size, nullptr, vc);
+  if (!place.sprite) {
+    DrawQuad(place.m, place.ll, place.size, nullptr, vc);
     return;
   }
-  const Vec2 native = sprite->size;
-  image.FitToSprite(ll, size);
-  const float kx = ColumnLength(m.a, m.b) * sx, ky = ColumnLength(m.c, m.d) * sy;
-  const float border = SpriteRasterizer::Border(*sprite);
-  // Pixels of the target per native pixel of the sprite, for the sharpest cached picture.
-  float need = border > 0.f ? std::max(kx, ky)
-                            : std::max(native.x > 0.f ? size.x * kx / native.x : 0.f,
-                                       native.y > 0.f ? size.y * ky / native.y : 0.f);
-  if (!(need > 0.f)) return;
-  const int level = LevelFor(need);
-  if (border <= 0.f && DrawSteady(*sprite, level, ToTarget(m.Apply({ll.x, ll.y + size.y})),
-                                  ToTarget(m.Apply({ll.x + size.x, ll.y + size.y})), ToTarget(m.Apply(ll)), vc))
+  if (!place.sized) return;
+  const Sprite& sprite = *place.sprite;
+  const Affine2& m = place.m;
+  const Vec2 ll = place.ll, size = place.size;
+  const int level = place.level;
+  if (place.border <= 0.f && DrawSteady(sprite, level, ToTarget(m.Apply({ll.x, ll.y + size.y})),
+                                        ToTarget(m.Apply({ll.x + size.x, ll.y + size.y})), ToTarget(m.Apply(ll)), vc))
     return;
   std::uint64_t serial = 0;
-  SDL_Texture* tex = SpriteTextureFor(*sprite, level, 0, 0, {255, 255, 255, 255}, nullptr, &serial);
+  SDL_Texture* tex = SpriteTextureFor(sprite, level, 0, 0, {255, 255, 255, 255}, nullptr, &serial);
   if (!tex) return;
-  if (border > 0.f) DrawSliced(*sprite, level, serial, m, ll, size, native, border, tex, vc);
+  if (place.border > 0.f) DrawSliced(sprite, level, serial, m, ll, size, sprite.size, place.border, tex, vc);
   else DrawQuad(m, ll, size, tex, vc);
 }
 

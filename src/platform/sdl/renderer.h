@@ -70,9 +70,11 @@ class Renderer {
   };
   Stats LastFrame() const;
 
-  // Draws the sprites into the sprite cache on a thread of its own, at the size each shows at
+  // Draws the sprites into the sprite cache on threads of their own, at the size each shows at
   // when drawn at its own size on a screen of `layout` units, so that the scenes that show them
-  // later read them instead of drawing them. Nothing without a sprite cache.
+  // later read them instead of drawing them. From then on, the pictures a frame lacks are made
+  // by those threads too while the frame takes them one after another. Nothing without a
+  // sprite cache.
   void DrawAhead(const std::vector<const Sprite*>& sprites, Vec2 layout);
 
  private:

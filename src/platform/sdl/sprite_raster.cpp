@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "platform/files.h"
 #include "platform/sdl/shape.h"
@@ -94,10 +95,60 @@ bool SpriteRasterizer::EmojiFontAvailable() {
   return fonts_->emoji != nullptr;
 }
 
-bool SpriteRasterizer::Rasterize(const Sprite& sprite, int level, PixelImage& out, std::string* error) {
+namespace {
+// The size in pixels a sprite is drawn at on level `level`.
+void PixelSize(const Sprite& sprite, int level, int& width, int& height) {
   const float factor = std::ldexp(1.f, level);
-  const int width = std::clamp(static_cast<int>(std::lround(sprite.size.x * factor)), 1, kMaxSide);
-  const int height = std::clamp(static_cast<int>(std::lround(sprite.size.y * factor)), 1, kMaxSide);
+  width = std::clamp(static_cast<int>(std::lround(sprite.size.x * factor)), 1, kMaxSide);
+  height = std::clamp(static_cast<int>(std::lround(sprite.size.y * factor)), 1, kMaxSide);
+}
+
+// Cache entries being drawn, by file: while a thread holds one, no other draws that picture;
+// they wait for it or leave it.
+class CacheClaim {
+ public:
+  CacheClaim(std::string file, bool wait) : file_(std::move(file)) {
+    Table& t = Claims();
+    std::unique_lock<std::mutex> hold(t.lock);
+    if (wait) t.released.wait(hold, [&] { return !t.held.contains(file_); });
+    held_ = t.held.insert(file_).second;
+  }
+  ~CacheClaim() {
+    if (!held_) return;
+    Table& t = Claims();
+    {
+      const std::lock_guard<std::mutex> hold(t.lock);
+      t.held.erase(file_);
+    }
+    t.released.notify_all();
+  }
+  CacheClaim(const CacheClaim&) = delete;
+  CacheClaim& operator=(const CacheClaim&) = delete;
+  bool Ours() const { return held_; }
+
+ private:
+  struct Table {
+    std::mutex lock;
+    std::condition_variable released;
+    std::set<std::string> held;
+  };
+  // Never destroyed: claims held by objects that end with the program stay valid.
+  static Table& Claims() {
+    static Table* table = new Table;
+    return *table;
+  }
+  std::string file_;
+  bool held_ = false;
+};
+}  // namespace
+
+bool SpriteRasterizer::IsCached(const Sprite& sprite) {
+  return !sprite.pixels && (StartsWith(sprite.source, "svg:") || StartsWith(sprite.source, "emoji:"));
+}
+
+bool SpriteRasterizer::Rasterize(const Sprite& sprite, int level, PixelImage& out, std::string* error) {
+  int width = 0, height = 0;
+  PixelSize(sprite, level, width, height);
 
   if (sprite.pixels) {
     out = *sprite.pixels;
@@ -106,20 +157,22 @@ bool SpriteRasterizer::Rasterize(const Sprite& sprite, int level, PixelImage& ou
     if (!ParseShape(sprite.source.substr(6), spec, error)) return false;
     out = DrawShape(spec, sprite.size, width, height);
     return true;
-  } else if (StartsWith(sprite.source, "svg:")) {
-    const std::string file = paths_.contentDir + "/art/" + sprite.source.substr(4);
-    const std::string cached = CacheFile(sprite.source, file, width, height);
-    if (ReadCache(cached, out)) return true;
-    if (!RasterizeSvg(sprite.source.substr(4), width, height, out, error)) return false;
-    WriteCache(cached, out);
-    return true;
-  } else if (StartsWith(sprite.source, "emoji:")) {
-    // The glyph has one size of its own; it is kept at that size.
-    const std::string cached = CacheFile(sprite.source, paths_.emojiFontPath, 0, 0);
-    if (!ReadCache(cached, out)) {
-      if (!RasterizeEmoji(sprite.source.substr(6), out, error)) return false;
-      WriteCache(cached, out);
+  } else if (IsCached(sprite)) {
+    const bool drawing = StartsWith(sprite.source, "svg:");
+    // A glyph has one size of its own; it is kept at that size.
+    const int keptW = drawing ? width : 0, keptH = drawing ? height : 0;
+    const std::string cached = CacheFileFor(sprite, keptW, keptH);
+    if (cached.empty()) {
+      if (!DrawCachedSource(sprite, keptW, keptH, out, error)) return false;
+    } else if (!ReadCache(cached, out)) {
+      // Looked at again once no other thread draws it: it may have been drawn meanwhile.
+      const CacheClaim claim(cached, true);
+      if (!ReadCache(cached, out)) {
+        if (!DrawCachedSource(sprite, keptW, keptH, out, error)) return false;
+        WriteCache(cached, out);
+      }
     }
+    if (drawing) return true;
   } else {
     if (error) *error = "unknown sprite source \"" + sprite.source + "\"";
     return false;
@@ -133,6 +186,37 @@ bool SpriteRasterizer::Rasterize(const Sprite& sprite, int level, PixelImage& ou
   while (out.width / 2 >= width && out.height / 2 >= height && out.width > 1 && out.height > 1)
     out = HalveImage(out);
   return true;
+}
+
+bool SpriteRasterizer::DrawIntoCache(const Sprite& sprite, int level) {
+  if (!IsCached(sprite)) return false;
+  int width = 0, height = 0;
+  PixelSize(sprite, level, width, height);
+  if (!StartsWith(sprite.source, "svg:")) width = height = 0;
+  const std::string cached = CacheFileFor(sprite, width, height);
+  if (cached.empty()) return false;
+  const CacheClaim claim(cached, false);
+  // Only a claim's holder writes the entry: if it is there now, it stays whole.
+  if (!claim.Ours() || Files::FileExists(cached)) return false;
+  PixelImage image;
+  if (!DrawCachedSource(sprite, width, height, image, nullptr)) return false;
+  WriteCache(cached, image);
+  return true;
+}
+
+bool SpriteRasterizer::DrawCachedSource(const Sprite& sprite, int width, int height, PixelImage& out,
+                                        std::string* error) {
+  const bool drawn = StartsWith(sprite.source, "svg:")
+                         ? RasterizeSvg(sprite.source.substr(4), width, height, out, error)
+                         : RasterizeEmoji(sprite.source.substr(6), out, error);
+  drawn_ += drawn;
+  return drawn;
+}
+
+std::string SpriteRasterizer::CacheFileFor(const Sprite& sprite, int width, int height) const {
+  if (StartsWith(sprite.source, "svg:"))
+    return CacheFile(sprite.source, paths_.contentDir + "/art/" + sprite.source.substr(4), width, height);
+  return CacheFile(sprite.source, paths_.emojiFontPath, 0, 0);
 }
 
 bool SpriteRasterizer::RasterizeEmoji(const std::string& glyph, PixelImage& out, std::string* error) {
@@ -180,39 +264,51 @@ bool SpriteRasterizer::RasterizeSvg(const std::string& file, int width, int heig
     if (gerr) g_error_free(gerr);
     return false;
   }
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  // Cairo draws straight into the image (cleared: transparent), which then turns from
+  // premultiplied ARGB words in native byte order into RGBA bytes in place.
+  PixelImage image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 0)};
+  const int stride = width * 4;
+  cairo_surface_t* surface = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width) == stride
+                                 ? cairo_image_surface_create_for_data(image.rgba.data(), CAIRO_FORMAT_ARGB32, width,
+                                                                       height, stride)
+                                 : nullptr;
+  if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    if (surface) cairo_surface_destroy(surface);
+    g_object_unref(handle);
+    if (error) *error = "cannot draw " + path + ": no picture of " + std::to_string(width) + " x " + std::to_string(height);
+    return false;
+  }
   cairo_t* cr = cairo_create(surface);
   const RsvgRectangle viewport{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
   const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &gerr);
   cairo_destroy(cr);
   g_object_unref(handle);
+  cairo_surface_flush(surface);
+  cairo_surface_destroy(surface);
   if (!drawn) {
     if (error) *error = "cannot draw " + path + (gerr ? std::string(": ") + gerr->message : "");
     if (gerr) g_error_free(gerr);
-    cairo_surface_destroy(surface);
     return false;
   }
-  cairo_surface_flush(surface);
-  out.width = width;
-  out.height = height;
-  out.rgba.resize(static_cast<std::size_t>(width) * height * 4);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < width; ++x) {
-      // Cairo stores premultiplied ARGB in native byte order.
-      const std::uint32_t p = row[x];
-      const unsigned a = p >> 24;
-      std::uint8_t* dst = &out.rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+  for (std::uint8_t* px = image.rgba.data(); px != image.rgba.data() + image.rgba.size(); px += 4) {
+    std::uint32_t p = 0;
+    std::memcpy(&p, px, 4);
+    const unsigned a = p >> 24;
+    // Most pixels are opaque or empty, where undoing the premultiplication changes nothing:
+    // the divisions are left to the edges.
+    if (a == 255) {
+      for (int c = 0; c < 3; ++c) px[c] = static_cast<std::uint8_t>(p >> (16 - 8 * c));
+    } else if (a == 0) {
+      px[0] = px[1] = px[2] = 0;
+    } else {
       for (int c = 0; c < 3; ++c) {
         const unsigned v = (p >> (16 - 8 * c)) & 0xFF;
-        dst[c] = a ? static_cast<std::uint8_t>(std::min(255u, (v * 255 + a / 2) / a)) : 0;
+        px[c] = static_cast<std::uint8_t>(std::min(255u, (v * 255 + a / 2) / a));
       }
-      dst[3] = static_cast<std::uint8_t>(a);
     }
+    px[3] = static_cast<std::uint8_t>(a);
   }
-  cairo_surface_destroy(surface);
+  out = std::move(image);
   BleedEdges(out);
   return true;
 }
@@ -233,15 +329,6 @@ std::string SpriteRasterizer::CacheFile(const std::string& source, const std::st
   char name[32];
   std::snprintf(name, sizeof name, "%016llx.px", static_cast<unsigned long long>(h));
   return paths_.cacheDir + "/" + name;
-}
-
-void SpriteRasterizer::WriteCache(const std::string& file, const PixelImage& image) {
-  if (file.empty()) return;
-  // A cache that cannot be written only costs drawing again next time. Unsynced: a sync of a
-  // large entry can take longer than drawing it, and an entry cut short by a power cut fails
-  // its checksum and is drawn again.
-  if (Files::CreateDirectory(paths_.cacheDir))
-    Files::WriteBytes(file, EncodeCachedPixels(image), Files::Durability::Unsynced);
 }
 
 namespace {
@@ -289,16 +376,32 @@ bool ReadCacheHeader(const std::uint8_t* header, std::size_t total, int& width, 
   sum = GetLittle(header + 16, 8);
   return true;
 }
+
+void PutCacheHeader(const PixelImage& image, std::uint8_t* header) {
+  std::memcpy(header, kCacheMark, sizeof kCacheMark);
+  PutLittle(header + 8, static_cast<std::uint32_t>(image.width), 4);
+  PutLittle(header + 12, static_cast<std::uint32_t>(image.height), 4);
+  PutLittle(header + 16, PixelChecksum(image.rgba.data(), image.rgba.size()), 8);
+}
 }  // namespace
 
 std::vector<std::uint8_t> EncodeCachedPixels(const PixelImage& image) {
   std::vector<std::uint8_t> out(kCacheHeader + image.rgba.size());
-  std::memcpy(out.data(), kCacheMark, sizeof kCacheMark);
-  PutLittle(out.data() + 8, static_cast<std::uint32_t>(image.width), 4);
-  PutLittle(out.data() + 12, static_cast<std::uint32_t>(image.height), 4);
-  PutLittle(out.data() + 16, PixelChecksum(image.rgba.data(), image.rgba.size()), 8);
+  PutCacheHeader(image, out.data());
   if (!image.rgba.empty()) std::memcpy(out.data() + kCacheHeader, image.rgba.data(), image.rgba.size());
   return out;
+}
+
+void SpriteRasterizer::WriteCache(const std::string& file, const PixelImage& image) {
+  if (file.empty()) return;
+  // A cache that cannot be written only costs drawing again next time. Unsynced: a sync of a
+  // large entry can take longer than drawing it, and an entry cut short by a power cut fails
+  // its checksum and is drawn again. The pixels are written from the image itself: a copy of a
+  // large picture, made on a draw-ahead thread, would stay in that thread's heap.
+  if (!Files::CreateDirectory(paths_.cacheDir)) return;
+  std::uint8_t header[kCacheHeader];
+  PutCacheHeader(image, header);
+  Files::WriteParts(file, {header, image.rgba}, Files::Durability::Unsynced);
 }
 
 bool DecodeCachedPixels(std::span<const std::uint8_t> data, PixelImage& out) {
@@ -342,25 +445,125 @@ bool SpriteRasterizer::ReadCacheFile(const std::string& file, PixelImage& out) {
   return ok;
 }
 
-SpriteDrawAhead::SpriteDrawAhead(RasterPaths paths, std::vector<Sprite> sprites, int level) {
-  thread_ = std::thread([this, paths = std::move(paths), sprites = std::move(sprites), level]() {
-    SpriteRasterizer raster(paths);
-    for (const Sprite& sprite : sprites) {
-      if (stop_) return;
-      if (sprite.pixels || !(StartsWith(sprite.source, "svg:") || StartsWith(sprite.source, "emoji:"))) continue;
-      PixelImage image;
-      if (raster.Rasterize(sprite, level, image, nullptr)) ++drawn_;
-    }
-  });
+SpriteDrawAhead::SpriteDrawAhead(RasterPaths paths, std::vector<Sprite> sprites, int level, int workers)
+    : paths_(std::move(paths)), level_(level) {
+  for (Sprite& sprite : sprites)
+    if (SpriteRasterizer::IsCached(sprite)) sprites_.push_back(std::move(sprite));
+  if (workers <= 0) workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 2);
+  for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
 }
 
 SpriteDrawAhead::~SpriteDrawAhead() {
-  stop_ = true;
-  Wait();
+  {
+    const std::lock_guard<std::mutex> hold(lock_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+SpriteDrawAhead::Key SpriteDrawAhead::KeyOf(const Sprite& sprite, int level) {
+  return {sprite.source, sprite.size.x, sprite.size.y, level};
+}
+
+void SpriteDrawAhead::PutFirst(std::vector<Wanted> wanted) {
+  {
+    const std::lock_guard<std::mutex> hold(lock_);
+    for (Wanted& w : wanted) {
+      if (!SpriteRasterizer::IsCached(w.sprite)) continue;
+      Key key = KeyOf(w.sprite, w.level);
+      if (first_.try_emplace(key, Job{std::move(w)}).second) queued_.push_back(std::move(key));
+    }
+  }
+  wake_.notify_all();
+}
+
+bool SpriteDrawAhead::Take(const Sprite& sprite, int level, SpriteRasterizer& raster, PixelImage& out) {
+  std::unique_lock<std::mutex> hold(lock_);
+  if (first_.empty()) return false;
+  const Key key = KeyOf(sprite, level);
+  for (;;) {
+    const auto it = first_.find(key);
+    if (it == first_.end()) return false;
+    Job& job = it->second;
+    if (job.state == Job::kMaking) {
+      // Rather than wait, make the next one.
+      if (!MakeFirst(hold, raster)) made_.wait(hold);
+      continue;
+    }
+    const bool made = job.state == Job::kMade;
+    if (made) out = std::move(job.image);
+    // Not begun: the caller makes it.
+    first_.erase(it);
+    return made;
+  }
+}
+
+void SpriteDrawAhead::DropFirst() {
+  const std::lock_guard<std::mutex> hold(lock_);
+  queued_.clear();
+  for (auto it = first_.begin(); it != first_.end();) {
+    if (it->second.state == Job::kMaking) {
+      it->second.dropped = true;
+      ++it;
+    } else {
+      it = first_.erase(it);
+    }
+  }
+}
+
+bool SpriteDrawAhead::MakeFirst(std::unique_lock<std::mutex>& hold, SpriteRasterizer& raster) {
+  for (;;) {
+    if (queued_.empty()) return false;
+    const Key key = std::move(queued_.front());
+    queued_.pop_front();
+    const auto it = first_.find(key);
+    if (it == first_.end() || it->second.state != Job::kQueued) continue;  // taken meanwhile
+    it->second.state = Job::kMaking;
+    const Wanted wanted = it->second.wanted;
+    ++busy_;
+    hold.unlock();
+    PixelImage image;
+    const bool made = raster.Rasterize(wanted.sprite, wanted.level, image, nullptr);
+    hold.lock();
+    --busy_;
+    // Jobs being made stay until they are made.
+    Job& job = first_.find(key)->second;
+    if (job.dropped) {
+      first_.erase(key);
+    } else {
+      job.state = made ? Job::kMade : Job::kFailed;
+      job.image = std::move(image);
+    }
+    made_.notify_all();
+    return true;
+  }
 }
 
 void SpriteDrawAhead::Wait() {
-  if (thread_.joinable()) thread_.join();
+  std::unique_lock<std::mutex> hold(lock_);
+  idle_.wait(hold, [this] { return stop_ || Finished(); });
+}
+
+void SpriteDrawAhead::Work() {
+  // Each thread has its own fonts: a font is not shared between threads.
+  SpriteRasterizer raster(paths_);
+  std::unique_lock<std::mutex> hold(lock_);
+  for (;;) {
+    wake_.wait(hold, [this] { return stop_ || !queued_.empty() || next_ < sprites_.size(); });
+    if (stop_) return;
+    const int before = raster.Drawn();
+    if (!MakeFirst(hold, raster) && next_ < sprites_.size()) {
+      const Sprite& sprite = sprites_[next_++];
+      ++busy_;
+      hold.unlock();
+      raster.DrawIntoCache(sprite, level_);
+      hold.lock();
+      --busy_;
+    }
+    drawn_ += raster.Drawn() - before;
+    if (Finished()) idle_.notify_all();
+  }
 }
 
 PixelImage HalveImage(const PixelImage& image) {
@@ -547,7 +750,9 @@ PixelImage MapImage(const PixelImage& image, int width, int height, Vec2 origin,
 
 void BleedEdges(PixelImage& image) {
   const int w = image.width, h = image.height;
-  const PixelImage src = image;
+  // Only transparent pixels change, and only visible ones are read: the image is its own
+  // source.
+  const PixelImage& src = image;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       std::uint8_t* d = &image.rgba[(static_cast<std::size_t>(y) * w + x) * 4];

@@ -108,16 +108,96 @@ TEST(ContentPipeline, SpritesDrawnAheadAreReadFromTheCacheAsTheyWouldBeDrawn) {
     EXPECT_TRUE(read.rgba == drawn.rgba);
   }
 
-  // Stopped at once, it leaves only whole entries behind.
+  // Stopped at once, with pictures put first too, it leaves only whole entries behind.
   std::vector<Sprite> many;
-  for (int i = 1; i <= 40; ++i) many.push_back({"tag", {10.f * i, 8.f * i}, "svg:price_tag.svg", nullptr});
-  { SpriteDrawAhead stopped(paths, many, 0); }
+  std::vector<SpriteDrawAhead::Wanted> first;
+  for (int i = 1; i <= 40; ++i) {
+    many.push_back({"tag", {10.f * i, 8.f * i}, "svg:price_tag.svg", nullptr});
+    first.push_back({{"cart", {9.f * i, 7.f * i}, "svg:cart.svg", nullptr}, 0});
+  }
+  {
+    SpriteDrawAhead stopped(paths, many, 0, 3);
+    stopped.PutFirst(first);
+  }
   for (const auto& entry : std::filesystem::directory_iterator(cache.Path())) {
     const auto bytes = Files::ReadBytes(entry.path().string());
     ASSERT_TRUE(bytes);
     PixelImage image;
     EXPECT_TRUE(DecodeCachedPixels(*bytes, image)) << entry.path();
   }
+}
+
+// Pictures of cacheable sprites at sizes of their own (glyphs have one size: two levels of
+// the apple are one picture).
+std::vector<SpriteDrawAhead::Wanted> SpritesAtLevels() {
+  return {{{"tag", {200.f, 120.f}, "svg:price_tag.svg", nullptr}, 0},
+          {{"apple", {64.f, 64.f}, "emoji:\xF0\x9F\x8D\x8E", nullptr}, -1},
+          {{"cart", {256.f, 256.f}, "svg:cart.svg", nullptr}, 0},
+          {{"tag", {200.f, 120.f}, "svg:price_tag.svg", nullptr}, -1},
+          {{"crate", {256.f, 256.f}, "svg:crate.svg", nullptr}, 1},
+          {{"apple", {64.f, 64.f}, "emoji:\xF0\x9F\x8D\x8E", nullptr}, 0},
+          {{"banana", {64.f, 64.f}, "emoji:\xF0\x9F\x8D\x8C", nullptr}, 0},
+          {{"register", {384.f, 320.f}, "svg:register.svg", nullptr}, 0}};
+}
+constexpr int kDistinctPictures = 7;
+
+void ExpectAsDrawnAlone(const SpriteDrawAhead::Wanted& w, const PixelImage& got) {
+  SpriteRasterizer alone(RasterPaths{QUILLFERN_CONTENT_DIR, ""});
+  PixelImage want;
+  ASSERT_TRUE(alone.Rasterize(w.sprite, w.level, want, nullptr));
+  EXPECT_EQ(want.width, got.width);
+  EXPECT_EQ(want.height, got.height);
+  EXPECT_TRUE(want.rgba == got.rgba);
+}
+
+// The main thread asks for the sprites in the order the draw-ahead threads work through
+// them, so that it meets them on most: each picture is drawn by one thread only, and the main
+// thread gets what it would have drawn.
+TEST(ContentPipeline, APictureTwoThreadsNeedIsDrawnOnceAndComesOutTheSame) {
+  TestSupport::TempFolder cache;
+  const RasterPaths paths{QUILLFERN_CONTENT_DIR, "", cache.Path()};
+  const auto wanted = SpritesAtLevels();
+  std::vector<Sprite> list;
+  for (const auto& w : wanted) list.push_back(w.sprite);
+  SpriteDrawAhead ahead(paths, list, 0, 2);
+  SpriteRasterizer mainThread(paths);
+  for (const auto& w : wanted) {
+    if (w.level != 0) continue;
+    SCOPED_TRACE(w.sprite.name);
+    PixelImage got;
+    ASSERT_TRUE(mainThread.Rasterize(w.sprite, 0, got, nullptr));
+    ExpectAsDrawnAlone(w, got);
+  }
+  ahead.Wait();
+  // At level 0 the list holds six pictures.
+  EXPECT_EQ(6, ahead.Drawn() + mainThread.Drawn());
+}
+
+TEST(ContentPipeline, PicturesPutFirstAreTakenOnceAsTheyWouldBeDrawn) {
+  TestSupport::TempFolder cache;
+  const RasterPaths paths{QUILLFERN_CONTENT_DIR, "", cache.Path()};
+  const auto wanted = SpritesAtLevels();
+  SpriteDrawAhead ahead(paths, {}, 0, 2);
+  SpriteRasterizer mainThread(paths);
+  ahead.PutFirst(wanted);
+  for (const auto& w : wanted) {
+    SCOPED_TRACE(w.sprite.name + " " + std::to_string(w.level));
+    PixelImage got;
+    if (!ahead.Take(w.sprite, w.level, mainThread, got)) {
+      ASSERT_TRUE(mainThread.Rasterize(w.sprite, w.level, got, nullptr));
+    }
+    ExpectAsDrawnAlone(w, got);
+    EXPECT_FALSE(ahead.Take(w.sprite, w.level, mainThread, got));
+  }
+  EXPECT_EQ(kDistinctPictures, ahead.Drawn() + mainThread.Drawn());
+
+  // What was put first and not taken is forgotten; what was never put first is not waited for.
+  const Sprite bag{"bag", {256.f, 300.f}, "svg:paper_bag.svg", nullptr};
+  ahead.PutFirst({{bag, 0}});
+  ahead.DropFirst();
+  PixelImage got;
+  EXPECT_FALSE(ahead.Take(bag, 0, mainThread, got));
+  EXPECT_FALSE(ahead.Take(Sprite{"scanner", {320.f, 240.f}, "svg:scanner.svg", nullptr}, 0, mainThread, got));
 }
 
 TEST(ContentPipeline, SpriteProblemsAreOneLineEachNamingTheSpriteAndWhy) {

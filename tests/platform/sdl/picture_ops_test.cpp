@@ -46,6 +46,17 @@ PixelImage Averaged(const PixelImage& image, int width, int height) {
   return out;
 }
 
+// A transparent pixel takes the average colour of its visible neighbours only: one next to
+// transparent ones alone keeps its colour, however its neighbours change.
+TEST(PictureOps, BleedingColoursTransparentPixelsFromVisibleNeighboursOnly) {
+  // Red and blue visible, then three transparent ones (grey, green, white) in a row.
+  PixelImage image{5, 1, {255, 0, 0, 255, 0, 0, 255, 200, 90, 90, 90, 0, 0, 255, 0, 0, 255, 255, 255, 0}};
+  BleedEdges(image);
+  const std::vector<std::uint8_t> want = {255, 0, 0, 255, 0, 0, 255, 200, 0, 0, 255, 0, 0, 255, 0, 0,
+                                          255, 255, 255, 0};
+  EXPECT_EQ(want, image.rgba);
+}
+
 TEST(PictureOps, ResizingAveragesWhatEachNewPixelCovers) {
   const struct {
     int fromW, fromH, toW, toH;

@@ -463,6 +463,52 @@ TEST_F(FixtureScene, EmojiSvgAndShapeSpritesDraw) {
   EXPECT_TRUE(Near(kCream, shot->PixelAt(52, 68)));                  // cut off at its point
 }
 
+// Drawn ahead (from the list, or made by the draw-ahead threads while the first frame needs
+// them), the pictures are the ones the frame draws for itself, on every frame.
+TEST_F(FixtureScene, SpritesDrawnAheadLookAsTheyDoDrawnInTheFrame) {
+  const Sprite sprites[] = {{"tag", {200.f, 120.f}, "svg:price_tag.svg", nullptr},
+                            {"cart", {256.f, 256.f}, "svg:cart.svg", nullptr},
+                            {"crate", {256.f, 256.f}, "svg:crate.svg", nullptr},
+                            {"apple", {64.f, 64.f}, "emoji:\xF0\x9F\x8D\x8E", nullptr},
+                            {"banana", {64.f, 64.f}, "emoji:\xF0\x9F\x8D\x8C", nullptr}};
+  std::vector<const Sprite*> list;
+  for (int i = 0; i < 10; ++i) {
+    const Sprite& sprite = sprites[i % std::size(sprites)];
+    if (i < 5) list.push_back(&sprite);
+    // Sizes apart, so that one sprite is drawn at several levels.
+    const float side = 12.f + 9.f * static_cast<float>(i);
+    Node* box = Box(canvas, "Box" + std::to_string(i), {-80.f + 17.f * i, -60.f + 13.f * i}, {side, side},
+                    {1.f, 1.f, 1.f}, &sprite);
+    if (i == 7) box->Rect().SetLocalRotation(30.f);
+  }
+  auto frames = [this](const std::string& cacheDir, const std::vector<const Sprite*>* ahead) {
+    RenderOptions options = TestRenderOptions();
+    options.spriteCacheDir = cacheDir;
+    std::string error;
+    auto shot = OffscreenCanvas::Create(200, 200, options, &error);
+    EXPECT_TRUE(shot) << error;
+    std::vector<std::vector<std::uint8_t>> out;
+    if (!shot) return out;
+    if (ahead) shot->GetRenderer().DrawAhead(*ahead, {200.f, 200.f});
+    for (int frame = 0; frame < 3; ++frame) {
+      shot->Render(world);
+      out.push_back(shot->ReadRgb(0, 0, 200, 200));
+    }
+    return out;
+  };
+  TestSupport::TempFolder alone, listed, madeFirst;
+  const auto want = frames(alone.Path(), nullptr);
+  const std::vector<const Sprite*> none;
+  const std::pair<TestSupport::TempFolder*, const std::vector<const Sprite*>*> runs[] = {{&listed, &list},
+                                                                                       {&madeFirst, &none}};
+  for (const auto& [cache, ahead] : runs) {
+    SCOPED_TRACE(ahead->empty() ? "made first" : "listed");
+    const auto got = frames(cache->Path(), ahead);
+    ASSERT_EQ(want.size(), got.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_TRUE(want[i] == got[i]) << "frame " << i;
+  }
+}
+
 TEST_F(FixtureScene, AStretchedPanelIsWholeAtAnyPictureSize) {
   Sprite panel{"panel", {256.f, 256.f}, "shape:roundrect:32", nullptr};
   Box(canvas, "Panel", {0.f, 0.f}, {150.f, 100.f}, kBlue, &panel);
