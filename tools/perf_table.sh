@@ -136,11 +136,14 @@ print("Scaling, generated scene (each object draggable onto a basket, tappable, 
 print()
 print("| measure | " + " | ".join(f"{n:,}" for n in sizes) + " | largest / smallest |")
 print("|---|" + "---|" * (len(sizes) + 1))
-for measure, label in (("BM_ScaleFrame", "idle frame"), ("BM_ScaleDragFrame", "frame while dragging"),
-                       ("BM_ScaleDropSearch", "drop collision search"), ("BM_ScaleBroadcast", "event broadcast, no listener"),
-                       ("BM_ScaleBroadcastToAll", "event broadcast, every object listens"),
-                       ("BM_ScaleSceneStart", "scene built, started and freed")):
-    per = {int(b["name"].split("/")[1]): b["per_object"] * 1e6 for b in scale if b["name"].split("/")[0] == measure}
+# A broadcast nobody listens for costs the same at any size: its row is the whole broadcast.
+for measure, label, whole in (("BM_ScaleFrame", "idle frame", False), ("BM_ScaleDragFrame", "frame while dragging", False),
+                              ("BM_ScaleDropSearch", "drop collision search", False),
+                              ("BM_ScaleBroadcast", "event broadcast, no listener (whole broadcast)", True),
+                              ("BM_ScaleBroadcastToAll", "event broadcast, every object listens", False),
+                              ("BM_ScaleSceneStart", "scene built, started and freed", False)):
+    per = {int(b["name"].split("/")[1]): b["per_object"] * 1e6 * (int(b["name"].split("/")[1]) if whole else 1)
+           for b in scale if b["name"].split("/")[0] == measure}
     cells = " | ".join(f"{per[n]:.3g}" for n in sizes)
     print(f"| {label} | {cells} | {per[sizes[-1]] / per[sizes[0]]:.1f}× |")
 PY

@@ -105,7 +105,7 @@ ICollider* CollisionTask::CheckCollision() {
 PtdCollisionController::~PtdCollisionController() = default;
 
 void PtdCollisionController::RetainComponent(IComponent* comp) {
-  Generic::AddUnique(m_colliders, dynamic_cast<ICollider*>(comp));
+  m_colliders.Add(dynamic_cast<ICollider*>(comp));
 }
 
 void PtdCollisionController::ProcessInteraction(PtdObject* obj) {

@@ -8,6 +8,7 @@
 
 #include "pretend/collider_data.h"
 #include "pretend/component.h"
+#include "pretend/containers.h"
 #include "pretend/controller_interfaces.h"
 
 namespace Halvane::Pretend {
@@ -74,12 +75,12 @@ class PtdCollisionController : public IComponentController {
   void OnExitGame() override {}
 
   std::size_t TaskCount() const { return m_collisionTasks.size(); }
-  const std::vector<ICollider*>& Colliders() const { return m_colliders; }
+  const std::vector<ICollider*>& Colliders() const { return m_colliders.Items(); }
 
  private:
   void RemoveTasksOf(const PtdObject* owner);
 
-  std::vector<ICollider*> m_colliders;
+  Generic::UniqueList<ICollider> m_colliders;
   std::vector<std::unique_ptr<CollisionTask>> m_collisionTasks;
   IGameController* m_gameController;
   bool m_updating = false;

@@ -4,17 +4,44 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/log.h"
 
 namespace Halvane::Generic {
 
-// Appends `item` unless it is null or in the list already: a set that keeps insertion order.
+// Appends `item` unless it is null or in the list already: a set that keeps insertion order,
+// for the short lists of one object (a look through the list each time).
 template <class T>
 void AddUnique(std::vector<T*>& list, T* item) {
   if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
+
+// The same set for lists that gather from a whole scene: whether an item is in it is a hash
+// lookup, so that filling it with n items costs n steps, not n².
+template <class T>
+class UniqueList {
+ public:
+  // False, and nothing changes, for null or for an item in the list already.
+  bool Add(T* item) {
+    if (!item || !m_members.insert(item).second) return false;
+    m_items.push_back(item);
+    return true;
+  }
+  bool Remove(T* item) {
+    if (!m_members.erase(item)) return false;
+    std::erase(m_items, item);
+    return true;
+  }
+  const std::vector<T*>& Items() const { return m_items; }
+  auto begin() const { return m_items.begin(); }
+  auto end() const { return m_items.end(); }
+
+ private:
+  std::vector<T*> m_items;  // in the order they were added
+  std::unordered_set<const T*> m_members;
+};
 
 // An ordered list of T (held, not owned). Lookup by type goes in list order by "is a".
 template <class T>

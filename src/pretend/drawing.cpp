@@ -95,7 +95,7 @@ void PtdDrawingController::BeginInteraction(PtdObject* obj) {
 }
 
 void PtdDrawingController::RetainComponent(IComponent* comp) {
-  Generic::AddUnique(m_canvases, dynamic_cast<PtdCanvas*>(comp));
+  m_canvases.Add(dynamic_cast<PtdCanvas*>(comp));
 }
 
 void PtdDrawingController::UpdateController(float) {

@@ -7,6 +7,7 @@
 
 #include "platform/math.h"
 #include "pretend/component.h"
+#include "pretend/containers.h"
 #include "pretend/controller_interfaces.h"
 
 namespace Platform {
@@ -64,7 +65,7 @@ class PtdDrawingController : public IComponentController {
   void OnExitGame() override {}
 
  private:
-  std::vector<PtdCanvas*> m_canvases;
+  Generic::UniqueList<PtdCanvas> m_canvases;
   PtdDrawer* m_drawer = nullptr;
 };
 

@@ -109,7 +109,7 @@ void PtdGameController::Save() {
 }
 
 void PtdGameController::RetainComponent(IComponent* comp) {
-  Generic::AddUnique(m_dataProviders, dynamic_cast<IDataProvider<>*>(comp));
+  m_dataProviders.Add(dynamic_cast<IDataProvider<>*>(comp));
   for (const auto& controller : m_controllers) controller->RetainComponent(comp);
 }
 

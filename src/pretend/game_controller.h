@@ -11,6 +11,7 @@
 
 #include "core/scene_starter.h"
 #include "platform/node_script.h"
+#include "pretend/containers.h"
 #include "pretend/controller_interfaces.h"
 #include "pretend/event_listeners.h"
 
@@ -75,7 +76,7 @@ class PtdGameController : public Platform::NodeScript,
   Platform::LayoutRect* m_layerGroup = nullptr;  // configured: sorted by depth
 
  protected:
-  const std::vector<IDataProvider<>*>& DataProviders() const override { return m_dataProviders; }
+  const std::vector<IDataProvider<>*>& DataProviders() const override { return m_dataProviders.Items(); }
 
  private:
   std::unordered_map<std::string, PtdObject*> m_objects;
@@ -83,7 +84,7 @@ class PtdGameController : public Platform::NodeScript,
   EventListeners m_listeners;  // who may take which event, indexed once the objects are set up
   std::vector<PtdObject*> m_saveableObjects;
   std::vector<std::unique_ptr<IComponentController>> m_controllers;
-  std::vector<IDataProvider<>*> m_dataProviders;
+  Generic::UniqueList<IDataProvider<>> m_dataProviders;
   PtdSystem* m_ptdSystem = nullptr;
   Serialization::GamePersisters* m_persisters = nullptr;
   PtdPersister* m_persister = nullptr;

@@ -19,7 +19,7 @@ T* FirstOf(PtdObject* obj) {
 // ---- ground ----
 
 void PtdGroundController::RetainComponent(IComponent* comp) {
-  Generic::AddUnique(m_groundables, dynamic_cast<IGroundable*>(comp));
+  m_groundables.Add(dynamic_cast<IGroundable*>(comp));
 }
 
 void PtdGroundController::ProcessInteraction(PtdObject* obj) {
@@ -27,19 +27,19 @@ void PtdGroundController::ProcessInteraction(PtdObject* obj) {
   if (!gravityable) return;
   gravityable->SetShouldFall(true);
   obj->IsInAction = true;
-  Generic::AddUnique(m_gravityables, gravityable);
+  m_gravityables.Add(gravityable);
 }
 
 void PtdGroundController::OnProcessedComponent(IComponent* comp) {
   IGravityable* gravityable = FirstOf<IGravityable>(comp ? comp->Owner() : nullptr);
   if (!gravityable) return;
   gravityable->SetShouldFall(false);
-  std::erase(m_gravityables, gravityable);
+  m_gravityables.Remove(gravityable);
 }
 
 void PtdGroundController::UpdateController(float dt) {
   // Reports below may take members out of the set: walk a copy.
-  const auto falling = m_gravityables;
+  const std::vector<IGravityable*> falling = m_gravityables.Items();
   for (IGravityable* g : falling) {
     if (!g->ShouldFall()) continue;
     if (!g->BeganLanded()) {
@@ -60,7 +60,7 @@ void PtdGroundController::UpdateController(float dt) {
 // ---- destruction ----
 
 void PtdDestructionController::RetainComponent(IComponent* comp) {
-  Generic::AddUnique(m_destroyables, dynamic_cast<IRespawnable*>(comp));
+  m_destroyables.Add(dynamic_cast<IRespawnable*>(comp));
 }
 
 void PtdDestructionController::UpdateController(float dt) {

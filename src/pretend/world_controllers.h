@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pretend/capabilities.h"
+#include "pretend/containers.h"
 #include "pretend/controller_interfaces.h"
 
 namespace Halvane::Pretend {
@@ -24,11 +25,11 @@ class PtdGroundController : public IComponentController {
   void OnStartGame() override {}
   void OnExitGame() override {}
 
-  const std::vector<IGravityable*>& Gravityables() const { return m_gravityables; }
+  const std::vector<IGravityable*>& Gravityables() const { return m_gravityables.Items(); }
 
  private:
-  std::vector<IGroundable*> m_groundables;
-  std::vector<IGravityable*> m_gravityables;
+  Generic::UniqueList<IGroundable> m_groundables;
+  Generic::UniqueList<IGravityable> m_gravityables;
   IGameController* m_controller;
 };
 
@@ -46,7 +47,7 @@ class PtdDestructionController : public IComponentController {
   void OnExitGame() override {}
 
  private:
-  std::vector<IRespawnable*> m_destroyables;
+  Generic::UniqueList<IRespawnable> m_destroyables;
   IGameController* m_gameController;
 };
 

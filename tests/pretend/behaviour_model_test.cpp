@@ -93,6 +93,22 @@ TEST(ContainersTest, ComponentListsRefuseDuplicatesAndFindByType) {
   EXPECT_EQ(any.GetComponents<Plain>().size(), 1u);
 }
 
+TEST(ContainersTest, AUniqueListKeepsEachItemOnceInTheOrderAdded) {
+  Plain a, b, c;
+  Halvane::Generic::UniqueList<IComponent> list;
+  EXPECT_TRUE(list.Add(&b));
+  EXPECT_TRUE(list.Add(&a));
+  EXPECT_FALSE(list.Add(&b));
+  EXPECT_FALSE(list.Add(nullptr));
+  EXPECT_TRUE(list.Add(&c));
+  EXPECT_EQ(list.Items(), (std::vector<IComponent*>{&b, &a, &c}));
+  // Taken out, an item can come back, at the end.
+  EXPECT_TRUE(list.Remove(&b));
+  EXPECT_FALSE(list.Remove(&b));
+  EXPECT_TRUE(list.Add(&b));
+  EXPECT_EQ(list.Items(), (std::vector<IComponent*>{&a, &c, &b}));
+}
+
 TEST(ContainersTest, ADuplicateKeyKeepsTheFirstItem) {
   CDictionaryable<int> dict;
   Platform::LogCapture log;
