@@ -40,7 +40,9 @@ for run in 1 2 3; do
 done
 "$bin/game_bench" --frames="$frames" --pace="$pace" --benchmark_out="$out/scenes.json" \
   --benchmark_out_format=json >"$out/scenes.log" 2>&1
-"$bin/game_scale_bench" --benchmark_out="$out/scale.json" --benchmark_out_format=json >"$out/scale.log" 2>&1
+# Large scenes are the most exposed to other work on the machine: the median of three runs.
+"$bin/game_scale_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$out/scale.json" --benchmark_out_format=json >"$out/scale.log" 2>&1
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
@@ -129,10 +131,13 @@ print(f"- Peak resident memory over a whole visit (every scene loaded, then each
 print()
 
 with open(f"{out}/scale.json") as f:
-    scale = [b for b in json.load(f)["benchmarks"] if b.get("run_type") == "iteration"]
-sizes = sorted({int(b["name"].split("/")[1]) for b in scale})
+    scale = [b for b in json.load(f)["benchmarks"] if b.get("aggregate_name") == "median"]
+for b in scale:
+    b["measure"], size = b["run_name"].split("/")
+    b["size"] = int(size)
+sizes = sorted({b["size"] for b in scale})
 print("Scaling, generated scene (each object draggable onto a basket, tappable, stickable, with a collider and "
-      "event receivers): CPU time per object of one iteration, µs (flat = linear growth).")
+      "event receivers): CPU time per object of one iteration, µs, median of three runs (flat = linear growth).")
 print()
 print("| measure | " + " | ".join(f"{n:,}" for n in sizes) + " | largest / smallest |")
 print("|---|" + "---|" * (len(sizes) + 1))
@@ -142,8 +147,7 @@ for measure, label, whole in (("BM_ScaleFrame", "idle frame", False), ("BM_Scale
                               ("BM_ScaleBroadcast", "event broadcast, no listener (whole broadcast)", True),
                               ("BM_ScaleBroadcastToAll", "event broadcast, every object listens", False),
                               ("BM_ScaleSceneStart", "scene built, started and freed", False)):
-    per = {int(b["name"].split("/")[1]): b["per_object"] * 1e6 * (int(b["name"].split("/")[1]) if whole else 1)
-           for b in scale if b["name"].split("/")[0] == measure}
+    per = {b["size"]: b["per_object"] * 1e6 * (b["size"] if whole else 1) for b in scale if b["measure"] == measure}
     cells = " | ".join(f"{per[n]:.3g}" for n in sizes)
     print(f"| {label} | {cells} | {per[sizes[-1]] / per[sizes[0]]:.1f}× |")
 PY
