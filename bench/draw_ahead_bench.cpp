@@ -16,8 +16,8 @@ using namespace Platform::Sdl;
 
 std::vector<Sprite> Backgrounds() {
   std::vector<Sprite> out;
-  for (const char* name : {"fruit", "vegetables", "dairy", "bakery", "snacks", "drinks", "pantry", "meat",
-                           "household"})
+  for (const char* name : {"fruit", "vegetables", "dairy", "bakery", "snacks", "drinks", "pantry",
+                           "meat", "household"})
     out.push_back({name, {1920.f, 1080.f}, std::string("svg:bg_") + name + ".svg", nullptr});
   return out;
 }
@@ -32,7 +32,8 @@ void BM_DrawBackgroundsAhead(benchmark::State& state) {
     SpriteDrawAhead ahead(RasterPaths{QUILLFERN_CONTENT_DIR, "", cache.Path()}, sprites,
                           static_cast<int>(state.range(1)), static_cast<int>(state.range(0)));
     ahead.Wait();
-    if (ahead.Drawn() != static_cast<int>(sprites.size())) state.SkipWithError("a background was not drawn");
+    if (ahead.Drawn() != static_cast<int>(sprites.size()))
+      state.SkipWithError("a background was not drawn");
   }
   state.counters["backgrounds"] = static_cast<double>(sprites.size());
 }

@@ -25,8 +25,10 @@ struct Scene {
     Node* canvas = world.CreateRoot("Canvas");
     canvas->AddComponent<CanvasScaler>()->SetReferenceResolution({1920.f, 1080.f});
     world.LayoutCanvases();
-    const char* sources[] = {"emoji:\xF0\x9F\x8D\x8E", "emoji:\xF0\x9F\x8D\x8C", "emoji:\xF0\x9F\xA5\x95",
-                             "emoji:\xF0\x9F\x9B\x92", "shape:roundrect:24", "shape:circle", "svg:price_tag.svg"};
+    const char* sources[] = {"emoji:\xF0\x9F\x8D\x8E", "emoji:\xF0\x9F\x8D\x8C",
+                             "emoji:\xF0\x9F\xA5\x95", "emoji:\xF0\x9F\x9B\x92",
+                             "shape:roundrect:24",     "shape:circle",
+                             "svg:price_tag.svg"};
     for (const char* s : sources)
       sprites.push_back(std::make_unique<Sprite>(Sprite{s, {128.f, 128.f}, s, nullptr}));
     Node* group = canvas->CreateChild("Shelf");
@@ -35,7 +37,8 @@ struct Scene {
     group->AddComponent<CanvasGroup>()->SetAlpha(0.9f);
     for (int i = 0; i < 300; ++i) {
       Node* n = group->CreateChild("Item" + std::to_string(i));
-      n->Rect().SetAnchoredPosition({static_cast<float>((i % 20) * 90 - 860), static_cast<float>((i / 20) * 68 - 480)});
+      n->Rect().SetAnchoredPosition(
+          {static_cast<float>((i % 20) * 90 - 860), static_cast<float>((i / 20) * 68 - 480)});
       n->Rect().SetSizeDelta({110.f, 110.f});
       if (i % 5 == 0) n->Rect().SetLocalRotation(static_cast<float>(i % 45));
       auto* image = n->AddComponent<Image>();
@@ -44,7 +47,8 @@ struct Scene {
     }
     for (int i = 0; i < 30; ++i) {
       Node* n = canvas->CreateChild("Label" + std::to_string(i));
-      n->Rect().SetAnchoredPosition({static_cast<float>((i % 6) * 300 - 750), static_cast<float>((i / 6) * 200 - 400)});
+      n->Rect().SetAnchoredPosition(
+          {static_cast<float>((i % 6) * 300 - 750), static_cast<float>((i / 6) * 200 - 400)});
       n->Rect().SetSizeDelta({280.f, 60.f});
       auto* text = n->AddComponent<Text>();
       std::string price = std::to_string(i);
@@ -96,7 +100,8 @@ BENCHMARK(BM_DrawDim)->Unit(benchmark::kMillisecond);
 // A 512-pixel picture brought to the size a growing button shows it at.
 void BM_ResampleImage(benchmark::State& state) {
   PixelImage image{512, 512, std::vector<std::uint8_t>(512 * 512 * 4)};
-  for (std::size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = static_cast<std::uint8_t>(i * 7 % 251);
+  for (std::size_t i = 0; i < image.rgba.size(); ++i)
+    image.rgba[i] = static_cast<std::uint8_t>(i * 7 % 251);
   const int side = static_cast<int>(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(Sdl::ResampleImage(image, side, side));
 }

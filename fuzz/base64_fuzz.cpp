@@ -18,7 +18,8 @@ int Base64(const std::uint8_t* data, std::size_t size) {
   const std::string encoded = Platform::Base64Encode({data, size});
   std::vector<std::uint8_t> back;
   Require(Platform::Base64Decode(encoded, back), "encoded bytes decode");
-  Require(back == std::vector<std::uint8_t>(data, data + size), "encoded bytes decode to themselves");
+  Require(back == std::vector<std::uint8_t>(data, data + size),
+          "encoded bytes decode to themselves");
   return 0;
 }
 

@@ -15,11 +15,13 @@ std::vector<std::uint8_t> WithChunkChecksums(const std::uint8_t* data, std::size
   std::vector<std::uint8_t> fixed(data, data + size);
   std::size_t at = 8;  // past the signature
   while (at + 12 <= fixed.size()) {
-    const std::uint32_t length = (std::uint32_t{fixed[at]} << 24) | (std::uint32_t{fixed[at + 1]} << 16) |
+    const std::uint32_t length = (std::uint32_t{fixed[at]} << 24) |
+                                 (std::uint32_t{fixed[at + 1]} << 16) |
                                  (std::uint32_t{fixed[at + 2]} << 8) | std::uint32_t{fixed[at + 3]};
     if (length > fixed.size() - at - 12) break;
     const std::size_t crcAt = at + 8 + length;
-    const auto crc = static_cast<std::uint32_t>(crc32(0, fixed.data() + at + 4, static_cast<uInt>(length + 4)));
+    const auto crc =
+        static_cast<std::uint32_t>(crc32(0, fixed.data() + at + 4, static_cast<uInt>(length + 4)));
     for (int i = 0; i < 4; ++i) fixed[crcAt + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
     at = crcAt + 4;
   }

@@ -21,10 +21,13 @@ namespace fs = std::filesystem;
 
 void WriteFile(const fs::path& path, const char* data, std::size_t size) {
   fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(data, static_cast<std::streamsize>(size));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(data, static_cast<std::streamsize>(size));
 }
 
-void WriteFile(const fs::path& path, const std::string& text) { WriteFile(path, text.data(), text.size()); }
+void WriteFile(const fs::path& path, const std::string& text) {
+  WriteFile(path, text.data(), text.size());
+}
 
 // A content folder of the program's templates and a few of its own, with one scene "Fuzz"
 // whose file, and the template "fuzz/input", are each input. Removed when the process ends.

@@ -56,7 +56,8 @@ struct Scene {
         tween->m_tweenData.m_id = "wobble";
         tween->m_type = Halvane::Tween::TargetType::LayoutRect;
         tween->m_loopData = Halvane::Tween::LoopData(-1, Halvane::Tween::Loop::Yoyo);
-        tween->m_scaleData = {Halvane::Tween::ScaleData({1.2f, 1.2f}, 0.5f, Halvane::Tween::Easing::Linear, 0.f)};
+        tween->m_scaleData = {
+            Halvane::Tween::ScaleData({1.2f, 1.2f}, 0.5f, Halvane::Tween::Easing::Linear, 0.f)};
       }
     }
     game = canvas->CreateChild("Game")->AddComponent<PtdGameController>();
@@ -111,7 +112,8 @@ struct CollisionScene {
       return node;
     };
     addCollider("dropped", 0.f);
-    for (int i = 0; i < count; ++i) addCollider("c" + std::to_string(i), 200.f * static_cast<float>(i + 1));
+    for (int i = 0; i < count; ++i)
+      addCollider("c" + std::to_string(i), 200.f * static_cast<float>(i + 1));
     game = canvas->CreateChild("Game")->AddComponent<PtdGameController>();
     game->m_mainScreen = main;
     game->InitObjectControllers();

@@ -32,7 +32,8 @@ class BenchFolder {
  public:
   BenchFolder() {
     const char* base = std::getenv("HALVANE_BENCH_DIR");
-    m_path = (base ? fs::path(base) : fs::temp_directory_path()) / ("halvane-bench-" + Platform::NewUniqueId());
+    m_path = (base ? fs::path(base) : fs::temp_directory_path()) /
+             ("halvane-bench-" + Platform::NewUniqueId());
     fs::create_directories(m_path);
   }
   ~BenchFolder() {
@@ -47,7 +48,8 @@ class BenchFolder {
 
 SceneRecord Record() {
   SceneRecord record;
-  for (int i = 0; i < 40; ++i) record.m_objects.push_back("{\"id\":\"Object" + std::to_string(i) + "\",\"x\":12,\"y\":-3}");
+  for (int i = 0; i < 40; ++i)
+    record.m_objects.push_back("{\"id\":\"Object" + std::to_string(i) + "\",\"x\":12,\"y\":-3}");
   return record;
 }
 

@@ -146,8 +146,12 @@ void BM_FloorFade(benchmark::State& state) { StepPlain<1>(state); }
 }  // namespace
 
 BENCHMARK(BM_FloorMove)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MoveTweens)->Arg(100)->Arg(1000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveTweens)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveTweensInAChainer)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorFade)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FadeTweens)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-

@@ -29,7 +29,8 @@ std::string UsageText() {
          "  --monkey SEED          with --headless: random taps, drags, holds and keys from SEED\n"
          "  --monkey-fast          with --monkey: several gestures every frame\n"
          "  --check-content        load every scene and template, report problems\n"
-         "  --export-web-assets DIR  write the sprites, sounds and fonts of the browser version into DIR\n"
+         "  --export-web-assets DIR  write the sprites, sounds and fonts of the browser version "
+         "into DIR\n"
          "  --help                 show this help and exit\n"
          "  --version              show the version and exit\n";
 }

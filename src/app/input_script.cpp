@@ -25,9 +25,9 @@ bool ParseFloat(const std::string& s, float& out) {
 bool ParseKey(const std::string& s, Platform::Key& key) {
   using Platform::Key;
   static const std::pair<const char*, Key> names[] = {
-      {"S", Key::S},         {"Escape", Key::Escape}, {"Space", Key::Space}, {"Enter", Key::Enter},
-      {"Left", Key::Left},   {"Right", Key::Right},   {"Up", Key::Up},       {"Down", Key::Down},
-      {"F12", Key::F12}};
+      {"S", Key::S},         {"Escape", Key::Escape}, {"Space", Key::Space},
+      {"Enter", Key::Enter}, {"Left", Key::Left},     {"Right", Key::Right},
+      {"Up", Key::Up},       {"Down", Key::Down},     {"F12", Key::F12}};
   for (const auto& [name, k] : names)
     if (s == name) {
       key = k;
@@ -125,8 +125,9 @@ std::optional<InputScript> ParseInputScript(const std::string& text, const std::
     }
     if (i != w.size()) return fail("unexpected \"" + w[i] + "\"");
   }
-  std::stable_sort(script.commands.begin(), script.commands.end(),
-                   [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
+  std::stable_sort(
+      script.commands.begin(), script.commands.end(),
+      [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
   return script;
 }
 

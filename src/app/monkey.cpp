@@ -9,8 +9,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/node.h"
 #include "platform/layout_rect.h"
+#include "platform/node.h"
 #include "platform/ui_components.h"
 #include "platform/world.h"
 
@@ -57,14 +57,15 @@ std::string MonkeyReportLine(const MonkeyReport& r) {
     scenes += (scenes.empty() ? "" : ", ") + name;
   }
   char head[512];
-  std::snprintf(head, sizeof head,
-                "monkey %llu: %ld events in %ld gestures over %ld frames; %zu of %zu scenes visited (%s); "
-                "slowest frame %.1f ms (frame %ld, scene %s); resident memory ",
-                static_cast<unsigned long long>(r.seed), r.events, r.gestures, r.frames,
-                r.framesPerScene.size(), r.buildListSize, scenes.c_str(), r.slowestFrameSeconds * 1000.0,
-                r.slowestFrame, r.slowestScene.c_str());
-  return head + Megabytes(r.residentStart) + " at start, " + Megabytes(r.residentMiddle) + " midway, " +
-         Megabytes(r.residentEnd) + " at the end, peak " + Megabytes(r.residentPeak);
+  std::snprintf(
+      head, sizeof head,
+      "monkey %llu: %ld events in %ld gestures over %ld frames; %zu of %zu scenes visited (%s); "
+      "slowest frame %.1f ms (frame %ld, scene %s); resident memory ",
+      static_cast<unsigned long long>(r.seed), r.events, r.gestures, r.frames,
+      r.framesPerScene.size(), r.buildListSize, scenes.c_str(), r.slowestFrameSeconds * 1000.0,
+      r.slowestFrame, r.slowestScene.c_str());
+  return head + Megabytes(r.residentStart) + " at start, " + Megabytes(r.residentMiddle) +
+         " midway, " + Megabytes(r.residentEnd) + " at the end, peak " + Megabytes(r.residentPeak);
 }
 
 Monkey::Monkey(MonkeyOptions options) : options_(options), random_(options.seed) {
@@ -123,9 +124,12 @@ void Monkey::Up(Platform::World& world, int pointer, Platform::Vec2 p) {
 
 void Monkey::PressKey(Platform::World& world) {
   using Platform::Key;
-  static constexpr Key kOthers[] = {Key::Space, Key::Enter, Key::Left, Key::Right, Key::Up, Key::Down, Key::F12};
+  static constexpr Key kOthers[] = {Key::Space, Key::Enter, Key::Left, Key::Right,
+                                    Key::Up,    Key::Down,  Key::F12};
   const double roll = Uniform(0.0, 1.0);
-  const Key key = roll < 0.4 ? Key::Escape : roll < 0.7 ? Key::S : kOthers[Between(0, std::size(kOthers) - 1)];
+  const Key key = roll < 0.4   ? Key::Escape
+                  : roll < 0.7 ? Key::S
+                               : kOthers[Between(0, std::size(kOthers) - 1)];
   world.GetInput().QueueKeyDown(key);
   ++report_.events;
   ++report_.gestures;
@@ -146,8 +150,10 @@ const std::vector<Platform::Node*>& Monkey::Touchables(Platform::World& world, l
 Platform::Vec2 Monkey::PickPoint(Platform::World& world, long frame) {
   const auto& targets = Touchables(world, frame);
   if (!targets.empty() && Chance(0.75)) {
-    const auto corners = targets[Between(0, static_cast<long>(targets.size()) - 1)]->Rect().WorldCorners();
-    const float u = static_cast<float>(Uniform(0.1, 0.9)), v = static_cast<float>(Uniform(0.1, 0.9));
+    const auto corners =
+        targets[Between(0, static_cast<long>(targets.size()) - 1)]->Rect().WorldCorners();
+    const float u = static_cast<float>(Uniform(0.1, 0.9)),
+                v = static_cast<float>(Uniform(0.1, 0.9));
     // Lower-left plus fractions along the lower and the left edge.
     return corners[0] + (corners[3] - corners[0]) * u + (corners[1] - corners[0]) * v;
   }
@@ -159,7 +165,8 @@ Platform::Vec2 Monkey::PickPoint(Platform::World& world, long frame) {
 
 int Monkey::FreePointer() const {
   for (int id = 0; id < kMaxPointers; ++id)
-    if (std::none_of(gestures_.begin(), gestures_.end(), [id](const Gesture& g) { return g.pointer == id; }))
+    if (std::none_of(gestures_.begin(), gestures_.end(),
+                     [id](const Gesture& g) { return g.pointer == id; }))
       return id;
   return -1;
 }
@@ -191,7 +198,8 @@ void Monkey::StartGesture(Platform::World& world, long frame, bool fast) {
       case Kind::Drag:
         length = fast ? Between(1, 20) : Between(3, 240);  // a flick to a slow careful move
         g.to = PickPoint(world, frame);
-        g.wobble = {static_cast<float>(Uniform(-40.0, 40.0)), static_cast<float>(Uniform(-40.0, 40.0))};
+        g.wobble = {static_cast<float>(Uniform(-40.0, 40.0)),
+                    static_cast<float>(Uniform(-40.0, 40.0))};
         break;
     }
     g.endFrame = g.startFrame + length;
@@ -205,14 +213,16 @@ void Monkey::StepGestures(Platform::World& world, long frame) {
     if (frame < g.startFrame) continue;
     if (frame == g.startFrame) Down(world, g.pointer, g.from);
     if (frame > g.startFrame && frame < g.endFrame) {
-      const float t = static_cast<float>(frame - g.startFrame) / static_cast<float>(g.endFrame - g.startFrame);
+      const float t =
+          static_cast<float>(frame - g.startFrame) / static_cast<float>(g.endFrame - g.startFrame);
       if (g.kind == Kind::Drag) {
         const float bend = std::sin(t * 3.14159265f);
         Move(world, g.pointer, g.from + (g.to - g.from) * t + g.wobble * bend);
       } else if (g.kind == Kind::Hold && Chance(0.2)) {
         // A held finger is never quite still.
         Move(world, g.pointer,
-             g.from + Platform::Vec2{static_cast<float>(Uniform(-4.0, 4.0)), static_cast<float>(Uniform(-4.0, 4.0))});
+             g.from + Platform::Vec2{static_cast<float>(Uniform(-4.0, 4.0)),
+                                     static_cast<float>(Uniform(-4.0, 4.0))});
       }
     }
     if (frame == g.endFrame) {
@@ -287,13 +297,14 @@ bool Monkey::AfterFrame(Platform::World& world, long frame, std::string& error) 
   if (frame == options_.totalFrames / 2) report_.residentMiddle = ResidentBytes();
   if (frame >= options_.totalFrames) {
     report_.residentEnd = ResidentBytes();
-    report_.residentPeak = std::max({PeakResidentBytes(), report_.residentStart, report_.residentMiddle,
-                                     report_.residentEnd});
+    report_.residentPeak = std::max(
+        {PeakResidentBytes(), report_.residentStart, report_.residentMiddle, report_.residentEnd});
   }
   if (wallSeconds > options_.stallSeconds) {
     char text[160];
-    std::snprintf(text, sizeof text, "frame %ld took %.2f s in scene %s, over the monkey's limit of %.2f s",
-                  frame, wallSeconds, scene.c_str(), options_.stallSeconds);
+    std::snprintf(text, sizeof text,
+                  "frame %ld took %.2f s in scene %s, over the monkey's limit of %.2f s", frame,
+                  wallSeconds, scene.c_str(), options_.stallSeconds);
     error = text;
     return false;
   }

@@ -23,8 +23,8 @@ namespace Quillfern::App {
 
 struct MonkeyOptions {
   std::uint64_t seed = 0;
-  bool fast = false;         // frantic all the time: several gestures in every frame
-  long totalFrames = 0;      // for the memory figure taken midway
+  bool fast = false;            // frantic all the time: several gestures in every frame
+  long totalFrames = 0;         // for the memory figure taken midway
   long sceneStayFrames = 1800;  // a scene unchanged this long makes the monkey load another
   double stallSeconds = 1.0;    // a frame taking longer than this is a failure
   bool keys = true;             // off: only fingers, the key presses' turns pass idle
@@ -37,7 +37,7 @@ std::uint64_t PeakResidentBytes();
 struct MonkeyReport {
   std::uint64_t seed = 0;
   long frames = 0;
-  long events = 0;    // raw events queued: presses, moves, releases and keys
+  long events = 0;  // raw events queued: presses, moves, releases and keys
   long gestures = 0;
   long sceneLoadsAsked = 0;
   std::map<std::string, long> framesPerScene;

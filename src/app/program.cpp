@@ -6,23 +6,23 @@
 #include <vector>
 
 #include "app/input_script.h"
-#include "app/startup.h"
 #include "app/monkey.h"
+#include "app/startup.h"
 #include "app/type_catalogue.h"
 #include "app/web_assets.h"
+#include "periphery/camera.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/links.h"
 #include "platform/scene_loader.h"
-#include "periphery/camera.h"
-#include "pretend/behaviours/media_behaviours.h"
-#include "pretend/game_controller.h"
 #include "platform/sdl/content_check.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
+#include "pretend/behaviours/media_behaviours.h"
+#include "pretend/game_controller.h"
 
 namespace Quillfern::App {
 namespace {
@@ -44,10 +44,12 @@ bool CheckContent(const Options& options, std::vector<std::string>& problems) {
   // Every sprite must draw; the built sounds belong to the shipped manifest only.
   Platform::Sdl::RenderOptions render;
   render.contentDir = dir;
-  for (auto& p : Platform::Sdl::CheckSprites(content.GetResources().GetSprites(""), render)) problems.push_back(p);
+  for (auto& p : Platform::Sdl::CheckSprites(content.GetResources().GetSprites(""), render))
+    problems.push_back(p);
   for (auto& p : Platform::Sdl::CheckDrawingSpeed(dir)) problems.push_back(p);
   if (dir == QUILLFERN_CONTENT_DIR)
-    for (auto& p : Platform::Sdl::CheckSounds(content.GetResources().GetSounds(""), QUILLFERN_SOUNDS_DIR))
+    for (auto& p :
+         Platform::Sdl::CheckSounds(content.GetResources().GetSounds(""), QUILLFERN_SOUNDS_DIR))
       problems.push_back(p);
   // The demo visit is content too: it must read as a script.
   const std::string demo = Platform::Files::Join(dir, "demo/visit.txt");
@@ -176,7 +178,8 @@ bool RunWindow(const Options& options, std::string& error) {
   if (!desktop) return false;
   // While the first scenes play, a thread draws the pictures of the others into the sprite
   // cache: the first visit of a scene after installing then reads them.
-  desktop->GetWindow().GetRenderer().DrawAhead(prepared.content->SpritesInShowOrder(), kSceneLayout);
+  desktop->GetWindow().GetRenderer().DrawAhead(prepared.content->SpritesInShowOrder(),
+                                               kSceneLayout);
 
   // Links leave the game only past the grown-ups' check.
   Platform::SystemUrlOpener systemLinks;
@@ -222,7 +225,8 @@ bool DemoInstead(Options& run) {
   if (!Platform::Files::FileExists(script)) return false;
   run.headless = true;
   run.script = script;
-  const std::string data = run.dataDir.empty() ? Platform::Files::DefaultPersistentDataPath() : run.dataDir;
+  const std::string data =
+      run.dataDir.empty() ? Platform::Files::DefaultPersistentDataPath() : run.dataDir;
   run.screenshotDir = Platform::Files::Join(data, "demo-pictures");
   run.screenshotEvery = 60;
   if (!Platform::Files::CreateDirectory(run.screenshotDir)) return false;
@@ -236,12 +240,12 @@ int RunProgram(const Options& options) {
   if (!options.exportWebAssets.empty()) {
     std::vector<std::string> problems;
     WebAssetCounts counts;
-    const bool fine = ExportWebAssets(
-        {ContentDir(options), QUILLFERN_SOUNDS_DIR, QUILLFERN_SPRITE_CACHE_DIR, options.exportWebAssets}, counts,
-        problems);
+    const bool fine = ExportWebAssets({ContentDir(options), QUILLFERN_SOUNDS_DIR,
+                                       QUILLFERN_SPRITE_CACHE_DIR, options.exportWebAssets},
+                                      counts, problems);
     for (const auto& problem : problems) std::fprintf(stderr, "supermarket: %s\n", problem.c_str());
-    std::printf("supermarket: wrote %d sprites, %d sounds and %d fonts into %s\n", counts.sprites, counts.sounds,
-                counts.fonts, options.exportWebAssets.c_str());
+    std::printf("supermarket: wrote %d sprites, %d sounds and %d fonts into %s\n", counts.sprites,
+                counts.sounds, counts.fonts, options.exportWebAssets.c_str());
     return fine ? 0 : 1;
   }
   if (options.checkContent) {
@@ -269,7 +273,8 @@ int RunProgram(const Options& options) {
     return 1;
   }
   if (!report.monkey)
-    std::printf("supermarket: ran %ld frames, ending in scene %s\n", report.frames, report.finalScene.c_str());
+    std::printf("supermarket: ran %ld frames, ending in scene %s\n", report.frames,
+                report.finalScene.c_str());
   if (!run.screenshotDir.empty() && run.screenshotEvery > 0)
     std::printf("supermarket: the pictures of the visit are in %s\n", run.screenshotDir.c_str());
   return 0;

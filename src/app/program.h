@@ -25,7 +25,8 @@ struct RunReport {
 };
 
 // Writes the frame the world shows now as a PNG; false with a reason when it cannot.
-using ScreenshotWriter = std::function<bool(Platform::World&, const std::string& path, std::string& error)>;
+using ScreenshotWriter =
+    std::function<bool(Platform::World&, const std::string& path, std::string& error)>;
 
 // The exit status: 0 on success; 1 when content, a script or a platform failed (one sentence
 // on standard error says why).

@@ -106,18 +106,21 @@ bool StartScenes(const Options& options, Platform::World& world, Platform::Conte
 }
 
 void SavePretendScenes(Platform::World& world) {
-  for (auto* controller : world.FindAll<Halvane::Pretend::PtdGameController>(false)) controller->Save();
+  for (auto* controller : world.FindAll<Halvane::Pretend::PtdGameController>(false))
+    controller->Save();
   for (auto* persisters : world.FindAll<Halvane::Serialization::GamePersisters>(true))
     persisters->Serializer().Flush();
 }
 
-NativeServicesScope::NativeServicesScope(Halvane::Native::IScreenReader& screen, Halvane::Native::INativeBridge& bridge) {
+NativeServicesScope::NativeServicesScope(Halvane::Native::IScreenReader& screen,
+                                         Halvane::Native::INativeBridge& bridge) {
   auto& services = Halvane::Native::NativeServices::Global();
   services.screen = &screen;
   services.bridge = &bridge;
   // Capture behaviours in scenes take their pictures through the device camera.
-  Halvane::Pretend::PtdScreenCapture::SetCaptureStarter(
-      [](const std::string& fileName) { return Halvane::Native::CAndroidCamera(fileName).CaptureScreen(); });
+  Halvane::Pretend::PtdScreenCapture::SetCaptureStarter([](const std::string& fileName) {
+    return Halvane::Native::CAndroidCamera(fileName).CaptureScreen();
+  });
 }
 
 NativeServicesScope::~NativeServicesScope() {

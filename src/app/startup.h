@@ -36,7 +36,8 @@ struct Prepared {
 bool Prepare(const Options& options, Prepared& prepared, std::string& error);
 
 // Loads the first scene now and the asked one, if another, at the end of the first frame.
-bool StartScenes(const Options& options, Platform::World& world, Platform::Content& content, std::string& error);
+bool StartScenes(const Options& options, Platform::World& world, Platform::Content& content,
+                 std::string& error);
 
 // A pretend scene keeps what the child did when the program stops or the child leaves it,
 // as leaving the scene would. Saves are written in the background; the program may be gone
@@ -46,7 +47,8 @@ void SavePretendScenes(Platform::World& world);
 // Sets the program's native services for one run and clears them when it ends.
 class NativeServicesScope {
  public:
-  NativeServicesScope(Halvane::Native::IScreenReader& screen, Halvane::Native::INativeBridge& bridge);
+  NativeServicesScope(Halvane::Native::IScreenReader& screen,
+                      Halvane::Native::INativeBridge& bridge);
   ~NativeServicesScope();
   NativeServicesScope(const NativeServicesScope&) = delete;
   NativeServicesScope& operator=(const NativeServicesScope&) = delete;

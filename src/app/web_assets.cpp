@@ -2,11 +2,11 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <nlohmann/json.hpp>
-#include <algorithm>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "platform/files.h"
@@ -41,7 +41,8 @@ std::string BaseName(const std::string& path) {
 }
 
 // Two names may clean up to the same file; the later one gets a number.
-std::string UniqueFile(std::set<std::string>& used, const std::string& name, const std::string& extension) {
+std::string UniqueFile(std::set<std::string>& used, const std::string& name,
+                       const std::string& extension) {
   const std::string first = WebAssetFileName(name, extension);
   std::string file = first;
   for (int n = 2; !used.insert(file).second; ++n)
@@ -49,8 +50,10 @@ std::string UniqueFile(std::set<std::string>& used, const std::string& name, con
   return file;
 }
 
-bool WriteIndex(const std::string& path, const nlohmann::ordered_json& index, std::vector<std::string>& problems) {
-  if (Platform::Files::CreateDirectory(Folder(path)) && Platform::Files::WriteText(path, index.dump(1) + "\n"))
+bool WriteIndex(const std::string& path, const nlohmann::ordered_json& index,
+                std::vector<std::string>& problems) {
+  if (Platform::Files::CreateDirectory(Folder(path)) &&
+      Platform::Files::WriteText(path, index.dump(1) + "\n"))
     return true;
   problems.push_back("cannot write " + path);
   return false;
@@ -63,12 +66,13 @@ bool MakeFolderOf(const std::string& path, std::vector<std::string>& problems) {
 }
 
 // The picture of a sprite at `width` × `height` pixels.
-bool DrawSpriteAt(Platform::Sdl::SpriteRasterizer& rasterizer, const Platform::Sprite& sprite, int width, int height,
-                  Platform::PixelImage& out, std::string& error) {
+bool DrawSpriteAt(Platform::Sdl::SpriteRasterizer& rasterizer, const Platform::Sprite& sprite,
+                  int width, int height, Platform::PixelImage& out, std::string& error) {
   Platform::Sprite sized = sprite;
   sized.size = {static_cast<float>(width), static_cast<float>(height)};
   if (!rasterizer.Rasterize(sized, 0, out, &error)) return false;
-  if (out.width != width || out.height != height) out = Platform::Sdl::ResampleImage(out, width, height);
+  if (out.width != width || out.height != height)
+    out = Platform::Sdl::ResampleImage(out, width, height);
   return true;
 }
 
@@ -76,8 +80,10 @@ bool DrawSpriteAt(Platform::Sdl::SpriteRasterizer& rasterizer, const Platform::S
 // phones would spend memory on without showing it.
 Platform::Vec2 WebPictureSize(const Platform::Sprite& sprite) {
   const float longer = std::max(sprite.size.x, sprite.size.y);
-  const float scale = std::min(std::ldexp(1.f, kWebLevel), longer > 0.f ? kMaxWebSide / longer : 1.f);
-  return {std::max(1.f, std::round(sprite.size.x * scale)), std::max(1.f, std::round(sprite.size.y * scale))};
+  const float scale =
+      std::min(std::ldexp(1.f, kWebLevel), longer > 0.f ? kMaxWebSide / longer : 1.f);
+  return {std::max(1.f, std::round(sprite.size.x * scale)),
+          std::max(1.f, std::round(sprite.size.y * scale))};
 }
 
 // The names of a manifest in its order; Resources keys its sprites and clips by them.
@@ -86,7 +92,8 @@ std::vector<std::string> ManifestNames(const std::string& contentDir, const std:
   std::string problem;
   std::vector<std::string> names;
   // A damaged manifest was reported when the resources loaded it.
-  if (!Platform::ReadContentJson(Platform::Files::Join(contentDir, file), file, manifest, problem) ||
+  if (!Platform::ReadContentJson(Platform::Files::Join(contentDir, file), file, manifest,
+                                 problem) ||
       !manifest.is_object())
     return names;
   for (const auto& item : manifest.items()) names.push_back(item.key());
@@ -109,8 +116,8 @@ void ExportSprites(const WebAssetFolders& folders, const Platform::Resources& re
     std::vector<std::uint8_t> png;
     const Platform::Vec2 side = WebPictureSize(*sprite);
     const bool drawn = Platform::Sdl::SpriteRasterizer::IsScalable(*sprite)
-                           ? DrawSpriteAt(rasterizer, *sprite, static_cast<int>(side.x), static_cast<int>(side.y),
-                                          image, error)
+                           ? DrawSpriteAt(rasterizer, *sprite, static_cast<int>(side.x),
+                                          static_cast<int>(side.y), image, error)
                            : rasterizer.Rasterize(*sprite, kWebLevel, image, &error);
     if (!drawn || !Platform::EncodePng(image, png, &error)) {
       problems.push_back(where + error);
@@ -151,8 +158,8 @@ bool RunToEnd(const std::vector<std::string>& argv, std::string& error) {
   return false;
 }
 
-void ExportSounds(const WebAssetFolders& folders, const Platform::Resources& resources, WebAssetCounts& counts,
-                  std::vector<std::string>& problems) {
+void ExportSounds(const WebAssetFolders& folders, const Platform::Resources& resources,
+                  WebAssetCounts& counts, std::vector<std::string>& problems) {
   const std::string dir = Platform::Files::Join(folders.outDir, "sounds");
   nlohmann::ordered_json index = nlohmann::ordered_json::object();
   std::set<std::string> used;
@@ -199,7 +206,8 @@ std::string LicenceOf(const std::string& fontPath) {
 }
 
 // The fonts the desktop uses for labels.
-void ExportFonts(const WebAssetFolders& folders, WebAssetCounts& counts, std::vector<std::string>& problems) {
+void ExportFonts(const WebAssetFolders& folders, WebAssetCounts& counts,
+                 std::vector<std::string>& problems) {
   const std::string dir = Platform::Files::Join(folders.outDir, "fonts");
   nlohmann::ordered_json index = nlohmann::ordered_json::object();
   for (const bool bold : {false, true}) {
@@ -212,7 +220,8 @@ void ExportFonts(const WebAssetFolders& folders, WebAssetCounts& counts, std::ve
       }
     const auto bytes = found.empty() ? std::nullopt : Platform::Files::ReadBytes(found);
     if (!bytes) {
-      problems.push_back(std::string("no ") + role + " font for labels: install fonts-comfortaa or fonts-dejavu-core");
+      problems.push_back(std::string("no ") + role +
+                         " font for labels: install fonts-comfortaa or fonts-dejavu-core");
       continue;
     }
     const std::string file = BaseName(found);
@@ -239,7 +248,8 @@ void DrawOver(Platform::PixelImage& onto, const Platform::PixelImage& picture, i
       if (tx < 0 || ty < 0 || tx >= onto.width || ty >= onto.height) continue;
       const std::uint8_t* s = &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
       std::uint8_t* d = &onto.rgba[(static_cast<std::size_t>(ty) * onto.width + tx) * 4];
-      for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>((s[c] * s[3] + d[c] * (255 - s[3]) + 127) / 255);
+      for (int c = 0; c < 3; ++c)
+        d[c] = static_cast<std::uint8_t>((s[c] * s[3] + d[c] * (255 - s[3]) + 127) / 255);
     }
 }
 
@@ -259,7 +269,8 @@ void ExportIcons(const WebAssetFolders& folders, const Platform::Resources& reso
     icon.width = icon.height = side;
     icon.rgba.resize(static_cast<std::size_t>(side) * side * 4);
     for (std::size_t i = 0; i < icon.rgba.size(); i += 4)
-      std::copy(std::begin(kIconBackground), std::end(kIconBackground), icon.rgba.begin() + static_cast<long>(i));
+      std::copy(std::begin(kIconBackground), std::end(kIconBackground),
+                icon.rgba.begin() + static_cast<long>(i));
     const int cartWidth = side * 7 / 10;
     const int cartHeight = static_cast<int>(std::lround(cartWidth * cart->size.y / cart->size.x));
     const int appleSide = side * 3 / 10;
@@ -296,7 +307,8 @@ std::string WebAssetFileName(const std::string& name, const std::string& extensi
     if (c == '/') {
       endPart(false);
     } else {
-      const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+      const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                         (c >= '0' && c <= '9') || c == '_' || c == '-';
       part += plain ? c : '_';
     }
   }
@@ -304,7 +316,8 @@ std::string WebAssetFileName(const std::string& name, const std::string& extensi
   return out + extension;
 }
 
-bool ExportWebAssets(const WebAssetFolders& folders, WebAssetCounts& counts, std::vector<std::string>& problems) {
+bool ExportWebAssets(const WebAssetFolders& folders, WebAssetCounts& counts,
+                     std::vector<std::string>& problems) {
   const std::size_t before = problems.size();
   Platform::Resources resources;
   resources.LoadFrom(folders.contentDir, problems);

@@ -1,8 +1,8 @@
 #pragma once
 // The pictures, sounds and fonts of the browser version, made from the content by the
 // desktop's own rasterizer and the sounds the build synthesised:
-//   <out>/sprites/index.json  {"<sprite>": {"file": "<name>.png", "width": W, "height": H[, "border": B]}}
-//   <out>/sounds/index.json   {"<sound>": {"file": "<name>.ogg", "seconds": S}}
+//   <out>/sprites/index.json  {"<sprite>": {"file": "<name>.png", "width": W, "height": H[,
+//   "border": B]}} <out>/sounds/index.json   {"<sound>": {"file": "<name>.ogg", "seconds": S}}
 //   <out>/fonts/index.json    {"regular": "<file>.ttf", "bold": "<file>.ttf"}
 //   <out>/icons/icon-192.png, icon-512.png   the home-screen icons, made from the game's art
 // Sprites are drawn at twice their native size (W × H) so they stay sharp on phone screens.
@@ -26,7 +26,8 @@ struct WebAssetCounts {
 
 // Writes what it can; each sprite, sound or font it cannot make is one line in `problems`,
 // and the result is false when there is any.
-bool ExportWebAssets(const WebAssetFolders& folders, WebAssetCounts& counts, std::vector<std::string>& problems);
+bool ExportWebAssets(const WebAssetFolders& folders, WebAssetCounts& counts,
+                     std::vector<std::string>& problems);
 
 // The file name an asset gets from its content name: folders stay, anything a URL would need
 // to escape becomes '_'.

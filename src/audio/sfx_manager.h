@@ -24,8 +24,8 @@ class SfxManager : public Platform::NodeScript, public IAudioManager {
 
   // `loopCount` is the number of plays (negative: endless). An unknown name or a busy pool
   // drops the request, and its callback is never called.
-  void PlaySound(const std::string& audioClipName, std::int32_t loopCount, float delay,
-                 bool isFade, CSound::Callback onStopCallback);
+  void PlaySound(const std::string& audioClipName, std::int32_t loopCount, float delay, bool isFade,
+                 CSound::Callback onStopCallback);
   void PlaySound(const SfxData& sfxData);
   void PlaySound(const std::vector<SfxData>& sfxData);
   // Case-sensitive name; with `isFade` the sources fade out at `delay` volume units a second.

@@ -14,7 +14,9 @@ HalvaneEngine::~HalvaneEngine() {
   if (s_instance == this) s_instance = nullptr;
 }
 
-void HalvaneEngine::Reflect(Platform::FieldVisitor& v) { v("m_systemTemplates", m_systemTemplates); }
+void HalvaneEngine::Reflect(Platform::FieldVisitor& v) {
+  v("m_systemTemplates", m_systemTemplates);
+}
 
 void HalvaneEngine::Awake() {
   if (s_instance) {

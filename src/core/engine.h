@@ -42,8 +42,12 @@ class HalvaneEngine : public Platform::NodeScript {
   }
   const std::vector<ISystem*>& Systems() const { return m_systems; }
 
-  void AddGlobalObserver(Generic::IObserver<>* observer) { m_globalMessenger.AddObserver(observer); }
-  void RemoveGlobalObserver(Generic::IObserver<>* observer) { m_globalMessenger.RemoveObserver(observer); }
+  void AddGlobalObserver(Generic::IObserver<>* observer) {
+    m_globalMessenger.AddObserver(observer);
+  }
+  void RemoveGlobalObserver(Generic::IObserver<>* observer) {
+    m_globalMessenger.RemoveObserver(observer);
+  }
   template <class T>
   void BroadcastGlobalEvent(const T& ev) {
     m_globalMessenger.BroadcastMessage<T>(ev);

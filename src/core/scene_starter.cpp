@@ -7,14 +7,17 @@
 
 namespace Halvane::Core {
 
-void SceneStarter::Reflect(Platform::FieldVisitor& v) { v("m_sceneControllerObjs", m_sceneControllerObjs); }
+void SceneStarter::Reflect(Platform::FieldVisitor& v) {
+  v("m_sceneControllerObjs", m_sceneControllerObjs);
+}
 
 void SceneStarter::Start() {
   m_engine = HalvaneEngine::Instance();
   for (Platform::Node* node : m_sceneControllerObjs) {
     ISceneController* controller = node ? node->GetComponent<ISceneController>() : nullptr;
     if (!controller) {
-      Platform::Log::Error("scene controller objects " + (node ? node->Name() : std::string("(none)")) +
+      Platform::Log::Error("scene controller objects " +
+                           (node ? node->Name() : std::string("(none)")) +
                            " is not a scene controller");
       continue;
     }

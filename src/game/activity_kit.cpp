@@ -3,8 +3,8 @@
 #include "audio/sfx_manager.h"
 #include "game/constants.h"
 #include "game/game_system.h"
-#include "platform/node.h"
 #include "platform/layout_rect.h"
+#include "platform/node.h"
 #include "platform/ui_components.h"
 #include "platform/world.h"
 #include "pretend/ptd_object.h"
@@ -27,11 +27,13 @@ float ActivityKit::PlaceShelf(Platform::LayoutRect& bg) {
   bg.SetAnchoredPosition({moveLimitX + Constants::BgOffsetX, bg.AnchoredPosition().y});
   const Platform::World* world = bg.GetNode()->GetWorld();
   const Platform::Vec2 screen = world ? world->ScreenSize() : Platform::Vec2{};
-  if (screen.y > 0.f && screen.x / screen.y > kWideAspect) bg.SetLocalScale({1.f, kWideScaleY, bg.LocalScale().z});
+  if (screen.y > 0.f && screen.x / screen.y > kWideAspect)
+    bg.SetLocalScale({1.f, kWideScaleY, bg.LocalScale().z});
   return moveLimitX;
 }
 
-bool ActivityKit::StepGlide(std::optional<Halvane::Generic::CLerp>& lerper, Platform::LayoutRect& rt, float dt) {
+bool ActivityKit::StepGlide(std::optional<Halvane::Generic::CLerp>& lerper,
+                            Platform::LayoutRect& rt, float dt) {
   if (!lerper) return false;
   Platform::Vec2 cur;
   if (lerper->IsLerping(dt, cur)) {
@@ -42,26 +44,28 @@ bool ActivityKit::StepGlide(std::optional<Halvane::Generic::CLerp>& lerper, Plat
   return true;
 }
 
-Halvane::Generic::CLerp ActivityKit::GlideFromHere(const Platform::LayoutRect& rt, Platform::Vec2 to,
-                                                   float duration) {
+Halvane::Generic::CLerp ActivityKit::GlideFromHere(const Platform::LayoutRect& rt,
+                                                   Platform::Vec2 to, float duration) {
   return Halvane::Generic::CLerp(rt.AnchoredPosition(), to, duration);
 }
 
-void ActivityKit::GlideToNextSection(std::optional<Halvane::Generic::CLerp>& lerper, Platform::LayoutRect* bg,
-                                     float targetX, float duration, Halvane::Pretend::PtdObject* owner,
-                                     const std::string& tweenId, Halvane::Audio::SfxManager* sfx) {
+void ActivityKit::GlideToNextSection(std::optional<Halvane::Generic::CLerp>& lerper,
+                                     Platform::LayoutRect* bg, float targetX, float duration,
+                                     Halvane::Pretend::PtdObject* owner, const std::string& tweenId,
+                                     Halvane::Audio::SfxManager* sfx) {
   if (bg) lerper = GlideFromHere(*bg, {targetX, 0.f}, duration);
   if (owner && owner->Tweener) owner->Tweener->PlayExistingTween(tweenId, {});
   PlaySfxOnce(sfx, Constants::SfxDone);
 }
 
-std::unique_ptr<Halvane::Tween::CTweenScale> ActivityKit::StartPulse(Platform::Node* node, float duration,
-                                                                    int loopCount) {
+std::unique_ptr<Halvane::Tween::CTweenScale> ActivityKit::StartPulse(Platform::Node* node,
+                                                                     float duration,
+                                                                     int loopCount) {
   const Platform::Vec3 scale = node->Rect().LocalScale();
   auto tween = std::make_unique<Halvane::Tween::CTweenScale>(
       node, Platform::Vec2{scale.x * kPulseScale, scale.y * kPulseScale}, duration,
-      Halvane::Tween::LoopData(loopCount, Halvane::Tween::Loop::Yoyo), 0.f, Halvane::Tween::Easing::Linear,
-      Halvane::Tween::TargetType::LayoutRect);
+      Halvane::Tween::LoopData(loopCount, Halvane::Tween::Loop::Yoyo), 0.f,
+      Halvane::Tween::Easing::Linear, Halvane::Tween::TargetType::LayoutRect);
   tween->Play();
   return tween;
 }
@@ -71,7 +75,8 @@ void ActivityKit::StepTween(std::unique_ptr<Halvane::Tween::CTweenScale>& tween,
 }
 
 std::unique_ptr<Halvane::UI::CGestureHandler> ActivityKit::MakeDragHandler(
-    Platform::Node& node, const void* owner, std::function<void(const Halvane::UI::SwipeEventData&)> onStart,
+    Platform::Node& node, const void* owner,
+    std::function<void(const Halvane::UI::SwipeEventData&)> onStart,
     std::function<void(const Halvane::UI::SwipeEventData&)> onSwiping,
     std::function<void(const Halvane::UI::SwipeEventData&)> onEnd) {
   auto handler = std::make_unique<Halvane::UI::CGestureHandler>(node);

@@ -46,30 +46,36 @@ struct ActivityKit {
 
   // Applies one step of `lerper` to the anchored position of `rt`. The glide is dropped once it
   // has ended; true on the call that drops it.
-  static bool StepGlide(std::optional<Halvane::Generic::CLerp>& lerper, Platform::LayoutRect& rt, float dt);
+  static bool StepGlide(std::optional<Halvane::Generic::CLerp>& lerper, Platform::LayoutRect& rt,
+                        float dt);
   // A glide of the anchored position of `rt` from where it is now.
-  static Halvane::Generic::CLerp GlideFromHere(const Platform::LayoutRect& rt, Platform::Vec2 to, float duration);
+  static Halvane::Generic::CLerp GlideFromHere(const Platform::LayoutRect& rt, Platform::Vec2 to,
+                                               float duration);
 
   // The shelf glides from where it is to (targetX, 0), the owner's tween plays and the section
   // sound rings.
-  static void GlideToNextSection(std::optional<Halvane::Generic::CLerp>& lerper, Platform::LayoutRect* bg,
-                                 float targetX, float duration, Halvane::Pretend::PtdObject* owner,
-                                 const std::string& tweenId, Halvane::Audio::SfxManager* sfx);
+  static void GlideToNextSection(std::optional<Halvane::Generic::CLerp>& lerper,
+                                 Platform::LayoutRect* bg, float targetX, float duration,
+                                 Halvane::Pretend::PtdObject* owner, const std::string& tweenId,
+                                 Halvane::Audio::SfxManager* sfx);
 
   // A linear scale to 1.05 times the node's scale over `duration` and back, for `loopCount`
   // further passes (negative: without end). Already playing.
-  static std::unique_ptr<Halvane::Tween::CTweenScale> StartPulse(Platform::Node* node, float duration, int loopCount);
+  static std::unique_ptr<Halvane::Tween::CTweenScale> StartPulse(Platform::Node* node,
+                                                                 float duration, int loopCount);
   // Advances the tween and drops it once it has nothing more to play.
   static void StepTween(std::unique_ptr<Halvane::Tween::CTweenScale>& tween, float dt);
 
   // A draggable gesture handler on `node` calling the three listeners of `owner`.
   static std::unique_ptr<Halvane::UI::CGestureHandler> MakeDragHandler(
-      Platform::Node& node, const void* owner, std::function<void(const Halvane::UI::SwipeEventData&)> onStart,
+      Platform::Node& node, const void* owner,
+      std::function<void(const Halvane::UI::SwipeEventData&)> onStart,
       std::function<void(const Halvane::UI::SwipeEventData&)> onSwiping,
       std::function<void(const Halvane::UI::SwipeEventData&)> onEnd);
 
   // The game system's sound-effect manager; null (with an error line) without a game system.
-  static Halvane::Audio::SfxManager* Sfx(Halvane::Core::ISceneStarter* sceneStarter, const Platform::Node& requester);
+  static Halvane::Audio::SfxManager* Sfx(Halvane::Core::ISceneStarter* sceneStarter,
+                                         const Platform::Node& requester);
 };
 
 }  // namespace Quillfern::Supermarket

@@ -39,14 +39,15 @@ int QGRAisleData::GetGroceryItemIndex(const std::string& id) const {
   return -1;
 }
 
-std::vector<GroceryItemData> QGRAisleData::GetRandomGroceryItems(int count, const std::string& exception) const {
+std::vector<GroceryItemData> QGRAisleData::GetRandomGroceryItems(
+    int count, const std::string& exception) const {
   std::vector<int> excluded;
   if (!exception.empty()) {
     const int index = GetGroceryItemIndex(exception);
     if (index >= 0) excluded.push_back(index);
   }
-  const auto indices =
-      Halvane::MathExtensions::GetUniqueRandomValue(0, static_cast<int>(GroceryItems.size()), count, excluded);
+  const auto indices = Halvane::MathExtensions::GetUniqueRandomValue(
+      0, static_cast<int>(GroceryItems.size()), count, excluded);
   std::vector<GroceryItemData> out;
   out.reserve(indices.size());
   for (int index : indices) out.push_back(GroceryItems[static_cast<std::size_t>(index)]);
@@ -62,8 +63,10 @@ std::string Util::GetDisplayTotal(const std::string& total, int max) {
       digits.insert(digits.begin(), '0');
   }
   // Before the last two digits, so that wide amounts still read as dollars and cents.
-  if (max >= 3) digits.insert(digits.size() - 2, ".");
-  else if (!digits.empty()) digits.insert(1, ".");
+  if (max >= 3)
+    digits.insert(digits.size() - 2, ".");
+  else if (!digits.empty())
+    digits.insert(1, ".");
   return "$" + digits;
 }
 

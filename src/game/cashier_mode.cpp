@@ -38,7 +38,8 @@ bool Overlaps(const Platform::LayoutRect& a, const Platform::LayoutRect* b) {
 }
 
 template <class Bag>
-Bag* Populate(const Platform::NodeTemplate* tpl, Platform::LayoutRect* group, const Platform::Node& requester) {
+Bag* Populate(const Platform::NodeTemplate* tpl, Platform::LayoutRect* group,
+              const Platform::Node& requester) {
   Platform::Node* node = tpl && group ? Platform::Instantiate(*tpl, group->GetNode()) : nullptr;
   Bag* bag = node ? node->GetComponent<Bag>() : nullptr;
   if (!bag) Platform::Log::Error(requester.Path() + ": a bag template or its group is missing");
@@ -80,7 +81,8 @@ void QGRCashierMode::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
     m_system->ClearCurrentGroceries();
   }
   // With nothing to check out the scene idles, as the scanner does.
-  if (m_unstampedBags.empty() && m_aisleData) Platform::Log::Error(GetNode()->Path() + ": no groceries to check out");
+  if (m_unstampedBags.empty() && m_aisleData)
+    Platform::Log::Error(GetNode()->Path() + ": no groceries to check out");
   MoveUnstampedBag();
   PlaySfxOnce(m_sfxManager, Constants::SfxVoiceCheckoutRegister);
 }
@@ -132,13 +134,15 @@ bool QGRCashierMode::IsBagPlacedOnScale(const QGRCashierBag& bag) {
   choices.emplace_back(bag.Id, bag.Sprite());
   Halvane::ListExt::Shuffle(choices);
   if (choices.size() > m_selectors.size()) {
-    Platform::Log::Error(GetNode()->Path() + ": " + std::to_string(choices.size()) + " price tags for " +
-                         std::to_string(m_selectors.size()) + " selectors");
+    Platform::Log::Error(GetNode()->Path() + ": " + std::to_string(choices.size()) +
+                         " price tags for " + std::to_string(m_selectors.size()) + " selectors");
     // The right tag must be among those shown, or the bag could never be tagged.
     const auto own = std::find_if(choices.begin(), choices.end(),
                                   [&](const Halvane::SpriteData& c) { return c.m_id == bag.Id; });
-    if (!m_selectors.empty() && own - choices.begin() >= static_cast<std::ptrdiff_t>(m_selectors.size()))
-      std::iter_swap(own, choices.begin() + Halvane::MathExtensions::GetRandom().Next(0, static_cast<int>(m_selectors.size())));
+    if (!m_selectors.empty() &&
+        own - choices.begin() >= static_cast<std::ptrdiff_t>(m_selectors.size()))
+      std::iter_swap(own, choices.begin() + Halvane::MathExtensions::GetRandom().Next(
+                                                0, static_cast<int>(m_selectors.size())));
   }
   for (std::size_t i = 0; i < choices.size() && i < m_selectors.size(); ++i)
     m_selectors[i]->SetData(choices[i].m_id, choices[i].m_sprite);
@@ -241,7 +245,9 @@ void QGRCashierBagBase::GlideTo(Platform::Vec2 from, Platform::Vec2 to, float du
   m_lerper.emplace(from, to, duration);
 }
 
-void QGRCashierBagBase::SetMoveOnConveyor(float duration) { GlideTo(m_posInit, m_posConveyorEnd, duration); }
+void QGRCashierBagBase::SetMoveOnConveyor(float duration) {
+  GlideTo(m_posInit, m_posConveyorEnd, duration);
+}
 
 void QGRCashierBag::Reflect(Platform::FieldVisitor& v) {
   v("m_stamp", m_stamp);
@@ -252,7 +258,8 @@ void QGRCashierBag::Reflect(Platform::FieldVisitor& v) {
   v("m_posEnd", m_posEnd);
 }
 
-void QGRCashierBag::InitCashierBag(QGRCashierMode* cashierMode, std::string id, const Platform::Sprite* sprite) {
+void QGRCashierBag::InitCashierBag(QGRCashierMode* cashierMode, std::string id,
+                                   const Platform::Sprite* sprite) {
   Id = std::move(id);
   InitBag(cashierMode, sprite);
 }
@@ -261,7 +268,9 @@ bool QGRCashierBag::IsDraggable() const {
   return !m_lerper && !m_hasScaled && m_controller && m_controller->IsCurrent(*this);
 }
 
-const Platform::Sprite* QGRCashierBag::Sprite() const { return m_content ? m_content->GetSprite() : nullptr; }
+const Platform::Sprite* QGRCashierBag::Sprite() const {
+  return m_content ? m_content->GetSprite() : nullptr;
+}
 
 void QGRCashierBag::OnRelease() {
   m_hasScaled = m_controller->IsBagPlacedOnScale(*this);
@@ -294,13 +303,15 @@ void QGRCashierBagStamped::Reflect(Platform::FieldVisitor& v) {
   v("m_posPlasticBag", m_posPlasticBag);
 }
 
-void QGRCashierBagStamped::InitCashierBagStamped(QGRCashierMode* cashierMode, const Platform::Sprite* sprite) {
+void QGRCashierBagStamped::InitCashierBagStamped(QGRCashierMode* cashierMode,
+                                                 const Platform::Sprite* sprite) {
   InitBag(cashierMode, sprite);
 }
 
 // Not while it shrinks into the plastic bag either: a second drop would insert it twice.
 bool QGRCashierBagStamped::IsDraggable() const {
-  return !m_lerper && !m_isPlacedOnRegister && !m_tweenScale && m_controller && m_controller->IsCurrent(*this);
+  return !m_lerper && !m_isPlacedOnRegister && !m_tweenScale && m_controller &&
+         m_controller->IsCurrent(*this);
 }
 
 void QGRCashierBagStamped::OnRelease() {
@@ -315,7 +326,8 @@ void QGRCashierBagStamped::OnRelease() {
   if (!inPlastic) return;
   m_tweenScale = std::make_unique<Halvane::Tween::CTweenScale>(
       "shrink", Halvane::Tween::TargetType::LayoutRect, GetNode(),
-      std::vector<Halvane::Tween::ScaleData>{{Platform::Vec2{0.f, 0.f}, kShrinkTime, Halvane::Tween::Easing::Linear, 0.f}});
+      std::vector<Halvane::Tween::ScaleData>{
+          {Platform::Vec2{0.f, 0.f}, kShrinkTime, Halvane::Tween::Easing::Linear, 0.f}});
   m_tweenScale->Start();
 }
 
@@ -354,7 +366,8 @@ void QGRCashierSelector::OnTap() {
   if (m_highlight) {
     m_tweenHighlight = std::make_unique<Halvane::Tween::CTweenFade>(
         "highlight", Halvane::Tween::TargetType::Image, m_highlight->GetNode(),
-        std::vector<Halvane::Tween::FadeData>{{1.f, kFlashTime, Halvane::Tween::Easing::Linear, 0.f}},
+        std::vector<Halvane::Tween::FadeData>{
+            {1.f, kFlashTime, Halvane::Tween::Easing::Linear, 0.f}},
         Halvane::Tween::LoopData(1, Halvane::Tween::Loop::Yoyo), false);
     m_tweenHighlight->Start();
   }

@@ -14,8 +14,8 @@
 #include "platform/resources.h"
 #include "platform/scene_loader.h"
 #include "platform/world.h"
-#include "util/math_extensions.h"
 #include "pretend/ptd_persister.h"
+#include "util/math_extensions.h"
 
 namespace Quillfern::Supermarket {
 
@@ -40,7 +40,8 @@ void QGRSystem::StartSystem(Halvane::Core::HalvaneEngine* gameEngine) {
   PtdSystem::StartSystem(gameEngine);
   if (gameEngine) {
     m_persisters = gameEngine->GetSystem<Halvane::Serialization::GamePersisters>();
-    m_ptdPersister = m_persisters ? m_persisters->GetPersister<Halvane::Pretend::PtdPersister>() : nullptr;
+    m_ptdPersister =
+        m_persisters ? m_persisters->GetPersister<Halvane::Pretend::PtdPersister>() : nullptr;
     if (auto* audio = gameEngine->GetSystem<Halvane::Audio::AudioSystem>())
       m_sfxManager = audio->GetManager<Halvane::Audio::SfxManager>();
     if (m_sfxManager && m_ptdPersister) m_sfxManager->SetVolume(m_ptdPersister->SoundVolume());
@@ -67,7 +68,8 @@ QGRAisleData* QGRSystem::GetAisleData(const std::string& id) {
   Platform::World* world = GetWorld();
   const Platform::Resources* resources = world ? world->GetServices().resources : nullptr;
   std::string problem;
-  const Platform::NodeTemplate* tpl = resources ? resources->GetTemplate("aisledata/" + id, &problem) : nullptr;
+  const Platform::NodeTemplate* tpl =
+      resources ? resources->GetTemplate("aisledata/" + id, &problem) : nullptr;
   // The template's own script, shared by every scene: no copy is made.
   QGRAisleData* data = tpl && tpl->Root() ? tpl->Root()->GetComponent<QGRAisleData>() : nullptr;
   if (!data) {
@@ -109,7 +111,8 @@ std::vector<GroceryItemData> QGRSystem::GetCurrentGroceries() const {
   return all;
 }
 
-std::vector<GroceryItemData> QGRSystem::GetCurrentGroceries(const QGRAisleData& aisleData, bool canRandom) const {
+std::vector<GroceryItemData> QGRSystem::GetCurrentGroceries(const QGRAisleData& aisleData,
+                                                            bool canRandom) const {
   const auto carted = m_currentGroceries.find(aisleData.Id);
   if (carted == m_currentGroceries.end()) {
     if (canRandom) return aisleData.GetRandomGroceryItems(5, "");
@@ -151,7 +154,8 @@ void QGRSystem::AddRateCounter() {
   if (m_persisters) m_persisters->SaveAll();
 }
 
-QGRSystem* FindGameSystem(Halvane::Core::ISceneStarter* sceneStarter, const Platform::Node& requester) {
+QGRSystem* FindGameSystem(Halvane::Core::ISceneStarter* sceneStarter,
+                          const Platform::Node& requester) {
   Halvane::Core::HalvaneEngine* engine = sceneStarter ? sceneStarter->Engine() : nullptr;
   QGRSystem* system = engine ? engine->GetSystem<QGRSystem>() : nullptr;
   if (!system) Platform::Log::Error(requester.Path() + ": no game system");
@@ -190,7 +194,8 @@ void QGRSelectCashier::Reflect(Platform::FieldVisitor& v) {
   v("m_aisleId", m_aisleId);
 }
 
-bool QGRSelectCashier::OnReceiveEvent(const Halvane::Pretend::BaseSenderEv& ev, Halvane::Pretend::EventScope scope) {
+bool QGRSelectCashier::OnReceiveEvent(const Halvane::Pretend::BaseSenderEv& ev,
+                                      Halvane::Pretend::EventScope scope) {
   PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive() || !m_aisleEv.Matches(ev, scope, false)) return false;
   if (m_system) m_system->SetSelectedAisle(m_aisleId);
@@ -214,7 +219,8 @@ void QGRClearGroceries::InitComponent(Halvane::Core::ISceneStarter* sceneStarter
   if (m_cleanAtStart && m_system) m_system->ClearCurrentGroceries();
 }
 
-bool QGRClearGroceries::OnReceiveEvent(const Halvane::Pretend::BaseSenderEv& ev, Halvane::Pretend::EventScope scope) {
+bool QGRClearGroceries::OnReceiveEvent(const Halvane::Pretend::BaseSenderEv& ev,
+                                       Halvane::Pretend::EventScope scope) {
   PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive() || !m_shouldClearEv.Matches(ev, scope, false)) return false;
   Platform::Log::Info("clear groceries");

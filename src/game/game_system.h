@@ -32,7 +32,8 @@ namespace Quillfern::Supermarket {
 
 struct GrocerySaveData {
   GrocerySaveData() = default;
-  GrocerySaveData(std::string id, std::string aisleId) : Id(std::move(id)), AisleId(std::move(aisleId)) {}
+  GrocerySaveData(std::string id, std::string aisleId)
+      : Id(std::move(id)), AisleId(std::move(aisleId)) {}
   void Reflect(Platform::FieldVisitor& v);
 
   std::string Id;
@@ -66,18 +67,23 @@ class QGRSystem : public Halvane::Pretend::PtdSystem {
   void AddCurrentGrocery(const std::string& aisle, const std::string& item);
   void ClearCurrentGroceries();
   std::vector<GroceryItemData> GetCurrentGroceries() const;
-  std::vector<GroceryItemData> GetCurrentGroceries(const QGRAisleData& aisleData, bool canRandom) const;
+  std::vector<GroceryItemData> GetCurrentGroceries(const QGRAisleData& aisleData,
+                                                   bool canRandom) const;
   int GetCurrentGroceriesTotal(const std::string& aisleID) const;
   int GetGroceriesCount(const std::vector<std::string>& aisleIds) const;
   int GetIncrementalGroceriesCount() const;
 
   std::optional<IncrementalMapData>& SelectedIncrementalMap() { return m_selectedIncrementalMap; }
-  const std::optional<IncrementalMapData>& SelectedIncrementalMap() const { return m_selectedIncrementalMap; }
+  const std::optional<IncrementalMapData>& SelectedIncrementalMap() const {
+    return m_selectedIncrementalMap;
+  }
   bool HasEnteredMap = false;
 
   bool IsSoundOn() const;
   void SetIsSoundOn(bool on);
-  const std::string& MoreGamesLink() const { return IsAmazon() ? m_moreGamesAmazon : m_moreGamesAndroid; }
+  const std::string& MoreGamesLink() const {
+    return IsAmazon() ? m_moreGamesAmazon : m_moreGamesAndroid;
+  }
   // One more good moment for the rate dialog, and every file saved.
   void AddRateCounter();
 
@@ -103,7 +109,8 @@ class QGRSystem : public Halvane::Pretend::PtdSystem {
 
 // The game system of the engine behind `sceneStarter`; null, with an error line naming
 // `requester`, when there is none.
-QGRSystem* FindGameSystem(Halvane::Core::ISceneStarter* sceneStarter, const Platform::Node& requester);
+QGRSystem* FindGameSystem(Halvane::Core::ISceneStarter* sceneStarter,
+                          const Platform::Node& requester);
 // One play of a sound effect after `delay` seconds; nothing without a manager.
 void PlaySfxOnce(Halvane::Audio::SfxManager* sfx, const std::string& id, float delay = 0.f);
 
@@ -126,7 +133,8 @@ class QGRSystemBehaviour : public Halvane::Pretend::PtdComponentActive {
 // Chooses the aisle the checkout scenes will use.
 class QGRSelectCashier : public QGRSystemBehaviour {
  public:
-  bool OnReceiveEvent(const Halvane::Pretend::BaseSenderEv& ev, Halvane::Pretend::EventScope scope) override;
+  bool OnReceiveEvent(const Halvane::Pretend::BaseSenderEv& ev,
+                      Halvane::Pretend::EventScope scope) override;
   void ListReceivers(Halvane::Pretend::Listening& out) const override;
   void Reflect(Platform::FieldVisitor& v) override;
 
@@ -139,7 +147,8 @@ class QGRClearGroceries : public QGRSystemBehaviour {
  public:
   void InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
                      Halvane::Pretend::IGameController* gameController) override;
-  bool OnReceiveEvent(const Halvane::Pretend::BaseSenderEv& ev, Halvane::Pretend::EventScope scope) override;
+  bool OnReceiveEvent(const Halvane::Pretend::BaseSenderEv& ev,
+                      Halvane::Pretend::EventScope scope) override;
   void ListReceivers(Halvane::Pretend::Listening& out) const override;
   void Reflect(Platform::FieldVisitor& v) override;
 

@@ -18,8 +18,8 @@ constexpr float kDropAreaFactor = 8.f;
 QGRGroceryItemBase::QGRGroceryItemBase() = default;
 QGRGroceryItemBase::~QGRGroceryItemBase() = default;
 
-void QGRGroceryItemBase::InitItem(IGroceryMode* controller, Platform::Node* parent, Platform::LayoutRect* cart,
-                                  std::string id) {
+void QGRGroceryItemBase::InitItem(IGroceryMode* controller, Platform::Node* parent,
+                                  Platform::LayoutRect* cart, std::string id) {
   m_controller = controller;
   m_parent = parent;
   m_cart = cart;
@@ -36,7 +36,8 @@ void QGRGroceryItemBase::InitItem(IGroceryMode* controller, Platform::Node* pare
   IsDraggable = true;
 }
 
-bool StepGlide(std::optional<Halvane::Generic::CLerp>& lerper, Platform::LayoutRect& rect, float dt) {
+bool StepGlide(std::optional<Halvane::Generic::CLerp>& lerper, Platform::LayoutRect& rect,
+               float dt) {
   if (!lerper) return false;
   Platform::Vec2 cur;
   if (lerper->IsLerping(dt, cur)) {
@@ -56,7 +57,9 @@ Platform::CenterRect GroceryDropRect(const Platform::LayoutRect& rect) {
 
 Platform::CenterRect QGRGroceryItemBase::Rect() const { return GroceryDropRect(*m_layoutRect); }
 
-const Platform::Sprite* QGRGroceryItemBase::Sprite() const { return m_image ? m_image->GetSprite() : nullptr; }
+const Platform::Sprite* QGRGroceryItemBase::Sprite() const {
+  return m_image ? m_image->GetSprite() : nullptr;
+}
 
 void QGRGroceryItemBase::StartGlide(Platform::Vec2 to) {
   m_lerper.emplace(m_layoutRect->AnchoredPosition(), to, kGlideTime);
@@ -89,7 +92,8 @@ void QGRGroceryItemBase::OnEndSwipe(const Halvane::UI::SwipeEventData&) {
 }
 
 void QGRGroceryItem::OnCarted() {
-  const Platform::Vec2 cartSize = m_cart ? Platform::Vec2{m_cart->Width(), m_cart->Height()} : Platform::Vec2{};
+  const Platform::Vec2 cartSize =
+      m_cart ? Platform::Vec2{m_cart->Width(), m_cart->Height()} : Platform::Vec2{};
   StartGlide(Util::GetRandomPos({cartSize.x / 3.f, cartSize.y * 0.5f}));
 }
 

@@ -23,7 +23,8 @@ Platform::CenterRect GroceryDropRect(const Platform::LayoutRect& rect);
 
 // Moves `rect` along a running glide; the glide is dropped once it has ended. True on the
 // step that drops it.
-bool StepGlide(std::optional<Halvane::Generic::CLerp>& lerper, Platform::LayoutRect& rect, float dt);
+bool StepGlide(std::optional<Halvane::Generic::CLerp>& lerper, Platform::LayoutRect& rect,
+               float dt);
 
 class IGroceryItem {
  public:
@@ -47,7 +48,8 @@ class QGRGroceryItemBase : public Platform::NodeScript, public IGroceryItem {
   QGRGroceryItemBase();
   ~QGRGroceryItemBase() override;
 
-  void InitItem(IGroceryMode* controller, Platform::Node* parent, Platform::LayoutRect* cart, std::string id);
+  void InitItem(IGroceryMode* controller, Platform::Node* parent, Platform::LayoutRect* cart,
+                std::string id);
   // The rack's tick: advances the glide.
   void UpdateItem(float dt);
 

@@ -50,14 +50,15 @@ void QGRListShopInventory::OnSetInventory(const std::string& id, const Platform:
 }
 
 bool QGRListShopInventory::Contains(const std::string& id) const {
-  return std::any_of(m_items.begin(), m_items.end(),
-                     [&](const QGRListShopInventoryItem* e) { return Halvane::StringExt::IsEqual(e->Id(), id); });
+  return std::any_of(m_items.begin(), m_items.end(), [&](const QGRListShopInventoryItem* e) {
+    return Halvane::StringExt::IsEqual(e->Id(), id);
+  });
 }
 
 void QGRListShopInventory::OnCarted(const std::string& id) {
-  const auto found = std::find_if(m_items.begin(), m_items.end(), [&](const QGRListShopInventoryItem* e) {
-    return Halvane::StringExt::IsEqual(e->Id(), id);
-  });
+  const auto found = std::find_if(
+      m_items.begin(), m_items.end(),
+      [&](const QGRListShopInventoryItem* e) { return Halvane::StringExt::IsEqual(e->Id(), id); });
   if (found == m_items.end()) return;
   (*found)->Show(false);
   m_items.erase(found);
@@ -70,7 +71,8 @@ void QGRListShopSegment::Reflect(Platform::FieldVisitor& v) { v("m_maxItem", m_m
 void QGRListShopSegment::InitSegment(QGRListShop* controller) {
   m_controller = controller;
   m_racks = GetNode()->GetComponentsInChildren<QGRGroceryRack>(true);
-  const auto drawn = Halvane::MathExtensions::GetUniqueRandomValue(0, static_cast<int>(m_racks.size()), m_maxItem);
+  const auto drawn =
+      Halvane::MathExtensions::GetUniqueRandomValue(0, static_cast<int>(m_racks.size()), m_maxItem);
   for (int index : drawn) {
     const std::string& id = m_racks[static_cast<std::size_t>(index)]->m_id;
     if (m_controller) m_controller->SetInventoryItem(id);
@@ -116,7 +118,8 @@ void QGRListShop::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
 void QGRListShop::SetInventoryItem(const std::string& id) {
   const GroceryItemData* grocery = m_aisleData ? m_aisleData->GetGroceryItem(id) : nullptr;
   // An unknown grocery still takes its entry, without a picture, so the list keeps its length.
-  if (!grocery) Platform::Log::Error(GetNode()->Path() + ": no grocery " + id + " in aisle " + m_aisleId);
+  if (!grocery)
+    Platform::Log::Error(GetNode()->Path() + ": no grocery " + id + " in aisle " + m_aisleId);
   if (m_inventory) m_inventory->OnSetInventory(id, grocery ? grocery->Sprite : nullptr);
 }
 
@@ -131,11 +134,12 @@ bool QGRListShop::IsInCart(const IGroceryItem& item) {
 
 void QGRListShop::SetNextSegment() {
   ++m_segmentIdx;
-  if (m_segmentIdx >= static_cast<int>(m_segments.size()) || !m_segments[static_cast<std::size_t>(m_segmentIdx)])
+  if (m_segmentIdx >= static_cast<int>(m_segments.size()) ||
+      !m_segments[static_cast<std::size_t>(m_segmentIdx)])
     return;
   m_segments[static_cast<std::size_t>(m_segmentIdx)]->Show(true);
-  ActivityKit::GlideToNextSection(m_lerperBg, m_bgGroup, m_segmentMovementRatio * -m_moveLimitX, kSegmentGlideTime,
-                                  Owner(), m_tweenMoveId, m_sfxManager);
+  ActivityKit::GlideToNextSection(m_lerperBg, m_bgGroup, m_segmentMovementRatio * -m_moveLimitX,
+                                  kSegmentGlideTime, Owner(), m_tweenMoveId, m_sfxManager);
 }
 
 void QGRListShop::UpdateComponent(float dt) {

@@ -1,8 +1,8 @@
 #include "game/map_menu.h"
 
 #include "core/engine.h"
-#include "game/constants.h"
 #include "game/activity_kit.h"
+#include "game/constants.h"
 #include "platform/log.h"
 #include "platform/ui_components.h"
 #include "platform/world.h"
@@ -73,7 +73,8 @@ void QGRIncrementalMap::SelectAisle(const std::string& sceneId, const std::strin
       LoadScene(*this, sceneId);
     } else if (m_alert) {
       m_alert->Show(true)
-          .SetDescription("You already have " + std::to_string(Constants::IncrementalMaxPerAisleItem) +
+          .SetDescription("You already have " +
+                          std::to_string(Constants::IncrementalMaxPerAisleItem) +
                           " items from this lane in your cart! Time for another lane!")
           .BindYes([this] { PlayButtonSound(); });
     }
@@ -90,13 +91,12 @@ void QGRIncrementalMap::SelectCashier() {
   if (m_alert)
     m_alert->Show(true)
         .SetTitle("Empty cart!")
-        .SetDescription("Your cart is empty! Choose a lane and do some shopping before checking out!")
+        .SetDescription(
+            "Your cart is empty! Choose a lane and do some shopping before checking out!")
         .BindYes([this] { PlayButtonSound(); });
 }
 
-void QGRIncrementalMap::PlayButtonSound() {
-  PlaySfxOnce(m_sfxManager, Constants::SfxPop);
-}
+void QGRIncrementalMap::PlayButtonSound() { PlaySfxOnce(m_sfxManager, Constants::SfxPop); }
 
 // --- lady ------------------------------------------------------------------------------------
 
@@ -186,7 +186,8 @@ void ButtonPressMenu::Update(float dt) {
   if (m_tweener) m_tweener->Update(dt);
 }
 
-void ButtonPressMenu::OnPointerEvent(Platform::PointerEventKind kind, const Platform::PointerEventData&) {
+void ButtonPressMenu::OnPointerEvent(Platform::PointerEventKind kind,
+                                     const Platform::PointerEventData&) {
   if (!m_tweener) return;
   if (kind == Platform::PointerEventKind::PointerDown) {
     m_tweener->Stop();

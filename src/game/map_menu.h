@@ -131,7 +131,8 @@ class ButtonPressMenu : public Platform::NodeScript, public Platform::PointerRec
 
   void Start() override;
   void Update(float dt) override;
-  void OnPointerEvent(Platform::PointerEventKind kind, const Platform::PointerEventData& data) override;
+  void OnPointerEvent(Platform::PointerEventKind kind,
+                      const Platform::PointerEventData& data) override;
 
  private:
   std::unique_ptr<Halvane::Tween::CTweenChainer> m_tweener;

@@ -102,9 +102,10 @@ void QGRCashierRegister::OnTapKeyNumber(int number) {
 void QGRCashierRegister::RenderDisplay() {
   if (m_txtDisplay) m_txtDisplay->SetText(Util::GetDisplayTotal(m_text, m_maxText));
   if (!HasMaxed()) return;
-  const auto total = std::find_if(m_registerKeys.begin(), m_registerKeys.end(), [](const QGRCashierRegisterKey* k) {
-    return k->m_isOther && k->m_otherType == CahierKeyType::Total;
-  });
+  const auto total = std::find_if(m_registerKeys.begin(), m_registerKeys.end(),
+                                  [](const QGRCashierRegisterKey* k) {
+                                    return k->m_isOther && k->m_otherType == CahierKeyType::Total;
+                                  });
   if (total != m_registerKeys.end()) (*total)->SetBlink(true);
 }
 
@@ -112,7 +113,8 @@ void QGRCashierRegister::OnTapKeyTotal(QGRCashierRegisterKey* key) {
   if (!IsTappable || !HasRegistered()) return;
   if (key) key->SetBlink(false);
   if (m_controller)
-    m_controller->OnBagRegistered(m_txtDisplay ? m_txtDisplay->GetText() : Util::GetDisplayTotal(m_text, m_maxText));
+    m_controller->OnBagRegistered(m_txtDisplay ? m_txtDisplay->GetText()
+                                               : Util::GetDisplayTotal(m_text, m_maxText));
   SetTotal();
   PlaySfxOnce(m_sfxManager, Constants::SfxSubmitButtonCorrect);
 }

@@ -58,7 +58,8 @@ class QGRTapKey : public Platform::NodeScript {
 
 class QGRCashierRegister : public Platform::NodeScript {
  public:
-  void InitCashierRegister(Halvane::Audio::SfxManager* sfxManager, ICashierRegisterOwner* controller);
+  void InitCashierRegister(Halvane::Audio::SfxManager* sfxManager,
+                           ICashierRegisterOwner* controller);
   void UpdateCashierRegister(float dt);
   void OnTapKeyNumber(int number);
   void OnTapKeyTotal(QGRCashierRegisterKey* key);

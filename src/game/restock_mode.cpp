@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "game/activity_kit.h"
 #include "game/constants.h"
 #include "game/game_system.h"
-#include "game/activity_kit.h"
 #include "platform/log.h"
 #include "platform/ui_components.h"
 #include "platform/world.h"
@@ -77,7 +77,9 @@ QGRRestockItem::~QGRRestockItem() = default;
 
 void QGRRestockItem::Reflect(Platform::FieldVisitor& v) { v("m_id", m_id); }
 
-void QGRRestockItem::InitRestockItem() { m_image = GetNode()->GetComponentInChildren<Platform::Image>(true); }
+void QGRRestockItem::InitRestockItem() {
+  m_image = GetNode()->GetComponentInChildren<Platform::Image>(true);
+}
 
 void QGRRestockItem::Show(bool flag) {
   GetNode()->SetActive(flag);
@@ -92,7 +94,9 @@ Platform::CenterRect QGRRestockItem::Rect() const {
   return {world.x, world.y, rt.Width() * kSpotAreaFactor, rt.Height() * kSpotAreaFactor};
 }
 
-const Platform::Sprite* QGRRestockItem::Sprite() const { return m_image ? m_image->GetSprite() : nullptr; }
+const Platform::Sprite* QGRRestockItem::Sprite() const {
+  return m_image ? m_image->GetSprite() : nullptr;
+}
 
 // --- tray slot -------------------------------------------------------------------------------
 
@@ -123,8 +127,8 @@ void QGRInventoryItem::SetData(const std::string& id, const Platform::Sprite* sp
   }
   if (!m_dragHandler) {
     m_dragHandler = ActivityKit::MakeDragHandler(
-        *GetNode(), this, [this](const auto& d) { OnStartSwipe(d); }, [this](const auto& d) { OnSwiping(d); },
-        [this](const auto& d) { OnEndSwipe(d); });
+        *GetNode(), this, [this](const auto& d) { OnStartSwipe(d); },
+        [this](const auto& d) { OnSwiping(d); }, [this](const auto& d) { OnEndSwipe(d); });
   }
 }
 
@@ -133,7 +137,9 @@ void QGRInventoryItem::Activate(bool flag) {
   if (m_content) m_content->SetColor(flag ? kLit : kSilhouette);
 }
 
-void QGRInventoryItem::UpdateInventoryItem(float dt) { ActivityKit::StepGlide(m_lerper, Layout(), dt); }
+void QGRInventoryItem::UpdateInventoryItem(float dt) {
+  ActivityKit::StepGlide(m_lerper, Layout(), dt);
+}
 
 void QGRInventoryItem::OnStartSwipe(const Halvane::UI::SwipeEventData&) {
   if (!m_isDraggable) return;
@@ -160,12 +166,14 @@ void QGRInventoryItem::OnEndSwipe(const Halvane::UI::SwipeEventData&) {
 
 void QGRRestockSegment::Reflect(Platform::FieldVisitor& v) { v("m_maxItem", m_maxItem); }
 
-void QGRRestockSegment::InitRestockSegment(Halvane::Audio::SfxManager* sfxManager, QGRRestockMode* controller) {
+void QGRRestockSegment::InitRestockSegment(Halvane::Audio::SfxManager* sfxManager,
+                                           QGRRestockMode* controller) {
   m_sfxManager = sfxManager;
   m_controller = controller;
   m_items = GetNode()->GetComponentsInChildren<QGRRestockItem>(true);
   for (QGRRestockItem* item : m_items) item->Show(false);
-  const auto drawn = Halvane::MathExtensions::GetUniqueRandomValue(0, static_cast<int>(m_items.size()), m_maxItem);
+  const auto drawn =
+      Halvane::MathExtensions::GetUniqueRandomValue(0, static_cast<int>(m_items.size()), m_maxItem);
   for (int index : drawn) {
     QGRRestockItem* spot = m_items[static_cast<std::size_t>(index)];
     spot->InitRestockItem();
@@ -184,14 +192,17 @@ void QGRRestockSegment::ActivateSegment() {
   for (const QGRRestockItem* spot : m_items) m_controller->ActivateInventoryItem(spot->m_id);
 }
 
-bool QGRRestockSegment::IsItemInSegment(const QGRInventoryItem& inventoryItem, QGRRestockItem*& nextItem) {
+bool QGRRestockSegment::IsItemInSegment(const QGRInventoryItem& inventoryItem,
+                                        QGRRestockItem*& nextItem) {
   nextItem = nullptr;
-  const auto found = std::find_if(m_remainingItems.begin(), m_remainingItems.end(), [&](const QGRRestockItem* s) {
-    return Halvane::StringExt::IsEqual(s->m_id, inventoryItem.Id());
-  });
+  const auto found =
+      std::find_if(m_remainingItems.begin(), m_remainingItems.end(), [&](const QGRRestockItem* s) {
+        return Halvane::StringExt::IsEqual(s->m_id, inventoryItem.Id());
+      });
   if (found == m_remainingItems.end()) return false;
   QGRRestockItem* spot = *found;
-  if (!Halvane::RectExt::Intersects(spot->Rect(), LayoutRectExtensions::RectWorldPos(inventoryItem.Layout())))
+  if (!Halvane::RectExt::Intersects(spot->Rect(),
+                                    LayoutRectExtensions::RectWorldPos(inventoryItem.Layout())))
     return false;
   PlaySfxOnce(m_sfxManager, Constants::SfxRestock);
   spot->Show(true);
@@ -237,8 +248,10 @@ void QGRRestockMode::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
 }
 
 void QGRRestockMode::ActivateCurSegment() {
-  if (m_segmentIdx >= static_cast<int>(m_segments.size()) || !m_segments[static_cast<std::size_t>(m_segmentIdx)]) {
-    Platform::Log::Error(GetNode()->Path() + ": no restock section " + std::to_string(m_segmentIdx));
+  if (m_segmentIdx >= static_cast<int>(m_segments.size()) ||
+      !m_segments[static_cast<std::size_t>(m_segmentIdx)]) {
+    Platform::Log::Error(GetNode()->Path() + ": no restock section " +
+                         std::to_string(m_segmentIdx));
     return;
   }
   m_segments[static_cast<std::size_t>(m_segmentIdx)]->ActivateSegment();
@@ -279,10 +292,13 @@ bool QGRRestockMode::IsInSegment(const QGRInventoryItem& item) {
 }
 
 void QGRRestockMode::MovePointer(const QGRRestockItem& restockItem) {
-  if (!m_pointer || m_inventoryPointerIdx < 0 || m_inventoryPointerIdx >= static_cast<int>(m_inventories.size()))
+  if (!m_pointer || m_inventoryPointerIdx < 0 ||
+      m_inventoryPointerIdx >= static_cast<int>(m_inventories.size()))
     return;
-  const Platform::Vec2 from = m_inventories[static_cast<std::size_t>(m_inventoryPointerIdx)]->Layout().WorldPosition();
-  m_pointer->Move(from, restockItem.GetNode()->Rect().WorldPosition(), m_durationMovePointer).Show(true);
+  const Platform::Vec2 from =
+      m_inventories[static_cast<std::size_t>(m_inventoryPointerIdx)]->Layout().WorldPosition();
+  m_pointer->Move(from, restockItem.GetNode()->Rect().WorldPosition(), m_durationMovePointer)
+      .Show(true);
 }
 
 void QGRRestockMode::OnSegmentDone() {

@@ -134,7 +134,8 @@ class QGRRestockSegment : public Platform::NodeScript {
   std::vector<QGRRestockItem*> m_remainingItems;
 };
 
-class QGRRestockMode : public Halvane::Pretend::PtdComponentBase, public Halvane::Pretend::IUpdateableComponent {
+class QGRRestockMode : public Halvane::Pretend::PtdComponentBase,
+                       public Halvane::Pretend::IUpdateableComponent {
  public:
   void InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
                      Halvane::Pretend::IGameController* gameController) override;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "game/activity_kit.h"
 #include "game/constants.h"
 #include "game/game_system.h"
 #include "game/restock_mode.h"
-#include "game/activity_kit.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "tween/kinds.h"
@@ -33,8 +33,8 @@ void QGRRottenItem::InitRottenItem(QGRRottenSegment* controller) {
   m_layout = &GetNode()->Rect();
   m_posInit = m_layout->AnchoredPosition();
   m_dragHandler = ActivityKit::MakeDragHandler(
-      *GetNode(), this, [this](const auto& d) { OnStartSwipe(d); }, [this](const auto& d) { OnSwiping(d); },
-      [this](const auto& d) { OnEndSwipe(d); });
+      *GetNode(), this, [this](const auto& d) { OnStartSwipe(d); },
+      [this](const auto& d) { OnSwiping(d); }, [this](const auto& d) { OnEndSwipe(d); });
   SetPulse(true);
   m_isDraggable = true;
 }
@@ -74,9 +74,9 @@ void QGRRottenItem::OnEndSwipe(const Halvane::UI::SwipeEventData&) {
     return;
   }
   m_lerper = ActivityKit::GlideFromHere(*m_layout, kInBin, ActivityKit::kGlideBackTime);
-  m_tweenScale = std::make_unique<Halvane::Tween::CTweenScale>(GetNode(), Platform::Vec2{0.f, 0.f}, kShrinkTime, 0.f,
-                                                               Halvane::Tween::Easing::Linear,
-                                                               Halvane::Tween::TargetType::LayoutRect);
+  m_tweenScale = std::make_unique<Halvane::Tween::CTweenScale>(
+      GetNode(), Platform::Vec2{0.f, 0.f}, kShrinkTime, 0.f, Halvane::Tween::Easing::Linear,
+      Halvane::Tween::TargetType::LayoutRect);
   m_tweenScale->Play();
 }
 
@@ -84,15 +84,16 @@ void QGRRottenItem::OnEndSwipe(const Halvane::UI::SwipeEventData&) {
 
 void QGRRottenSegment::Reflect(Platform::FieldVisitor& v) { v("m_maxItem", m_maxItem); }
 
-void QGRRottenSegment::InitRottenSegment(Halvane::Audio::SfxManager* sfxManager, QGRRottenMode* controller,
-                                         Platform::LayoutRect* trashArea, QGRHandPointer* pointer) {
+void QGRRottenSegment::InitRottenSegment(Halvane::Audio::SfxManager* sfxManager,
+                                         QGRRottenMode* controller, Platform::LayoutRect* trashArea,
+                                         QGRHandPointer* pointer) {
   m_sfxManager = sfxManager;
   m_controller = controller;
   m_pointer = pointer;
   m_rottenItems = GetNode()->GetComponentsInChildren<QGRRottenItem>(true);
   for (QGRRottenItem* item : m_rottenItems) item->GetNode()->SetActive(false);
-  const auto drawn =
-      Halvane::MathExtensions::GetUniqueRandomValue(0, static_cast<int>(m_rottenItems.size()), m_maxItem);
+  const auto drawn = Halvane::MathExtensions::GetUniqueRandomValue(
+      0, static_cast<int>(m_rottenItems.size()), m_maxItem);
   for (int index : drawn) {
     QGRRottenItem* item = m_rottenItems[static_cast<std::size_t>(index)];
     item->InitRottenItem(this);
@@ -129,7 +130,8 @@ void QGRRottenSegment::MovePointer() {
 
 void QGRRottenSegment::OnItemStartDrag(const QGRRottenItem&) {
   if (m_pointer) m_pointer->Show(false);
-  if (m_controller && !m_controller->m_sfxPickUp.empty()) PlaySfxOnce(m_sfxManager, m_controller->m_sfxPickUp);
+  if (m_controller && !m_controller->m_sfxPickUp.empty())
+    PlaySfxOnce(m_sfxManager, m_controller->m_sfxPickUp);
 }
 
 // --- mode ------------------------------------------------------------------------------------
@@ -157,7 +159,8 @@ void QGRRottenMode::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
     m_queueSegments.push_back(segment);
     first = false;
   }
-  if (m_queueSegments.empty()) Platform::Log::Error(GetNode()->Path() + ": no expired-food section");
+  if (m_queueSegments.empty())
+    Platform::Log::Error(GetNode()->Path() + ": no expired-food section");
   if (m_bgGroup) m_moveLimitX = ActivityKit::PlaceShelf(*m_bgGroup);
   // The first hint once the shelf is in place, so that it starts on the product.
   if (!m_queueSegments.empty()) m_queueSegments.front()->MovePointer();
@@ -179,7 +182,8 @@ void QGRRottenMode::OnSegmentDone() {
 void QGRRottenMode::UpdateComponent(float dt) {
   // A section that shows nothing to clear would hold the child forever: move on.
   if (!m_queueSegments.empty() && !m_queueSegments.front()->HasRemaining()) {
-    Platform::Log::Error(m_queueSegments.front()->GetNode()->Path() + ": expired-food section has nothing to clear");
+    Platform::Log::Error(m_queueSegments.front()->GetNode()->Path() +
+                         ": expired-food section has nothing to clear");
     OnSegmentDone();
   }
   for (QGRRottenSegment* segment : m_segments)

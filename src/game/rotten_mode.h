@@ -85,7 +85,8 @@ class QGRRottenSegment : public Platform::NodeScript {
   Halvane::Audio::SfxManager* m_sfxManager = nullptr;
 };
 
-class QGRRottenMode : public Halvane::Pretend::PtdComponentBase, public Halvane::Pretend::IUpdateableComponent {
+class QGRRottenMode : public Halvane::Pretend::PtdComponentBase,
+                      public Halvane::Pretend::IUpdateableComponent {
  public:
   void InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
                      Halvane::Pretend::IGameController* gameController) override;

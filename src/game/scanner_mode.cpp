@@ -73,7 +73,8 @@ void QGRScannerMode::PopulateItems(const GroceryItemData& itemData) {
 }
 
 bool QGRScannerMode::IsItemOnScanner(const QGRScannerItem& item) {
-  if (!m_dropArea || !Halvane::RectExt::Intersects(item.Rect(), LayoutRectExtensions::RectWorldPos(*m_dropArea)))
+  if (!m_dropArea ||
+      !Halvane::RectExt::Intersects(item.Rect(), LayoutRectExtensions::RectWorldPos(*m_dropArea)))
     return false;
   PlaySfxOnce(m_sfxManager, Constants::SfxItemDrop);
   PlaySfxOnce(m_sfxManager, Constants::SfxScan, QGRScannerItem::m_durationScan);
@@ -104,8 +105,8 @@ void QGRScannerItem::Reflect(Platform::FieldVisitor& v) {
   v("m_posConveyorEnd", m_posConveyorEnd);
 }
 
-void QGRScannerItem::InitScannerItem(QGRScannerMode* controller, std::string id, const Platform::Sprite* sprite,
-                                     Platform::Vec2 pos) {
+void QGRScannerItem::InitScannerItem(QGRScannerMode* controller, std::string id,
+                                     const Platform::Sprite* sprite, Platform::Vec2 pos) {
   m_controller = controller;
   Id = std::move(id);
   m_layoutRect = &GetNode()->Rect();

@@ -31,7 +31,8 @@ class QGRPayment;
 class QGRScannerItem;
 struct GroceryItemData;
 
-class QGRScannerMode : public Halvane::Pretend::PtdComponentActive, public Halvane::Pretend::IUpdateableComponent {
+class QGRScannerMode : public Halvane::Pretend::PtdComponentActive,
+                       public Halvane::Pretend::IUpdateableComponent {
  public:
   void InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
                      Halvane::Pretend::IGameController* gameController) override;
@@ -66,7 +67,8 @@ class QGRScannerItem : public Platform::NodeScript {
   QGRScannerItem();
   ~QGRScannerItem() override;
 
-  void InitScannerItem(QGRScannerMode* controller, std::string id, const Platform::Sprite* sprite, Platform::Vec2 pos);
+  void InitScannerItem(QGRScannerMode* controller, std::string id, const Platform::Sprite* sprite,
+                       Platform::Vec2 pos);
   void UpdateScannerItem(float dt);
   Platform::CenterRect Rect() const;
   bool IsDraggable() const { return m_isDraggable; }

@@ -49,7 +49,8 @@ void QGRGroceryModeBase::InitComponent(Halvane::Core::ISceneStarter* sceneStarte
     m_moveLimitX = (m_bgGroup->Width() - rootWidth) * 0.5f;
     LayoutRectExtensions::SetX(*m_bgGroup, m_moveLimitX + Constants::BgOffsetX);
     const Platform::Vec2 screen = GetWorld()->ScreenSize();
-    if (screen.y > 0.f && screen.x / screen.y > 2.f) LayoutRectExtensions::SetScale(*m_bgGroup, 1.f, 0.9f);
+    if (screen.y > 0.f && screen.x / screen.y > 2.f)
+      LayoutRectExtensions::SetScale(*m_bgGroup, 1.f, 0.9f);
   } else {
     Platform::Log::Error(GetNode()->Path() + ": no background to scroll");
   }
@@ -60,7 +61,8 @@ void QGRGroceryModeBase::InitComponent(Halvane::Core::ISceneStarter* sceneStarte
 }
 
 bool QGRGroceryModeBase::IsIntersectWithCart(const IGroceryItem& item) const {
-  return m_cart && Halvane::RectExt::Intersects(LayoutRectExtensions::RectWorldPos(*m_cart), item.Rect());
+  return m_cart &&
+         Halvane::RectExt::Intersects(LayoutRectExtensions::RectWorldPos(*m_cart), item.Rect());
 }
 
 bool QGRGroceryModeBase::IsInCart(const IGroceryItem& item) {
@@ -80,8 +82,9 @@ void QGRGroceryModeBase::OnPickUp(const IGroceryItem&) {
 
 void QGRGroceryModeBase::SetItemsLeftText() {
   if (!m_textItemLeft) return;
-  m_textItemLeft->SetText(m_remainingItem != 0 ? "Drag " + std::to_string(m_remainingItem) + " items into your cart"
-                                               : "Well Done!");
+  m_textItemLeft->SetText(m_remainingItem != 0
+                              ? "Drag " + std::to_string(m_remainingItem) + " items into your cart"
+                              : "Well Done!");
 }
 
 void QGRGroceryModeBase::SetNextScene() {
@@ -97,7 +100,8 @@ void QGRGroceryModeBase::Move(float dt, bool isBackwards) {
     if (x > -m_moveLimitX && x < m_moveLimitX) LayoutRectExtensions::SetX(*m_bgGroup, x);
   }
   Halvane::Tween::CTweenChainer* tweener = Owner() ? Owner()->Tweener.get() : nullptr;
-  if (tweener && !tweener->IsTweenPlaying(m_tweenMoveId)) tweener->PlayExistingTween(m_tweenMoveId, {});
+  if (tweener && !tweener->IsTweenPlaying(m_tweenMoveId))
+    tweener->PlayExistingTween(m_tweenMoveId, {});
 }
 
 void QGRGroceryModeBase::EndMove() {
@@ -132,7 +136,8 @@ void QGRGroceryMode::OnCarted() {
 std::string QGRGroceryMode::GetStartShopSoundId() { return Constants::SfxVoiceShopFiveItems; }
 
 std::string QGRGroceryMode::GetNextSceneId() {
-  return m_postGroceryMode == PostGroceryMode::Scanner ? Constants::SceneScanner : Constants::SceneCashier;
+  return m_postGroceryMode == PostGroceryMode::Scanner ? Constants::SceneScanner
+                                                       : Constants::SceneCashier;
 }
 
 int QGRIncrementalMode::GetInitialRemainingItem() {
@@ -141,7 +146,8 @@ int QGRIncrementalMode::GetInitialRemainingItem() {
 
 // Runs before the base's own test, so the last grocery of a full trip may finish it twice.
 void QGRIncrementalMode::OnCarted() {
-  if (m_system && m_system->GetIncrementalGroceriesCount() >= Constants::IncrementalMaxItem) SetNextScene();
+  if (m_system && m_system->GetIncrementalGroceriesCount() >= Constants::IncrementalMaxItem)
+    SetNextScene();
 }
 
 std::string QGRIncrementalMode::GetStartShopSoundId() { return Constants::SfxVoiceShopFiveItems; }

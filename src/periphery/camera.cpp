@@ -20,8 +20,9 @@ Platform::Routine Capture(std::string fileName, NativeServices* services, bool k
   std::vector<std::uint8_t> png;
   if (!CaptureScreenPng(services->screen, png) || !keep) co_return;
   const std::vector<std::string> args{Platform::Base64Encode(png), NewCaptureFileName(fileName)};
-  const bool handed = services->bridge && services->bridge->CallStatic(
-                                              CAndroidCamera::kPluginClass, CAndroidCamera::kSaveMethod, args);
+  const bool handed =
+      services->bridge &&
+      services->bridge->CallStatic(CAndroidCamera::kPluginClass, CAndroidCamera::kSaveMethod, args);
   if (!handed && !services->reportedMissing) {
     services->reportedMissing = true;
     Platform::Log::Error("screen capture: no camera plugin on this device, pictures are not kept");
@@ -54,7 +55,8 @@ bool CaptureScreenPng(IScreenReader* screen, std::vector<std::uint8_t>& png) {
   std::vector<std::uint8_t> topDown(rgb.size());
   for (int y = 0; y < height; ++y)
     std::copy_n(rgb.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)), row,
-                topDown.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)));
+                topDown.begin() +
+                    static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)));
   std::string error;
   if (!Platform::EncodePngRgb(width, height, topDown, png, &error)) {
     Platform::Log::Error("screen capture: " + error);
@@ -71,7 +73,9 @@ Platform::Routine CAndroidCamera::CaptureScreen() {
   return Capture(m_fileName, m_services ? m_services : &NativeServices::Global(), true);
 }
 
-Platform::Routine CIosCamera::CaptureScreen() { return Capture({}, &NativeServices::Global(), false); }
+Platform::Routine CIosCamera::CaptureScreen() {
+  return Capture({}, &NativeServices::Global(), false);
+}
 
 bool RecordingNativeBridge::CallStatic(const std::string& className, const std::string& method,
                                        const std::vector<std::string>& args) {
@@ -92,7 +96,8 @@ bool DesktopCameraBridge::CallStatic(const std::string& className, const std::st
     return true;  // the plugin was there; the picture was bad
   }
   // The prefix is content, but the name still must not leave the folder.
-  if (!Halvane::Periphery::IsPlainFileName(args[1]) || !Platform::Files::CreateDirectory(m_folder) ||
+  if (!Halvane::Periphery::IsPlainFileName(args[1]) ||
+      !Platform::Files::CreateDirectory(m_folder) ||
       !Platform::Files::WriteBytes(Platform::Files::Join(m_folder, args[1]), png))
     Platform::Log::Error("screen capture: could not save " + args[1] + " in " + m_folder);
   return true;
@@ -101,8 +106,8 @@ bool DesktopCameraBridge::CallStatic(const std::string& className, const std::st
 std::string DesktopCameraBridge::PicturesFolder() {
   const std::string home = Home();
   const char* configHome = std::getenv("XDG_CONFIG_HOME");
-  const std::string config =
-      configHome && configHome[0] ? std::string(configHome) : Platform::Files::Join(home, ".config");
+  const std::string config = configHome && configHome[0] ? std::string(configHome)
+                                                         : Platform::Files::Join(home, ".config");
   std::ifstream dirs(Platform::Files::Join(config, "user-dirs.dirs"));
   const std::string key = "XDG_PICTURES_DIR=\"";
   for (std::string line; std::getline(dirs, line);) {

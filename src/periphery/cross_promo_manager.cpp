@@ -7,13 +7,13 @@
 #include "periphery/cross_promo_persister.h"
 #include "periphery/cross_promo_views.h"
 #include "periphery/system_lookups.h"
-#include "pretend/ptd_system.h"
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/links.h"
 #include "platform/log.h"
 #include "platform/png.h"
 #include "platform/world.h"
+#include "pretend/ptd_system.h"
 
 namespace CrossPromo {
 
@@ -69,7 +69,8 @@ void CrossPromoManager::StartSystem(Halvane::Core::HalvaneEngine* engine) {
   }
   m_gamePersisters = FindGamePersisters(engine, kWho);
   m_persister = FindPersister<CrossPromoPersister>(engine, kWho, "cross promo persister");
-  if (!Platform::Files::DirectoryExists(ImageFolder())) Platform::Files::CreateDirectory(ImageFolder());
+  if (!Platform::Files::DirectoryExists(ImageFolder()))
+    Platform::Files::CreateDirectory(ImageFolder());
   if (m_indexSceneBanner.empty()) m_indexSceneBanner.push_back(0);
   if (m_indexScenePopup.empty()) m_indexScenePopup.push_back(0);
   if (m_banner) m_banner->InitView(m_persister, m_hideAdText);
@@ -183,8 +184,8 @@ Platform::Routine CrossPromoManager::LoadJson() {
     co_return;
   }
   if (doc->body.size() > kMaxDocumentBytes) {
-    Info("cross promo : Json Load Failed document larger than " + std::to_string(kMaxDocumentBytes) +
-         " bytes");
+    Info("cross promo : Json Load Failed document larger than " +
+         std::to_string(kMaxDocumentBytes) + " bytes");
     co_return;
   }
   if (!m_persister->ParseDownloaded(doc->Text())) co_return;
@@ -209,7 +210,8 @@ Platform::Routine CrossPromoManager::LoadJson() {
     if (list.downloaded.size() != list.stored.size()) m_isDifferentVersion = true;
     for (std::size_t i = 0; i < list.downloaded.size(); ++i) {
       const IconData& icon = list.downloaded[i];
-      if (!m_isDifferentVersion && !SameAsAccepted(list.stored, i, icon)) m_isDifferentVersion = true;
+      if (!m_isDifferentVersion && !SameAsAccepted(list.stored, i, icon))
+        m_isDifferentVersion = true;
       const std::string path = ImagePath(icon);
       if (path.empty()) {
         ImageFailed(icon.img + " names no plain file", false);

@@ -68,7 +68,8 @@ class CrossPromoManager : public Platform::NodeScript, public Halvane::Core::ISy
  private:
   Platform::Routine LoadJson();
   // Whether `request` brought an image that may be kept; if so it is written to `path`.
-  bool KeepImage(const IconData& icon, const Platform::HttpRequest& request, const std::string& path);
+  bool KeepImage(const IconData& icon, const Platform::HttpRequest& request,
+                 const std::string& path);
   void ImageFailed(const std::string& reason, bool allowRetry);
   void Complete();
   static bool InList(const std::vector<std::int32_t>& list, int index);

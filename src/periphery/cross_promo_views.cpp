@@ -123,7 +123,8 @@ void CrossPromoBanner::InitView(CrossPromoPersister* persister, bool hideAdText)
     if (icon) icon->InitCrossPromoIcon(this, m_scaleSize, hideAdText);
   Hide();
   m_tweenShow = std::make_unique<Halvane::Tween::CTweenMove>(
-      GetNode(), m_showPos, 0.3f, Halvane::Tween::Easing::OutQuad, Halvane::Tween::TargetType::LayoutRect);
+      GetNode(), m_showPos, 0.3f, Halvane::Tween::Easing::OutQuad,
+      Halvane::Tween::TargetType::LayoutRect);
   RefreshIcons();
 }
 

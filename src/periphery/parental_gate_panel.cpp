@@ -14,11 +14,10 @@ constexpr int kLargest = 20;
 }
 
 std::string NumberInWords(int n) {
-  static const char* const kWords[] = {"zero",    "one",     "two",       "three",    "four",
-                                       "five",    "six",     "seven",     "eight",    "nine",
-                                       "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
-                                       "fifteen", "sixteen", "seventeen", "eighteen", "nineteen",
-                                       "twenty"};
+  static const char* const kWords[] = {
+      "zero",     "one",     "two",     "three",     "four",     "five",     "six",
+      "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",   "thirteen",
+      "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
   return n >= 0 && n <= kLargest ? kWords[n] : std::to_string(n);
 }
 
@@ -41,7 +40,8 @@ void ParentalGatePanel::InitSystem() {
 
 void ParentalGatePanel::Ask(std::function<void()> passed) {
   if (m_choices.empty() || !m_prompt) {
-    Platform::Log::Error("parental gate " + GetNode()->Path() + " has no question to show; link dropped");
+    Platform::Log::Error("parental gate " + GetNode()->Path() +
+                         " has no question to show; link dropped");
     return;
   }
   RandomGenerator random = MathExtensions::GetRandom();
@@ -50,7 +50,8 @@ void ParentalGatePanel::Ask(std::function<void()> passed) {
     const int n = random.Next(1, kLargest + 1);
     if (std::find(m_numbers.begin(), m_numbers.end(), n) == m_numbers.end()) m_numbers.push_back(n);
   }
-  m_answer = m_numbers[static_cast<std::size_t>(random.Next(0, static_cast<int>(m_numbers.size())))];
+  m_answer =
+      m_numbers[static_cast<std::size_t>(random.Next(0, static_cast<int>(m_numbers.size())))];
   m_prompt->SetText("Grown-ups only: tap " + NumberInWords(m_answer));
   for (std::size_t i = 0; i < m_choices.size(); ++i) {
     if (!m_choices[i]) continue;

@@ -1,8 +1,8 @@
 #include "periphery/privacy_policy.h"
 
 #include "periphery/system_lookups.h"
-#include "pretend/ptd_system.h"
 #include "platform/ui_components.h"
+#include "pretend/ptd_system.h"
 
 namespace PrivacyPolicy {
 

@@ -31,8 +31,9 @@ struct PrivacyPolicyPersisterData {
 
 // Written only when the file is first made and on acceptance: saving all persisters leaves
 // it alone.
-class PrivacyPolicyPersister : public Platform::NodeScript,
-                               public Halvane::Serialization::Persister<PrivacyPolicyPersisterData> {
+class PrivacyPolicyPersister
+    : public Platform::NodeScript,
+      public Halvane::Serialization::Persister<PrivacyPolicyPersisterData> {
  public:
   static constexpr const char* filename = "privacypolicy.txt";
   PrivacyPolicyPersister() : Persister(filename) {}

@@ -60,8 +60,8 @@ void RateGameManager::OnButtonPress(const std::string& buttonName) {
 }
 
 void RateGameManager::Actions(Platform::ActionList& list) {
-  list.Add("OnButtonPress",
-           std::function<void(const std::string&)>([this](const std::string& n) { OnButtonPress(n); }));
+  list.Add("OnButtonPress", std::function<void(const std::string&)>(
+                                [this](const std::string& n) { OnButtonPress(n); }));
   list.Add("Hide", std::function<void()>([this] { Hide(); }));
 }
 

@@ -25,9 +25,9 @@ struct ArrayMark {
 };
 struct ObjectMark {};
 struct EndMark {};
-using Slot = std::variant<bool, std::int32_t, std::int64_t, float, double, std::string, Vec2, Vec3,
-                          Color, RefValue, const NodeTemplate*, const Sprite*, ArrayMark, ObjectMark,
-                          EndMark>;
+using Slot =
+    std::variant<bool, std::int32_t, std::int64_t, float, double, std::string, Vec2, Vec3, Color,
+                 RefValue, const NodeTemplate*, const Sprite*, ArrayMark, ObjectMark, EndMark>;
 using Tape = std::vector<Slot>;
 
 class FieldCapture final : public FieldVisitor {
@@ -175,7 +175,8 @@ std::unique_ptr<Node> CopyStructure(const Node& source, const TypeRegistry& regi
 
 }  // namespace
 
-std::unique_ptr<Node> CloneTree(const Node& source, const TypeRegistry& registry, std::string* error) {
+std::unique_ptr<Node> CloneTree(const Node& source, const TypeRegistry& registry,
+                                std::string* error) {
   std::string why;
   Remap remap;
   ComponentPairs pairs;

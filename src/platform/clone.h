@@ -14,7 +14,8 @@ class TypeRegistry;
 
 // Components are made through `registry`; a component whose type is not registered makes
 // the copy fail (null, with the reason in `error`, or logged when `error` is null).
-std::unique_ptr<Node> CloneTree(const Node& source, const TypeRegistry& registry, std::string* error);
+std::unique_ptr<Node> CloneTree(const Node& source, const TypeRegistry& registry,
+                                std::string* error);
 // The same through the program's registry.
 std::unique_ptr<Node> CloneTree(const Node& source, std::string* error = nullptr);
 

@@ -75,7 +75,8 @@ constexpr std::size_t kTempIdLength = 8;
 using Parts = std::span<const std::span<const std::uint8_t>>;
 
 // The parts one after another.
-bool WriteAtomically(const std::string& path, Parts parts, Durability durability = Durability::Synced) {
+bool WriteAtomically(const std::string& path, Parts parts,
+                     Durability durability = Durability::Synced) {
   const std::string folder = FolderOf(path);
   std::string temp;
   int fd = -1;
@@ -209,11 +210,13 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
 
 bool WriteText(const std::string& path, std::string_view text) {
   SaveWriter::WaitForAny(path);
-  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                            text.size());
   return WriteAtomically(path, Parts(&bytes, 1));
 }
 
-bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes, Durability durability) {
+bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes,
+                Durability durability) {
   SaveWriter::WaitForAny(path);
   return WriteAtomically(path, Parts(&bytes, 1), durability);
 }

@@ -24,7 +24,8 @@ const Node* LayoutRect::LayoutParent() const {
   Node* parent = node_ ? node_->Parent() : nullptr;
   // A canvas root covers the screen whatever lies above it (the systems' canvas sits under
   // the engine root's node).
-  if (parent && node_->HasKind(Node::kCanvasScaler) && CanvasRootOf(*node_) == node_) return nullptr;
+  if (parent && node_->HasKind(Node::kCanvasScaler) && CanvasRootOf(*node_) == node_)
+    return nullptr;
   return parent;
 }
 

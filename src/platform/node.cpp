@@ -47,14 +47,17 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
   return raw;
 }
 
-Node* Node::CreateChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
+Node* Node::CreateChild(std::string name) {
+  return AddChild(std::make_unique<Node>(std::move(name)));
+}
 
 void Node::InsertChildAt(std::unique_ptr<Node> child, std::size_t index) {
   Node* raw = child.get();
   if (world_) world_->TreeChanging();
   raw->parent_ = this;
-  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(std::min(index, children_.size())),
-                   std::move(child));
+  children_.insert(
+      children_.begin() + static_cast<std::ptrdiff_t>(std::min(index, children_.size())),
+      std::move(child));
   if (raw->world_ != world_) raw->AttachToWorld(world_);
 }
 
@@ -89,7 +92,7 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
     return;
   }
   for (Node* n = newParent; n; n = n->parent_)
-    if (n == this) return;  // a node cannot go under itself
+    if (n == this) return;            // a node cannot go under itself
   if (!newParent && !world_) return;  // a top node of no world would have no owner
   const Vec2 worldPosition = rect_.WorldPosition();
   const float worldRotation = rect_.WorldRotation();
@@ -138,10 +141,9 @@ void Node::SetSiblingIndex(std::size_t index) {
   }
   Node* parent = parent_;
   auto owned = parent->ReleaseChild(this);
-  parent->children_.insert(
-      parent->children_.begin() +
-          static_cast<std::ptrdiff_t>(std::min(index, parent->children_.size())),
-      std::move(owned));
+  parent->children_.insert(parent->children_.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                           index, parent->children_.size())),
+                           std::move(owned));
   parent_ = parent;
 }
 
@@ -165,7 +167,8 @@ Node* Node::Find(const std::string& relativePath) {
   std::size_t start = 0;
   while (current && start <= relativePath.size()) {
     const std::size_t slash = relativePath.find('/', start);
-    const std::string part = relativePath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const std::string part =
+        relativePath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     if (!part.empty()) {
       Node* next = nullptr;
       for (const auto& c : current->children_)
@@ -242,7 +245,8 @@ void Node::Walk(N& node, bool includeInactive, const F& visit) {
   }
 }
 
-void Node::VisitDepthFirst(bool includeInactive, const std::function<void(const Node&)>& visit) const {
+void Node::VisitDepthFirst(bool includeInactive,
+                           const std::function<void(const Node&)>& visit) const {
   if (!includeInactive && !ActiveInHierarchy()) return;
   Walk(*this, includeInactive, visit);
 }

@@ -110,7 +110,13 @@ class Node {
   // The kinds of component the frame looks for on every node, noted as they are added (a
   // component stays until its node goes), so that walks up and down the tree skip the
   // nodes without one instead of asking each component what it is.
-  enum Kind : unsigned { kCanvasScaler = 1u, kCanvasGroup = 2u, kRectMask = 4u, kGraphic = 8u, kScript = 16u };
+  enum Kind : unsigned {
+    kCanvasScaler = 1u,
+    kCanvasGroup = 2u,
+    kRectMask = 4u,
+    kGraphic = 8u,
+    kScript = 16u
+  };
   bool HasKind(Kind kind) const { return (kinds_ & kind) != 0; }
   Component* AddComponent(std::unique_ptr<Component> component);
   template <class T, class... Args>

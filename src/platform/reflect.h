@@ -41,7 +41,9 @@ template <class T>
 class ReferenceFieldOf;  // defined in platform/node.h
 
 template <class T>
-concept Reflectable = requires(T& t, FieldVisitor& v) { t.Reflect(v); };
+concept Reflectable = requires(T& t, FieldVisitor& v) {
+  t.Reflect(v);
+};
 
 template <class T>
 struct IsVector : std::false_type {};

@@ -59,10 +59,12 @@ std::string JsonPointer(const std::string& base, const std::string& member) {
 
 bool IsContentName(const std::string& name) {
   return !name.empty() && name.find(':') == std::string::npos &&
-         std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+         std::all_of(name.begin(), name.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool ReadContentJson(const std::string& path, const std::string& shownName, Json& out, std::string& problem) {
+bool ReadContentJson(const std::string& path, const std::string& shownName, Json& out,
+                     std::string& problem) {
   if (!Files::FileExists(path)) {
     problem = shownName + ": no such file";
     return false;
@@ -83,7 +85,8 @@ bool ReadContentJson(const std::string& path, const std::string& shownName, Json
   } catch (const Json::exception& e) {  // a parse error, or a number too large for a double
     // The parser's own tag ("[json.exception.parse_error.101] ") means nothing to an author.
     std::string what = e.what();
-    if (const auto tag = what.find("] "); what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos)
+    if (const auto tag = what.find("] ");
+        what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos)
       what.erase(0, tag + 2);
     problem = shownName + ": not valid JSON: " + what;
     return false;
@@ -169,7 +172,8 @@ bool Resources::LoadFrom(const std::string& contentDir, std::vector<std::string>
     }
     for (const auto& [name, entry] : manifest.items()) {
       const std::string where = std::string(file) + ": " + JsonPointer("", name) + ": ";
-      if (!IsContentName(name) || name.front() == '/' || name.back() == '/' || name.find("//") != std::string::npos) {
+      if (!IsContentName(name) || name.front() == '/' || name.back() == '/' ||
+          name.find("//") != std::string::npos) {
         problems.push_back(where + "names are ASCII folder paths without ':' or empty parts");
         continue;
       }
@@ -183,30 +187,36 @@ bool Resources::LoadFrom(const std::string& contentDir, std::vector<std::string>
         problems.push_back(where + "expected an object with a \"source\" string");
         continue;
       }
-      if (const std::string wrong = addEntry(name, entry); !wrong.empty()) problems.push_back(where + wrong);
+      if (const std::string wrong = addEntry(name, entry); !wrong.empty())
+        problems.push_back(where + wrong);
     }
   };
-  readManifest("sprites.json", [this](const std::string& name) { return sprites_.Clash(name); },
-               [this](const std::string& name, const Json& entry) -> std::string {
-    const Json* size = entry.contains("size") ? &entry["size"] : nullptr;
-    if (!size || !size->is_array() || size->size() != 2 || !PositiveNumber((*size)[0]) ||
-        !PositiveNumber((*size)[1]))
-      return "expected \"size\" as two positive numbers [w, h]";
-    AddSprite(name, {(*size)[0].get<float>(), (*size)[1].get<float>()}, entry["source"].get<std::string>());
-    return {};
-  });
-  readManifest("sounds.json", [this](const std::string& name) { return sounds_.Clash(name); },
-               [this](const std::string& name, const Json& entry) -> std::string {
-    const Json* length = entry.contains("length") ? &entry["length"] : nullptr;
-    if (!length || !length->is_number() || length->get<double>() < 0.0)
-      return "expected \"length\" in seconds, not negative";
-    AddSound(name, length->get<float>(), entry["source"].get<std::string>());
-    return {};
-  });
+  readManifest(
+      "sprites.json", [this](const std::string& name) { return sprites_.Clash(name); },
+      [this](const std::string& name, const Json& entry) -> std::string {
+        const Json* size = entry.contains("size") ? &entry["size"] : nullptr;
+        if (!size || !size->is_array() || size->size() != 2 || !PositiveNumber((*size)[0]) ||
+            !PositiveNumber((*size)[1]))
+          return "expected \"size\" as two positive numbers [w, h]";
+        AddSprite(name, {(*size)[0].get<float>(), (*size)[1].get<float>()},
+                  entry["source"].get<std::string>());
+        return {};
+      });
+  readManifest(
+      "sounds.json", [this](const std::string& name) { return sounds_.Clash(name); },
+      [this](const std::string& name, const Json& entry) -> std::string {
+        const Json* length = entry.contains("length") ? &entry["length"] : nullptr;
+        if (!length || !length->is_number() || length->get<double>() < 0.0)
+          return "expected \"length\" in seconds, not negative";
+        AddSound(name, length->get<float>(), entry["source"].get<std::string>());
+        return {};
+      });
   return problems.size() == before;
 }
 
-void Resources::AddText(const std::string& name, std::string text) { texts_[name] = std::move(text); }
+void Resources::AddText(const std::string& name, std::string text) {
+  texts_[name] = std::move(text);
+}
 
 const Sprite* Resources::AddSprite(const std::string& path, Vec2 size, std::string source) {
   Sprite& sprite = sprites_.Put(path);
@@ -214,9 +224,11 @@ const Sprite* Resources::AddSprite(const std::string& path, Vec2 size, std::stri
   return &sprite;
 }
 
-const Sprite* Resources::AddSprite(const std::string& path, std::shared_ptr<const PixelImage> pixels) {
+const Sprite* Resources::AddSprite(const std::string& path,
+                                   std::shared_ptr<const PixelImage> pixels) {
   Sprite& sprite = sprites_.Put(path);
-  const Vec2 size = pixels ? Vec2(static_cast<float>(pixels->width), static_cast<float>(pixels->height)) : Vec2();
+  const Vec2 size =
+      pixels ? Vec2(static_cast<float>(pixels->width), static_cast<float>(pixels->height)) : Vec2();
   sprite = Sprite{OwnName(path), size, "pixels", std::move(pixels)};
   return &sprite;
 }
@@ -242,7 +254,8 @@ const Sprite* Resources::GetSprite(const std::string& path, std::string* problem
   return nullptr;
 }
 
-std::vector<const Sprite*> Resources::GetSprites(const std::string& folder, std::string* problem) const {
+std::vector<const Sprite*> Resources::GetSprites(const std::string& folder,
+                                                 std::string* problem) const {
   auto found = sprites_.Folder(folder);
   if (found.empty()) Report("no sprites in folder \"" + folder + "\"", problem);
   return found;
@@ -254,7 +267,8 @@ const SoundClip* Resources::GetSound(const std::string& path, std::string* probl
   return nullptr;
 }
 
-std::vector<const SoundClip*> Resources::GetSounds(const std::string& folder, std::string* problem) const {
+std::vector<const SoundClip*> Resources::GetSounds(const std::string& folder,
+                                                   std::string* problem) const {
   auto found = sounds_.Folder(folder);
   if (found.empty()) Report("no sound clips in folder \"" + folder + "\"", problem);
   return found;

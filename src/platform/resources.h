@@ -42,9 +42,11 @@ class Resources {
   const std::string* GetText(const std::string& name, std::string* problem = nullptr) const;
   const Sprite* GetSprite(const std::string& path, std::string* problem = nullptr) const;
   // Every sprite below the folder (subfolders too), in manifest order; "" is every sprite.
-  std::vector<const Sprite*> GetSprites(const std::string& folder, std::string* problem = nullptr) const;
+  std::vector<const Sprite*> GetSprites(const std::string& folder,
+                                        std::string* problem = nullptr) const;
   const SoundClip* GetSound(const std::string& path, std::string* problem = nullptr) const;
-  std::vector<const SoundClip*> GetSounds(const std::string& folder, std::string* problem = nullptr) const;
+  std::vector<const SoundClip*> GetSounds(const std::string& folder,
+                                          std::string* problem = nullptr) const;
 
   // Templates come from the scene library.
   void SetTemplateLibrary(SceneLibrary* library) { templates_ = library; }
@@ -80,7 +82,7 @@ bool IsContentName(const std::string& name);
 
 // Reads a content file of JSON text; comments are allowed. False with a problem line (the
 // file named as `shownName`) when the file is missing, unreadable or not JSON.
-bool ReadContentJson(const std::string& path, const std::string& shownName, nlohmann::ordered_json& out,
-                     std::string& problem);
+bool ReadContentJson(const std::string& path, const std::string& shownName,
+                     nlohmann::ordered_json& out, std::string& problem);
 
 }  // namespace Platform

@@ -1,6 +1,7 @@
 #pragma once
 // Stepped routines: C++20 coroutines that the world resumes once per frame.
-//   Routine Blink(Image* img) { for (;;) { img->SetEnabled(!img->Enabled()); co_await NextFrame{}; } }
+//   Routine Blink(Image* img) { for (;;) { img->SetEnabled(!img->Enabled()); co_await NextFrame{};
+//   } }
 // A routine runs at once up to its first wait; it ends when its owner node is destroyed or
 // deactivated.
 #include <coroutine>

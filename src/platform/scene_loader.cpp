@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -28,7 +28,8 @@ bool IsSafeRelativeName(const std::string& name) {
   std::size_t start = 0;
   while (start <= name.size()) {
     const auto slash = name.find('/', start);
-    const std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const std::string part =
+        name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     if (part.empty() || part == "." || part == "..") return false;
     if (slash == std::string::npos) break;
     start = slash + 1;
@@ -43,12 +44,14 @@ void AppendUnique(std::vector<std::string>& to, const std::vector<std::string>& 
 
 // Follows a path of names, the first looked up among `first`. Null, with the reason, when a
 // name on the way matches no node or more than one: a reference must not depend on order.
-Node* FollowPath(const std::vector<std::unique_ptr<Node>>& first, const std::string& path, std::string& why) {
+Node* FollowPath(const std::vector<std::unique_ptr<Node>>& first, const std::string& path,
+                 std::string& why) {
   const std::vector<std::unique_ptr<Node>>* among = &first;
   std::size_t start = 0;
   while (true) {
     const auto slash = path.find('/', start);
-    const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const std::string name =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     Node* found = nullptr;
     for (const auto& node : *among) {
       if (node->Name() != name) continue;
@@ -86,7 +89,8 @@ struct LoadContext {
   // Finds a node by a reference path; set once every node of the file exists.
   std::function<Node*(const std::string& path, std::string& why)> findNode;
 
-  const NodeTemplate* Template(const std::string& path, bool needTree, std::vector<std::string>& why) {
+  const NodeTemplate* Template(const std::string& path, bool needTree,
+                               std::vector<std::string>& why) {
     return library.LoadTemplate(path, needTree, why);
   }
   void Problem(const std::string& pointer, const std::string& what) {
@@ -113,16 +117,29 @@ class SceneFieldReader final : public JsonFieldReader {
     if (!levels_.empty()) ReportUnknown(levels_.front(), reserved_);
   }
 
-  void Bool(const char* n, bool& v) override { Note(n, "true or false"), JsonFieldReader::Bool(n, v); }
-  void Int(const char* n, std::int32_t& v) override { Note(n, "an integer"), JsonFieldReader::Int(n, v); }
-  void Int64(const char* n, std::int64_t& v) override { Note(n, "an integer"), JsonFieldReader::Int64(n, v); }
-  void Float(const char* n, float& v) override { Note(n, "a number"), JsonFieldReader::Float(n, v); }
-  void Double(const char* n, double& v) override { Note(n, "a number"), JsonFieldReader::Double(n, v); }
-  void String(const char* n, std::string& v) override { Note(n, "a string"), JsonFieldReader::String(n, v); }
+  void Bool(const char* n, bool& v) override {
+    Note(n, "true or false"), JsonFieldReader::Bool(n, v);
+  }
+  void Int(const char* n, std::int32_t& v) override {
+    Note(n, "an integer"), JsonFieldReader::Int(n, v);
+  }
+  void Int64(const char* n, std::int64_t& v) override {
+    Note(n, "an integer"), JsonFieldReader::Int64(n, v);
+  }
+  void Float(const char* n, float& v) override {
+    Note(n, "a number"), JsonFieldReader::Float(n, v);
+  }
+  void Double(const char* n, double& v) override {
+    Note(n, "a number"), JsonFieldReader::Double(n, v);
+  }
+  void String(const char* n, std::string& v) override {
+    Note(n, "a string"), JsonFieldReader::String(n, v);
+  }
 
   void Vector2(const char* name, Vec2& value) override {
     float* parts[] = {&value.x, &value.y};
-    Numbers(name, parts, 2, "[x, y] or {\"x\": , \"y\": }", [&] { JsonFieldReader::Vector2(name, value); });
+    Numbers(name, parts, 2, "[x, y] or {\"x\": , \"y\": }",
+            [&] { JsonFieldReader::Vector2(name, value); });
   }
   void Vector3(const char* name, Vec3& value) override {
     float* parts[] = {&value.x, &value.y, &value.z};
@@ -212,7 +229,8 @@ class SceneFieldReader final : public JsonFieldReader {
     const Level& level = levels_.back();
     if (!level.node) return nullptr;
     if (name == nullptr) {
-      return level.node->is_array() && level.next < level.node->size() ? &(*level.node)[level.next] : nullptr;
+      return level.node->is_array() && level.next < level.node->size() ? &(*level.node)[level.next]
+                                                                       : nullptr;
     }
     if (!level.node->is_object()) return nullptr;
     const auto found = level.node->find(name);
@@ -257,10 +275,11 @@ class SceneFieldReader final : public JsonFieldReader {
     const Json* peeked = Peek(name);
     if (!peeked || peeked->is_object()) return objectForm();
     const Json* node = TakeNoted(name, expected);
-    const bool fits = node->is_array() && node->size() >= min && node->size() <= N &&
-                      std::all_of(node->begin(), node->end(), [](const Json& e) {
-                        return e.is_number() && std::fabs(e.get<double>()) <= std::numeric_limits<float>::max();
-                      });
+    const bool fits =
+        node->is_array() && node->size() >= min && node->size() <= N &&
+        std::all_of(node->begin(), node->end(), [](const Json& e) {
+          return e.is_number() && std::fabs(e.get<double>()) <= std::numeric_limits<float>::max();
+        });
     if (!fits) return WrongType(name);
     for (std::size_t i = 0; i < node->size(); ++i) *parts[i] = (*node)[i].get<float>();
   }
@@ -268,13 +287,15 @@ class SceneFieldReader final : public JsonFieldReader {
   void Resolve(const std::string& text, ReferenceField& field) {
     const auto colon = text.rfind(':');
     const std::string path = text.substr(0, colon);
-    const std::string typeName = colon == std::string::npos ? std::string() : text.substr(colon + 1);
+    const std::string typeName =
+        colon == std::string::npos ? std::string() : text.substr(colon + 1);
     const std::string wanted = ReadableTypeName(field.TargetTypeName());
     std::string why = "no node at \"" + path + "\"";
     Node* node = path.empty() || !context_.findNode ? nullptr : context_.findNode(path, why);
     if (!node) return context_.Problem(current_, why);
     if (colon == std::string::npos) {
-      if (!field.AssignFromNode(node)) context_.Problem(current_, "node \"" + path + "\" has no " + wanted);
+      if (!field.AssignFromNode(node))
+        context_.Problem(current_, "node \"" + path + "\" has no " + wanted);
       return;
     }
     if (!context_.registry.Has(typeName))
@@ -282,7 +303,8 @@ class SceneFieldReader final : public JsonFieldReader {
     for (const auto& component : node->Components()) {
       if (!context_.registry.IsOfType(*component, typeName)) continue;
       if (!field.AssignComponent(component.get()))
-        context_.Problem(current_, typeName + " at \"" + path + "\" does not fit a field of " + wanted);
+        context_.Problem(current_,
+                         typeName + " at \"" + path + "\" does not fit a field of " + wanted);
       return;
     }
     context_.Problem(current_, "node \"" + path + "\" has no " + typeName);
@@ -291,7 +313,8 @@ class SceneFieldReader final : public JsonFieldReader {
   void ReportUnknown(const Level& level, const std::set<std::string>& reserved) {
     if (!level.node || !level.node->is_object()) return;
     for (const auto& [key, value] : level.node->items()) {
-      if (reserved.count(key) || std::find(level.seen.begin(), level.seen.end(), key) != level.seen.end())
+      if (reserved.count(key) ||
+          std::find(level.seen.begin(), level.seen.end(), key) != level.seen.end())
         continue;
       context_.Problem(JsonPointer(level.pointer, key), "no field of this name");
     }
@@ -325,11 +348,13 @@ class TreeBuilder {
     ReadNodeBasics(json, pointer, *node);
     if (const Json* components = ArrayMember(json, pointer, "components")) {
       for (std::size_t i = 0; i < components->size(); ++i)
-        AddComponent((*components)[i], JsonPointer(JsonPointer(pointer, "components"), std::to_string(i)), *node);
+        AddComponent((*components)[i],
+                     JsonPointer(JsonPointer(pointer, "components"), std::to_string(i)), *node);
     }
     if (const Json* children = ArrayMember(json, pointer, "children")) {
       for (std::size_t i = 0; i < children->size(); ++i)
-        if (auto child = Build((*children)[i], JsonPointer(JsonPointer(pointer, "children"), std::to_string(i))))
+        if (auto child = Build((*children)[i],
+                               JsonPointer(JsonPointer(pointer, "children"), std::to_string(i))))
           node->AddChild(std::move(child));
     }
     return node;
@@ -343,14 +368,17 @@ class TreeBuilder {
       if (auto* source = dynamic_cast<SoundSource*>(p.component)) ResolveClip(*source, p.pointer);
       if (auto* button = dynamic_cast<Button*>(p.component)) {
         for (std::size_t i = 0; i < button->OnClickBindings().size(); ++i)
-          CheckBinding(button->OnClickBindings()[i], JsonPointer(JsonPointer(p.pointer, "onClick"), std::to_string(i)));
+          CheckBinding(button->OnClickBindings()[i],
+                       JsonPointer(JsonPointer(p.pointer, "onClick"), std::to_string(i)));
       }
       if (auto* relay = dynamic_cast<InputRelay*>(p.component)) {
         for (std::size_t e = 0; e < relay->Entries().size(); ++e) {
-          const std::string entry = JsonPointer(JsonPointer(p.pointer, "entries"), std::to_string(e));
+          const std::string entry =
+              JsonPointer(JsonPointer(p.pointer, "entries"), std::to_string(e));
           const auto& bindings = relay->Entries()[e].bindings;
           for (std::size_t i = 0; i < bindings.size(); ++i)
-            CheckBinding(bindings[i], JsonPointer(JsonPointer(entry, "bindings"), std::to_string(i)));
+            CheckBinding(bindings[i],
+                         JsonPointer(JsonPointer(entry, "bindings"), std::to_string(i)));
         }
       }
     }
@@ -398,7 +426,8 @@ class TreeBuilder {
     const auto found = json.find("overrides");
     if (found == json.end()) return;
     const std::string at = JsonPointer(pointer, "overrides");
-    if (!found->is_object()) return context_.Problem(at, "expected an object of \"path:Type\" members");
+    if (!found->is_object())
+      return context_.Problem(at, "expected an object of \"path:Type\" members");
     for (const auto& [key, fields] : found->items()) {
       const std::string here = JsonPointer(at, key);
       const auto colon = key.rfind(':');
@@ -437,8 +466,10 @@ class TreeBuilder {
     if (const auto name = json.find("name"); name != json.end()) {
       if (!name->is_string()) {
         context_.Problem(JsonPointer(pointer, "name"), "expected a string");
-      } else if (!IsContentName(name->get<std::string>()) || name->get<std::string>().find('/') != std::string::npos) {
-        context_.Problem(JsonPointer(pointer, "name"), "node names are ASCII, not empty, without '/' or ':'");
+      } else if (!IsContentName(name->get<std::string>()) ||
+                 name->get<std::string>().find('/') != std::string::npos) {
+        context_.Problem(JsonPointer(pointer, "name"),
+                         "node names are ASCII, not empty, without '/' or ':'");
       } else {
         node.SetName(name->get<std::string>());
       }
@@ -468,7 +499,8 @@ class TreeBuilder {
       return context_.Problem(JsonPointer(pointer, "type"), "expected the component's type name");
     auto component = context_.registry.Create(type->get<std::string>());
     if (!component)
-      return context_.Problem(JsonPointer(pointer, "type"), "unknown component type \"" + type->get<std::string>() + "\"");
+      return context_.Problem(JsonPointer(pointer, "type"),
+                              "unknown component type \"" + type->get<std::string>() + "\"");
     Component* added = node.AddComponent(std::move(component));
     ReadEnabled(json, pointer, *added);
     pending_.push_back({added, &json, pointer});
@@ -497,13 +529,15 @@ class TreeBuilder {
 
   // A configured call must reach a script that offers the named action.
   void CheckBinding(const ActionBinding& binding, const std::string& pointer) {
-    if (!binding.m_target) return context_.Problem(JsonPointer(pointer, "target"), "expected the path of a node script");
+    if (!binding.m_target)
+      return context_.Problem(JsonPointer(pointer, "target"), "expected the path of a node script");
     ActionList offered(binding.m_action);
     binding.m_target->Actions(offered);
     if (!offered.Found()) {
       context_.Problem(JsonPointer(pointer, "action"),
                        ReadableTypeName(typeid(*binding.m_target).name()) + " at \"" +
-                           binding.m_target->GetNode()->Path() + "\" has no action \"" + binding.m_action + "\"");
+                           binding.m_target->GetNode()->Path() + "\" has no action \"" +
+                           binding.m_action + "\"");
     }
   }
 
@@ -517,7 +551,8 @@ class TreeBuilder {
     return &*found;
   }
 
-  void ReportUnknownMembers(const Json& json, const std::string& pointer, const std::set<std::string>& known) {
+  void ReportUnknownMembers(const Json& json, const std::string& pointer,
+                            const std::set<std::string>& known) {
     for (const auto& [key, value] : json.items())
       if (!known.count(key)) context_.Problem(JsonPointer(pointer, key), "not a member of a node");
   }
@@ -539,7 +574,8 @@ Node* Instantiate(const NodeTemplate& source, Node* parent) {
   return copy ? parent->AddChild(std::move(copy)) : nullptr;
 }
 
-SceneLibrary::SceneLibrary(std::string contentDir, const TypeRegistry& registry, const Resources& resources)
+SceneLibrary::SceneLibrary(std::string contentDir, const TypeRegistry& registry,
+                           const Resources& resources)
     : contentDir_(std::move(contentDir)), registry_(registry), resources_(resources) {}
 
 SceneLibrary::~SceneLibrary() = default;
@@ -565,7 +601,8 @@ bool SceneLibrary::ReadBuildList(std::vector<std::string>& problems) {
     if (!name.is_string() || !IsSafeRelativeName(name.get<std::string>()) ||
         name.get<std::string>().find('/') != std::string::npos) {
       problems.push_back(at + "expected a scene name");
-    } else if (std::find(buildList_.begin(), buildList_.end(), name.get<std::string>()) != buildList_.end()) {
+    } else if (std::find(buildList_.begin(), buildList_.end(), name.get<std::string>()) !=
+               buildList_.end()) {
       problems.push_back(at + "scene \"" + name.get<std::string>() + "\" is listed twice");
     } else {
       buildList_.push_back(name.get<std::string>());
@@ -602,13 +639,16 @@ bool SceneLibrary::BuildScene(const std::string& name, std::vector<std::unique_p
   std::vector<std::unique_ptr<Node>> built;
   if (json.is_array()) {
     for (std::size_t i = 0; i < json.size(); ++i)
-      if (auto node = builder.Build(json[i], "/" + std::to_string(i))) built.push_back(std::move(node));
+      if (auto node = builder.Build(json[i], "/" + std::to_string(i)))
+        built.push_back(std::move(node));
   } else if (json.is_object()) {
     if (auto node = builder.Build(json, "")) built.push_back(std::move(node));
   } else {
     context.Problem("", "expected a node or a list of nodes");
   }
-  context.findNode = [&built](const std::string& path, std::string& why) { return FollowPath(built, path, why); };
+  context.findNode = [&built](const std::string& path, std::string& why) {
+    return FollowPath(built, path, why);
+  };
   builder.ReadFields();
   AppendUnique(problems, found);
   if (!found.empty()) return false;
@@ -644,7 +684,8 @@ const NodeTemplate* SceneLibrary::LoadTemplate(const std::string& path, bool nee
   std::string problem;
   if (!IsSafeRelativeName(path)) {
     found.push_back("no template \"" + path + "\"");
-  } else if (!ReadContentJson((std::filesystem::path(contentDir_) / file).string(), file, json, problem)) {
+  } else if (!ReadContentJson((std::filesystem::path(contentDir_) / file).string(), file, json,
+                              problem)) {
     found.push_back(problem);
   } else {
     LoadContext context{file, found, *this, registry_, resources_, {}};
@@ -700,8 +741,8 @@ bool SceneLibrary::CheckAll(std::vector<std::string>& problems) {
   std::vector<std::string> paths;
   std::error_code ec;
   if (fs::is_directory(folder, ec)) {
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
       if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
       paths.push_back(fs::relative(it->path(), folder, ec).replace_extension().generic_string());
     }
@@ -734,9 +775,11 @@ std::vector<const Sprite*> Content::SpritesInShowOrder() const {
   constexpr std::string_view kKey = "\"sprite\"";
   for (const std::string& scene : scenes_.BuildList()) {
     if (!IsSafeRelativeName(scene)) continue;
-    const auto text = Files::ReadText((std::filesystem::path(scenes_.ContentDir()) / "scenes" / (scene + ".json")).string());
+    const auto text = Files::ReadText(
+        (std::filesystem::path(scenes_.ContentDir()) / "scenes" / (scene + ".json")).string());
     if (!text) continue;
-    for (std::size_t at = text->find(kKey); at != std::string::npos; at = text->find(kKey, at + kKey.size())) {
+    for (std::size_t at = text->find(kKey); at != std::string::npos;
+         at = text->find(kKey, at + kKey.size())) {
       const std::size_t colon = text->find_first_not_of(" \t\r\n", at + kKey.size());
       if (colon == std::string::npos || (*text)[colon] != ':') continue;
       const std::size_t open = text->find_first_not_of(" \t\r\n", colon + 1);

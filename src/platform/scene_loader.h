@@ -1,9 +1,10 @@
 #pragma once
 // Scenes and node templates from JSON files (comments allowed).
 //
-//   content/build.json             {"scenes": ["Boot", "Menu", ...]}  (the order is the build index)
-//   content/scenes/<name>.json     a list of top-level nodes (a single node object counts as one)
-//   content/templates/<path>.json  one node, known by its path without ".json" ("aisledata/fruit")
+//   content/build.json             {"scenes": ["Boot", "Menu", ...]}  (the order is the build
+//   index) content/scenes/<name>.json     a list of top-level nodes (a single node object counts as
+//   one) content/templates/<path>.json  one node, known by its path without ".json"
+//   ("aisledata/fruit")
 //
 // A node (every member optional):
 //   {"name": "Panel",                                        default "Node"
@@ -11,8 +12,8 @@
 //    "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
 //             "anchoredPosition": [0, 0], "sizeDelta": [100, 100], "localScale": [1, 1, 1],
 //             "rotation": 0},
-//    "components": [{"type": "Image", "enabled": true, "color": [1, 0.8, 0.2, 1], "sprite": "fruits/apple"}],
-//    "children": [ ...nodes... ]}
+//    "components": [{"type": "Image", "enabled": true, "color": [1, 0.8, 0.2, 1], "sprite":
+//    "fruits/apple"}], "children": [ ...nodes... ]}
 // or an instance of a template, with its root's name, active flag and rect members overridden,
 // and fields of components inside it by "<path from the instance root>:<Type>" ("." is the root):
 //   {"template": "aisledata/fruit", "name": "Fruit", "rect": {"anchoredPosition": [0, 200]},
@@ -105,7 +106,8 @@ class SceneLibrary final : public SceneSource {
   };
   // `needTree`: the caller copies the tree (a template instance), so one still loading (one
   // that contains itself) is a problem; a plain template field only needs the handle.
-  const NodeTemplate* LoadTemplate(const std::string& path, bool needTree, std::vector<std::string>& problems);
+  const NodeTemplate* LoadTemplate(const std::string& path, bool needTree,
+                                   std::vector<std::string>& problems);
   // For a template found again while it is read: the others read in between, for messages.
   std::string CycleThrough(const std::string& path) const;
 

@@ -1,8 +1,9 @@
 #include "platform/type_registry.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cstdlib>
-#include <cxxabi.h>
 
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -15,7 +16,8 @@ TypeRegistry& TypeRegistry::Global() {
   return registry;
 }
 
-bool TypeRegistry::Register(const std::string& name, std::type_index type, Factory factory, IsA isA) {
+bool TypeRegistry::Register(const std::string& name, std::type_index type, Factory factory,
+                            IsA isA) {
   const auto named = byName_.find(name);
   const auto typed = byType_.find(type);
   if (named != byName_.end() && named->second.type == type) return true;
@@ -24,7 +26,8 @@ bool TypeRegistry::Register(const std::string& name, std::type_index type, Facto
     return false;
   }
   if (typed != byType_.end()) {
-    Log::Error("component type \"" + name + "\" is already registered as \"" + typed->second + "\"");
+    Log::Error("component type \"" + name + "\" is already registered as \"" + typed->second +
+               "\"");
     return false;
   }
   byName_.emplace(name, Entry{type, std::move(factory), isA});
@@ -74,7 +77,8 @@ std::string ReadableTypeName(const char* mangled) {
   std::free(demangled);
   // Messages are for content authors: the class name is enough.
   if (name.find('<') == std::string::npos) {
-    if (const auto colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
+    if (const auto colons = name.rfind("::"); colons != std::string::npos)
+      name.erase(0, colons + 2);
   }
   return name;
 }

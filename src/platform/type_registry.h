@@ -24,8 +24,9 @@ class TypeRegistry {
   template <class T>
   bool Register(const std::string& name) {
     static_assert(std::is_base_of_v<Component, T>, "only components can be registered");
-    return Register(name, typeid(T), [] { return std::make_unique<T>(); },
-                    [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+    return Register(
+        name, typeid(T), [] { return std::make_unique<T>(); },
+        [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
   }
   // Registering the same type under the same name again is harmless; a name or a type that
   // is already taken by another is refused with an error line.

@@ -53,7 +53,8 @@ float CanvasGroup::EffectiveAlpha(const Node& node) {
   for (const Node* n = &node; n; n = n->Parent())
     if (n->HasKind(Node::kCanvasGroup))
       for (const auto& c : n->Components())
-        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled()) alpha *= g->alpha_;
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled())
+          alpha *= g->alpha_;
   return alpha;
 }
 
@@ -61,7 +62,8 @@ bool CanvasGroup::EffectiveInteractable(const Node& node) {
   for (const Node* n = &node; n; n = n->Parent())
     if (n->HasKind(Node::kCanvasGroup))
       for (const auto& c : n->Components())
-        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled() && !g->interactable_)
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            g && g->Enabled() && !g->interactable_)
           return false;
   return true;
 }
@@ -70,7 +72,8 @@ bool CanvasGroup::EffectiveBlocksRaycasts(const Node& node) {
   for (const Node* n = &node; n; n = n->Parent())
     if (n->HasKind(Node::kCanvasGroup))
       for (const auto& c : n->Components())
-        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled() && !g->blocksRaycasts_)
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            g && g->Enabled() && !g->blocksRaycasts_)
           return false;
   return true;
 }
@@ -147,7 +150,8 @@ void ForEachInDrawOrder(const World& world, const std::function<void(Node&)>& vi
   std::vector<Layer> layers;
   for (const auto& root : world.Roots()) {
     if (root->IsDestroying()) continue;
-    layers.push_back({root.get(), IsCanvasRoot(*root) ? root->GetComponent<CanvasScaler>()->SortOrder() : 0});
+    layers.push_back(
+        {root.get(), IsCanvasRoot(*root) ? root->GetComponent<CanvasScaler>()->SortOrder() : 0});
     root->VisitDepthFirst(false, [&layers, &root](Node& n) {
       if (&n != root.get() && IsCanvasRoot(n))
         layers.push_back({&n, n.GetComponent<CanvasScaler>()->SortOrder()});
@@ -159,7 +163,8 @@ void ForEachInDrawOrder(const World& world, const std::function<void(Node&)>& vi
     if (layer.root->ActiveInHierarchy()) WalkLayer(*layer.root, true, visit);
 }
 
-void ForEachGraphicInDrawOrder(const World& world, const std::function<bool(const Node&, float alpha)>& enter,
+void ForEachGraphicInDrawOrder(const World& world,
+                               const std::function<bool(const Node&, float alpha)>& enter,
                                const std::function<void(const Image&, float alpha)>& image,
                                const std::function<void(const Text&, float alpha)>& text) {
   ForEachInDrawOrder(world, [&](Node& node) {
@@ -174,8 +179,10 @@ void ForEachGraphicInDrawOrder(const World& world, const std::function<bool(cons
         alpha = CanvasGroup::EffectiveAlpha(node);
         if (!enter(node, alpha)) return;
       }
-      if (auto* i = dynamic_cast<const Image*>(graphic)) image(*i, alpha);
-      else if (auto* t = dynamic_cast<const Text*>(graphic)) text(*t, alpha);
+      if (auto* i = dynamic_cast<const Image*>(graphic))
+        image(*i, alpha);
+      else if (auto* t = dynamic_cast<const Text*>(graphic))
+        text(*t, alpha);
     }
   });
 }

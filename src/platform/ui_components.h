@@ -139,7 +139,8 @@ void ForEachInDrawOrder(const World& world, const std::function<void(Node&)>& vi
 // What a renderer draws, in that order: every enabled image and text with the alpha of its
 // node's groups. `enter` sees each node once, before its first graphic, and may skip them all
 // (hidden by its groups or its masks).
-void ForEachGraphicInDrawOrder(const World& world, const std::function<bool(const Node&, float alpha)>& enter,
+void ForEachGraphicInDrawOrder(const World& world,
+                               const std::function<bool(const Node&, float alpha)>& enter,
                                const std::function<void(const Image&, float alpha)>& image,
                                const std::function<void(const Text&, float alpha)>& text);
 
@@ -176,7 +177,9 @@ class Button : public Component, public PointerReceiver {
   bool Interactable() const { return interactable_; }
   void SetInteractable(bool on) { interactable_ = on; }
   std::vector<ActionBinding>& OnClickBindings() { return onClick_; }
-  void AddClickListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+  void AddClickListener(std::function<void()> listener) {
+    listeners_.push_back(std::move(listener));
+  }
   void OnPointerEvent(PointerEventKind kind, const PointerEventData& data) override;
   void Reflect(FieldVisitor& v) override;
 

@@ -11,8 +11,7 @@
 
 namespace Platform {
 
-World::World(Services services)
-    : services_(services), input_(std::make_unique<Input>(*this)) {}
+World::World(Services services) : services_(services), input_(std::make_unique<Input>(*this)) {}
 
 World::~World() {
   // Routines may refer to nodes; they go first.
@@ -46,7 +45,9 @@ Node* World::AddRoot(std::unique_ptr<Node> node) {
   return raw;
 }
 
-Node* World::CreateRoot(std::string name) { return AddRoot(std::make_unique<Node>(std::move(name))); }
+Node* World::CreateRoot(std::string name) {
+  return AddRoot(std::make_unique<Node>(std::move(name)));
+}
 
 Node* World::Find(const std::string& path) const {
   const std::size_t slash = path.find('/');
@@ -136,7 +137,8 @@ void World::ReplaceScene(std::vector<std::unique_ptr<Node>> roots, const std::st
   const auto listeners = sceneLoadedListeners_;
   for (const auto& l : listeners)
     if (l.owner.Alive()) l.listener(index);
-  std::erase_if(sceneLoadedListeners_, [](const SceneLoadedListener& l) { return !l.owner.Alive(); });
+  std::erase_if(sceneLoadedListeners_,
+                [](const SceneLoadedListener& l) { return !l.owner.Alive(); });
 }
 
 void World::AddSceneLoadedListener(Node* owner, std::function<void(int)> listener) {
@@ -169,7 +171,8 @@ void World::StartPendingScripts() {
     script->started_ = true;
     script->Start();
   }
-  std::erase_if(pendingStart_, [](const auto& p) { return !p.first.Alive() || p.second->started_; });
+  std::erase_if(pendingStart_,
+                [](const auto& p) { return !p.first.Alive() || p.second->started_; });
 }
 
 void World::TreeChanging() {
@@ -213,7 +216,8 @@ void World::UpdateScripts(float dt) {
   // The scripts of a node come together: its activity is looked up once for them.
   const Node* node = nullptr;
   bool nodeActive = false;
-  for (updatingIndex_ = 0; updatingFromList_ && updatingIndex_ < scripts_.size(); ++updatingIndex_) {
+  for (updatingIndex_ = 0; updatingFromList_ && updatingIndex_ < scripts_.size();
+       ++updatingIndex_) {
     const ListedScript listed = scripts_[updatingIndex_];
     if (!listed.script->started_ || !listed.script->Enabled()) continue;
     if (listed.node != node) {
@@ -273,7 +277,8 @@ void World::DestroyQueued() {
     Node* node = handle.Get();
     if (!node) continue;
     MarkGone(*node);
-    std::unique_ptr<Node> owned = node->Parent() ? node->Parent()->ReleaseChild(node) : ReleaseRoot(node);
+    std::unique_ptr<Node> owned =
+        node->Parent() ? node->Parent()->ReleaseChild(node) : ReleaseRoot(node);
     std::erase_if(routines_, [](const RunningRoutine& r) { return !r.owner.Alive(); });
     owned.reset();
   }

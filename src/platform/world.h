@@ -163,9 +163,9 @@ class World {
   std::vector<NodeHandle> survivors_;
   std::vector<std::pair<NodeHandle, NodeScript*>> pendingStart_;
   // Every script in the tree that updates, in tree order, inactive nodes included; listed
-  // again when the tree has changed or a script turned out to keep the empty Update. While nothing changes during the updates they run straight off this
-  // list; the first change hands the rest to the snapshot, whose handles and checks survive
-  // nodes going away.
+  // again when the tree has changed or a script turned out to keep the empty Update. While nothing
+  // changes during the updates they run straight off this list; the first change hands the rest to
+  // the snapshot, whose handles and checks survive nodes going away.
   std::vector<ListedScript> scripts_;
   bool scriptsListed_ = false;
   bool updatingFromList_ = false;

@@ -13,9 +13,10 @@ namespace Halvane::Pretend {
 bool ColliderData::IsFull() const {
   if (m_maxObjects <= 0 || !m_area) return false;
   const auto& children = m_area->GetNode()->Children();
-  const auto held = std::count_if(children.begin(), children.end(), [](const std::unique_ptr<Platform::Node>& child) {
-    return child->GetComponent<PtdObject>() != nullptr;
-  });
+  const auto held = std::count_if(children.begin(), children.end(),
+                                  [](const std::unique_ptr<Platform::Node>& child) {
+                                    return child->GetComponent<PtdObject>() != nullptr;
+                                  });
   return held >= m_maxObjects;
 }
 
@@ -49,7 +50,8 @@ ColliderData RuntimeColliderData::Generate() const {
   Platform::Node* area = node.get();
   m_parent->GetNode()->AddChild(std::move(node));
   const Platform::Vec2 referenceSize = m_reference->RectSize();
-  const Platform::Vec2 size{referenceSize.x * m_sizeMultiplier.x, referenceSize.y * m_sizeMultiplier.y};
+  const Platform::Vec2 size{referenceSize.x * m_sizeMultiplier.x,
+                            referenceSize.y * m_sizeMultiplier.y};
   area->Rect().SetRectSize(size);
   area->Rect().SetAnchoredPosition({0.f, GetAnchoredPos(m_anchor, referenceSize, size)});
   data.m_area = &area->Rect();

@@ -39,7 +39,8 @@ class RuntimeColliderData {
   // The new area; empty when the record names no reference or parent.
   ColliderData Generate() const;
   // Vertical place of the new area inside the reference.
-  static float GetAnchoredPos(AnchorType anchor, Platform::Vec2 referenceSize, Platform::Vec2 newSize);
+  static float GetAnchoredPos(AnchorType anchor, Platform::Vec2 referenceSize,
+                              Platform::Vec2 newSize);
   void Reflect(Platform::FieldVisitor& v);
 
   Platform::LayoutRect* m_reference = nullptr;

@@ -22,10 +22,12 @@ bool IsActiveCollider(ICollider* collider) {
 
 // ---- collider ----
 
-void PtdCollider::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
+void PtdCollider::InitComponent(Core::ISceneStarter* sceneStarter,
+                                IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
   if (!m_hasRuntimeCollider) return;
-  for (const RuntimeColliderData& runtime : m_runtimeColliders) m_colliders.push_back(runtime.Generate());
+  for (const RuntimeColliderData& runtime : m_runtimeColliders)
+    m_colliders.push_back(runtime.Generate());
 }
 
 bool PtdCollider::ShouldCollide(const OnCollideData& data) {
@@ -43,12 +45,14 @@ bool PtdCollider::ShouldCollide(const OnCollideData& data) {
 std::optional<ParentAreaData> PtdCollider::ProvideData(const SaveObjectData& data) {
   std::string parent;
   std::string area;
-  if (!Owner() || !data.TryGetString(SaveKeys::Parent, parent) || !StringExt::IsEqual(parent, Owner()->ObjectId)) {
+  if (!Owner() || !data.TryGetString(SaveKeys::Parent, parent) ||
+      !StringExt::IsEqual(parent, Owner()->ObjectId)) {
     return std::nullopt;
   }
   if (!data.TryGetString(SaveKeys::ColliderArea, area)) return std::nullopt;
-  const auto it = std::find_if(m_colliders.begin(), m_colliders.end(),
-                               [&area](const ColliderData& c) { return StringExt::IsEqual(c.m_id, area); });
+  const auto it =
+      std::find_if(m_colliders.begin(), m_colliders.end(),
+                   [&area](const ColliderData& c) { return StringExt::IsEqual(c.m_id, area); });
   if (it == m_colliders.end()) return std::nullopt;
   return ParentAreaData{it->m_area};
 }
@@ -66,8 +70,11 @@ void PtdCollider::Reflect(Platform::FieldVisitor& v) {
 CollisionTask::Party::Party(ICollider* c)
     : collider(c), active(dynamic_cast<const IActiveComponent*>(c)), owner(OwnerOf(c)) {}
 
-CollisionTask::CollisionTask(std::vector<ICollider*> targets, std::vector<ICollider*> candidates, PtdObject* owner)
-    : Owner(owner), m_targets(targets.begin(), targets.end()), m_checkedColliders(candidates.begin(), candidates.end()) {
+CollisionTask::CollisionTask(std::vector<ICollider*> targets, std::vector<ICollider*> candidates,
+                             PtdObject* owner)
+    : Owner(owner),
+      m_targets(targets.begin(), targets.end()),
+      m_checkedColliders(candidates.begin(), candidates.end()) {
   std::erase_if(m_targets, [](const Party& t) { return !t.IsActive(); });
 }
 
@@ -120,7 +127,8 @@ void PtdCollisionController::ProcessInteraction(PtdObject* obj) {
   for (ICollider* candidate : m_colliders) {
     PtdObject* candidateOwner = OwnerOf(candidate);
     if (!candidateOwner || StringExt::IsEqual(candidateOwner->ObjectId, obj->ObjectId)) continue;
-    const Platform::CenterRect theirs = LayoutRectExtensions::RectAgainstRoot(*candidateOwner->RootTransform);
+    const Platform::CenterRect theirs =
+        LayoutRectExtensions::RectAgainstRoot(*candidateOwner->RootTransform);
     for ([[maybe_unused]] ICollider* target : targets) {
       // Only the horizontal extents count: the candidate is moved to the target's height.
       Platform::CenterRect level = theirs;
@@ -136,7 +144,8 @@ void PtdCollisionController::ProcessInteraction(PtdObject* obj) {
   // One search per object: an older one would find the same hit again once this one has
   // moved the object into its container.
   RemoveTasksOf(obj);
-  m_collisionTasks.push_back(std::make_unique<CollisionTask>(std::move(targets), std::move(candidates), obj));
+  m_collisionTasks.push_back(
+      std::make_unique<CollisionTask>(std::move(targets), std::move(candidates), obj));
 }
 
 void PtdCollisionController::RemoveTasksOf(const PtdObject* owner) {

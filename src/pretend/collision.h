@@ -13,7 +13,9 @@
 
 namespace Halvane::Pretend {
 
-class PtdCollider : public PtdComponentActive, public ICollider, public IDataProvider<ParentAreaData> {
+class PtdCollider : public PtdComponentActive,
+                    public ICollider,
+                    public IDataProvider<ParentAreaData> {
  public:
   // As any active behaviour; then the runtime areas are made and appended.
   void InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) override;
@@ -26,8 +28,8 @@ class PtdCollider : public PtdComponentActive, public ICollider, public IDataPro
 
   void Reflect(Platform::FieldVisitor& v) override;
 
-  std::vector<ColliderData> m_colliders;                 // configured; runtime areas appended
-  bool m_hasRuntimeCollider = false;                     // configured
+  std::vector<ColliderData> m_colliders;                // configured; runtime areas appended
+  bool m_hasRuntimeCollider = false;                    // configured
   std::vector<RuntimeColliderData> m_runtimeColliders;  // configured
   std::vector<CollisionData> m_collisionTriggers;       // configured, in priority order
 };
@@ -35,7 +37,8 @@ class PtdCollider : public PtdComponentActive, public ICollider, public IDataPro
 // The search for one dropped object's first hit.
 class CollisionTask {
  public:
-  CollisionTask(std::vector<ICollider*> targets, std::vector<ICollider*> candidates, PtdObject* owner);
+  CollisionTask(std::vector<ICollider*> targets, std::vector<ICollider*> candidates,
+                PtdObject* owner);
   // The target that hit, or null.
   ICollider* CheckCollision();
 
@@ -61,7 +64,8 @@ class PtdCollisionController : public IComponentController {
  public:
   static constexpr float NearDistance = 100.f;
 
-  explicit PtdCollisionController(IGameController* gameController) : m_gameController(gameController) {}
+  explicit PtdCollisionController(IGameController* gameController)
+      : m_gameController(gameController) {}
   ~PtdCollisionController() override;
 
   void BeginInteraction(PtdObject*) override {}

@@ -24,9 +24,9 @@ void PtdComponentActive::OnLoaded() {
 }
 
 bool PtdComponentActive::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
-  const auto entry =
-      std::find_if(m_activateEvs.begin(), m_activateEvs.end(),
-                   [&](const ActivatorEv& activator) { return activator.Matches(ev, scope, false); });
+  const auto entry = std::find_if(
+      m_activateEvs.begin(), m_activateEvs.end(),
+      [&](const ActivatorEv& activator) { return activator.Matches(ev, scope, false); });
   if (entry == m_activateEvs.end()) return false;
   m_isActive = entry->m_flag;
   PtdObject* owner = Owner();

@@ -150,7 +150,7 @@ class PtdComponentActive : public PtdComponentBase, public IActiveComponent {
 
   void Reflect(Platform::FieldVisitor& v) override;
 
-  bool m_isInactive = false;                // starts inactive
+  bool m_isInactive = false;               // starts inactive
   std::vector<ActivatorEv> m_activateEvs;  // events that switch it on or off
 
  protected:

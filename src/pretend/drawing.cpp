@@ -37,7 +37,8 @@ void PtdCanvas::InitComponent(Core::ISceneStarter*, IGameController*) {
   m_renderers.clear();
   m_curIdx = 0;
   if (!m_reference || !m_canvasArea) {
-    Platform::Log::Error("ptd canvas " + GetNode()->Name() + " has no mark reference or canvas area");
+    Platform::Log::Error("ptd canvas " + GetNode()->Name() +
+                         " has no mark reference or canvas area");
     return;
   }
   for (std::int32_t i = 0; i < m_maxCapacity; ++i) CreateRenderer(i == 0 ? m_reference : nullptr);
@@ -52,7 +53,8 @@ void PtdCanvas::CreateRenderer(Platform::Image* image) {
       Platform::Log::Error("ptd canvas " + GetNode()->Name() + " cannot copy its mark: " + error);
       return;
     }
-    Platform::Node* parent = referenceNode->Parent() ? referenceNode->Parent() : m_canvasArea->GetNode();
+    Platform::Node* parent =
+        referenceNode->Parent() ? referenceNode->Parent() : m_canvasArea->GetNode();
     Platform::Node* node = parent->AddChild(std::move(copy));
     image = node->GetComponent<Platform::Image>();
     if (!image) return;
@@ -66,15 +68,17 @@ void PtdCanvas::CreateRenderer(Platform::Image* image) {
 }
 
 bool PtdCanvas::CanDraw(Platform::Vec2 position) const {
-  return std::none_of(m_renderers.begin(), m_renderers.end(), [position](const Platform::Image* mark) {
-    const Platform::Vec2 at = mark->GetNode()->Rect().WorldPosition();
-    return NearlyEqual(at.x, position.x) && NearlyEqual(at.y, position.y);
-  });
+  return std::none_of(m_renderers.begin(), m_renderers.end(),
+                      [position](const Platform::Image* mark) {
+                        const Platform::Vec2 at = mark->GetNode()->Rect().WorldPosition();
+                        return NearlyEqual(at.x, position.x) && NearlyEqual(at.y, position.y);
+                      });
 }
 
 void PtdCanvas::Draw(Platform::Vec2 position, Platform::Color colour) {
   if (m_renderers.empty()) {
-    if (!m_loggedEmpty) Platform::Log::Error("ptd canvas " + GetNode()->Name() + " has no marks to draw with");
+    if (!m_loggedEmpty)
+      Platform::Log::Error("ptd canvas " + GetNode()->Name() + " has no marks to draw with");
     m_loggedEmpty = true;
     return;
   }
@@ -91,7 +95,8 @@ void PtdCanvas::Draw(Platform::Vec2 position, Platform::Color colour) {
 }
 
 void PtdDrawingController::BeginInteraction(PtdObject* obj) {
-  m_drawer = obj && obj->ComponentSystem ? obj->ComponentSystem->GetComponent<PtdDrawer>() : nullptr;
+  m_drawer =
+      obj && obj->ComponentSystem ? obj->ComponentSystem->GetComponent<PtdDrawer>() : nullptr;
 }
 
 void PtdDrawingController::RetainComponent(IComponent* comp) {

@@ -22,7 +22,7 @@ class PtdDrawer : public PtdComponentBase {
   void Reflect(Platform::FieldVisitor& v) override;
 
   Platform::LayoutRect* m_drawArea = nullptr;  // configured: the tip
-  Platform::Color m_color{};                      // configured: colour of the marks
+  Platform::Color m_color{};                   // configured: colour of the marks
 };
 
 class PtdCanvas : public PtdComponentBase {
@@ -40,10 +40,10 @@ class PtdCanvas : public PtdComponentBase {
   void Reflect(Platform::FieldVisitor& v) override;
 
   Platform::LayoutRect* m_canvasArea = nullptr;  // configured: marks become its children
-  Platform::Image* m_reference = nullptr;           // configured: the mark template
-  Platform::Vec2 m_size{};                          // configured: size of every mark
-  std::int32_t m_maxCapacity = 0;                   // configured: marks in the pool
-  bool m_isRecycleable = false;                     // configured
+  Platform::Image* m_reference = nullptr;        // configured: the mark template
+  Platform::Vec2 m_size{};                       // configured: size of every mark
+  std::int32_t m_maxCapacity = 0;                // configured: marks in the pool
+  bool m_isRecycleable = false;                  // configured
 
  private:
   void CreateRenderer(Platform::Image* image);

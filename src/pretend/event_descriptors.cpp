@@ -148,9 +148,9 @@ void RandomNumberEvent::Reflect(Platform::FieldVisitor& v) {
 }
 
 bool SelectArrayEv::Matches(const BaseSenderEv& sender, EventScope scope, bool ignoreScope) {
-  const auto entry = std::find_if(
-      m_selectEvs.begin(), m_selectEvs.end(),
-      [&](const SelectableEv& ev) { return ev.Matches(sender, scope, ignoreScope); });
+  const auto entry =
+      std::find_if(m_selectEvs.begin(), m_selectEvs.end(),
+                   [&](const SelectableEv& ev) { return ev.Matches(sender, scope, ignoreScope); });
   if (entry == m_selectEvs.end()) return false;
   if (m_ids.empty()) {
     // Nothing to select; an index of -1 would read before the list.

@@ -217,7 +217,7 @@ class AttachEv : public BaseReceiverEv {
  public:
   void Reflect(Platform::FieldVisitor& v) override;
 
-  PtdObject* m_parent = nullptr;                     // the new pretend parent
+  PtdObject* m_parent = nullptr;                 // the new pretend parent
   Platform::LayoutRect* m_parentArea = nullptr;  // where the owner's node goes
   BaseSenderEv m_onAttachedEv;
 };

@@ -7,8 +7,7 @@ void BaseSenderEv::Reflect(Platform::FieldVisitor& v) {
   v("m_eventId", m_eventId);
 }
 
-bool BaseReceiverEv::Matches(const BaseSenderEv& sender, EventScope scope,
-                             bool ignoreScope) const {
+bool BaseReceiverEv::Matches(const BaseSenderEv& sender, EventScope scope, bool ignoreScope) const {
   if (!ignoreScope) {
     if (scope != m_type) return false;
     if (scope != EventScope::Internal &&

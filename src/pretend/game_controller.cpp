@@ -31,7 +31,8 @@ void PtdGameController::InitSceneController(Core::ISceneStarter* sceneStarter) {
   Core::HalvaneEngine* engine = sceneStarter ? sceneStarter->Engine() : nullptr;
   if (!engine) {
     // Runs without saving: objects keep the state they were authored with.
-    Platform::Log::Error("ptd game controller " + GetNode()->Name() + " runs without an engine root");
+    Platform::Log::Error("ptd game controller " + GetNode()->Name() +
+                         " runs without an engine root");
     return;
   }
   m_ptdSystem = engine->GetSystem<PtdSystem>();
@@ -88,7 +89,8 @@ void PtdGameController::StartGame() {
 
 void PtdGameController::Load() {
   for (PtdObject* object : m_saveableObjects) {
-    std::shared_ptr<SaveObjectData> data = m_persister ? m_persister->GetObjectData(object->ObjectId) : nullptr;
+    std::shared_ptr<SaveObjectData> data =
+        m_persister ? m_persister->GetObjectData(object->ObjectId) : nullptr;
     if (!data) data = std::make_shared<SaveObjectData>(object->ObjectId);
     object->OnLoad(std::move(data));
   }
@@ -130,8 +132,9 @@ void PtdGameController::ProcessComponentInteraction(PtdObject* obj) {
 void PtdGameController::BroadcastEvent(PtdObject* senderOwner, const BaseSenderEv& ev) {
   if (!ev.IsSendable()) return;
   if (m_eventDepth >= MaxEventDepth) {
-    Platform::Log::Error("event " + ev.m_senderId + "/" + ev.m_eventId + " dropped: events nest deeper than " +
-                         std::to_string(MaxEventDepth) + ", they feed each other");
+    Platform::Log::Error("event " + ev.m_senderId + "/" + ev.m_eventId +
+                         " dropped: events nest deeper than " + std::to_string(MaxEventDepth) +
+                         ", they feed each other");
     return;
   }
   ++m_eventDepth;

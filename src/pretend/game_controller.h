@@ -29,7 +29,8 @@ class PtdGameController : public Platform::NodeScript,
                           public Core::ISceneController,
                           public IGameController {
  public:
-  static constexpr const char* DuplicateLog = "ptd object with game object name = {0} already exists";
+  static constexpr const char* DuplicateLog =
+      "ptd object with game object name = {0} already exists";
   // Deeper nesting than this is two events feeding each other; the event is dropped.
   static constexpr int MaxEventDepth = 64;
 
@@ -60,7 +61,9 @@ class PtdGameController : public Platform::NodeScript,
   // Registered objects in registry order.
   const std::vector<PtdObject*>& Objects() const { return m_objectList; }
   const std::vector<PtdObject*>& SaveableObjects() const { return m_saveableObjects; }
-  const std::vector<std::unique_ptr<IComponentController>>& Controllers() const { return m_controllers; }
+  const std::vector<std::unique_ptr<IComponentController>>& Controllers() const {
+    return m_controllers;
+  }
   template <class T>
   T* GetComponentController() const {
     for (const auto& c : m_controllers)
@@ -70,13 +73,15 @@ class PtdGameController : public Platform::NodeScript,
 
   void Reflect(Platform::FieldVisitor& v) override;
 
-  std::string m_screenId;                          // configured: this scene's saved entry
-  Platform::Node* m_mainScreen = nullptr;          // configured: holds the scene's objects
+  std::string m_screenId;                        // configured: this scene's saved entry
+  Platform::Node* m_mainScreen = nullptr;        // configured: holds the scene's objects
   Platform::LayoutRect* m_objectRoot = nullptr;  // configured: MainRoot
   Platform::LayoutRect* m_layerGroup = nullptr;  // configured: sorted by depth
 
  protected:
-  const std::vector<IDataProvider<>*>& DataProviders() const override { return m_dataProviders.Items(); }
+  const std::vector<IDataProvider<>*>& DataProviders() const override {
+    return m_dataProviders.Items();
+  }
 
  private:
   std::unordered_map<std::string, PtdObject*> m_objects;

@@ -14,7 +14,8 @@ void RegisterPretendTypes(Platform::TypeRegistry& registry);
 // event handling its receiver list does not cover.
 template <class T>
 bool RegisterPtdType(Platform::TypeRegistry& registry, const std::string& name) {
-  static_assert(ListsWhatItHears<T>(), "a behaviour that overrides OnReceiveEvent lists its receivers in ListReceivers");
+  static_assert(ListsWhatItHears<T>(),
+                "a behaviour that overrides OnReceiveEvent lists its receivers in ListReceivers");
   return registry.Register<T>(name);
 }
 

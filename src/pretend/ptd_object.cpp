@@ -45,9 +45,7 @@ void PtdObject::Setup() {
   SetupComponents(*GetNode());
 }
 
-void PtdObject::SetupTweens(Platform::Node& node) {
-  Tweener->Add(&node, false);
-}
+void PtdObject::SetupTweens(Platform::Node& node) { Tweener->Add(&node, false); }
 
 void PtdObject::SetupComponents(Platform::Node& node) {
   for (IComponent* comp : node.GetComponents<IComponent>()) {
@@ -93,7 +91,8 @@ void PtdObject::InitObject(Core::ISceneStarter* sceneStarter, IGameController* c
     comp->SetComponentId(std::to_string(i));
     comp->InitComponent(sceneStarter, controller);
     if (controller) controller->RetainComponent(comp);
-    if (auto* active = dynamic_cast<IActiveComponent*>(comp)) Generic::AddUnique(m_activeComps, active);
+    if (auto* active = dynamic_cast<IActiveComponent*>(comp))
+      Generic::AddUnique(m_activeComps, active);
   }
 }
 
@@ -129,8 +128,9 @@ std::shared_ptr<SaveObjectData> PtdObject::OnSave() {
   // Inside a destroyer it is shrunk and on the move; loaded like that it would stand there,
   // full size, in mid-air. Its respawn puts it back under the node it had at set-up, which is
   // where a load finds it: no container's area may take it elsewhere.
-  const IRespawnable* respawn =
-      (IsBeingDestroyed || IsDestroyed) && ComponentSystem ? ComponentSystem->GetComponent<IRespawnable>() : nullptr;
+  const IRespawnable* respawn = (IsBeingDestroyed || IsDestroyed) && ComponentSystem
+                                    ? ComponentSystem->GetComponent<IRespawnable>()
+                                    : nullptr;
   if (respawn) {
     pos = respawn->ReturnPosition();
     parent = respawn->ReturnParent();
@@ -155,9 +155,11 @@ void PtdObject::OnLoad(std::shared_ptr<SaveObjectData> data) {
   if (ObjectData->TryGetString(SaveKeys::Parent, parentId)) {
     if (parentId.empty()) {
       Parent = nullptr;
-    } else if (PtdObject* parent = m_gameController ? m_gameController->GetObjectById(parentId) : nullptr) {
+    } else if (PtdObject* parent =
+                   m_gameController ? m_gameController->GetObjectById(parentId) : nullptr) {
       Parent = parent;
-      if (auto area = m_gameController->GetProviderData<ParentAreaData>(*ObjectData); area && area->m_area) {
+      if (auto area = m_gameController->GetProviderData<ParentAreaData>(*ObjectData);
+          area && area->m_area) {
         GetNode()->SetParent(area->m_area->GetNode(), true);
       }
     }

@@ -39,9 +39,7 @@ void PtdPersister::SetSceneData(const std::string& id) {
   m_curSceneData = scenes.size() - 1;
 }
 
-SceneData* PtdPersister::CurScene() {
-  return SelectedIn(m_data.m_sceneData, m_curSceneData);
-}
+SceneData* PtdPersister::CurScene() { return SelectedIn(m_data.m_sceneData, m_curSceneData); }
 
 const SceneData* PtdPersister::CurScene() const {
   return SelectedIn(m_data.m_sceneData, m_curSceneData);

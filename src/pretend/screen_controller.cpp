@@ -10,7 +10,8 @@ void PtdScreenController::InitSceneController(Core::ISceneStarter*) {
   Platform::World* world = GetWorld();
   if (!world) return;
   const Platform::Vec2 screen = world->ScreenSize();
-  if (screen.y <= 0.f || static_cast<double>(screen.x) / static_cast<double>(screen.y) <= 2.0) return;
+  if (screen.y <= 0.f || static_cast<double>(screen.x) / static_cast<double>(screen.y) <= 2.0)
+    return;
   if (!m_mainScaler) {
     Platform::Log::Error("ptd screen controller " + GetNode()->Name() + " has no main scaler");
     return;

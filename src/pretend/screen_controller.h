@@ -18,9 +18,9 @@ class PtdScreenController : public Platform::NodeScript, public Core::ISceneCont
 
   void Reflect(Platform::FieldVisitor& v) override;
 
-  Platform::CanvasScaler* m_mainScaler = nullptr;                         // configured
-  std::int32_t m_screenModeIphoneX = Platform::CanvasScaler::Expand;     // configured
-  Platform::RectMask* m_mainMask = nullptr;                               // configured
+  Platform::CanvasScaler* m_mainScaler = nullptr;                     // configured
+  std::int32_t m_screenModeIphoneX = Platform::CanvasScaler::Expand;  // configured
+  Platform::RectMask* m_mainMask = nullptr;                           // configured
 };
 
 }  // namespace Halvane::Pretend

@@ -44,8 +44,9 @@ void PtdGroundController::UpdateController(float dt) {
     if (!g->ShouldFall()) continue;
     if (!g->BeganLanded()) {
       g->OnFalling(dt);
-      const bool grounded = std::any_of(m_groundables.begin(), m_groundables.end(),
-                                        [g](const IGroundable* ground) { return ground->IsGrounded(*g); });
+      const bool grounded =
+          std::any_of(m_groundables.begin(), m_groundables.end(),
+                      [g](const IGroundable* ground) { return ground->IsGrounded(*g); });
       if (grounded) g->SetBeganLanded(true);
       continue;
     }
@@ -76,7 +77,8 @@ void PtdDestructionController::UpdateController(float dt) {
     if (r->Respawn(dt)) continue;
     r->SetHasRespawned(false);
     owner->IsDestroyed = false;
-    if (m_gameController) m_gameController->OnComponentProcessed(this, dynamic_cast<IComponent*>(r));
+    if (m_gameController)
+      m_gameController->OnComponentProcessed(this, dynamic_cast<IComponent*>(r));
   }
 }
 
@@ -102,7 +104,8 @@ void PtdLayerController::UpdateController(float) {
   if (!m_processedComponent) return;
   PtdObject* owner = m_processedComponent->Owner();
   if (owner && owner->IsInAction) return;  // tried again next frame
-  if (ILayerable* layerable = FirstOf<ILayerable>(owner); layerable && !owner->Parent) Sort(*layerable);
+  if (ILayerable* layerable = FirstOf<ILayerable>(owner); layerable && !owner->Parent)
+    Sort(*layerable);
   m_processedComponent = nullptr;
 }
 
@@ -113,8 +116,9 @@ void PtdLayerController::Sort(ILayerable& layerable) {
 
 void PtdLayerController::SortExisting() {
   // Strictly less: equal pivots may stay in either order.
-  std::stable_sort(m_layerables.begin(), m_layerables.end(),
-                   [](const ILayerable* a, const ILayerable* b) { return a->Pivot() < b->Pivot(); });
+  std::stable_sort(
+      m_layerables.begin(), m_layerables.end(),
+      [](const ILayerable* a, const ILayerable* b) { return a->Pivot() < b->Pivot(); });
   for (auto it = m_layerables.rbegin(); it != m_layerables.rend(); ++it) {
     PtdObject* owner = OwnerOf(*it);
     if (owner && !owner->Parent) (*it)->SortLayer();

@@ -35,7 +35,8 @@ class PtdGroundController : public IComponentController {
 
 class PtdDestructionController : public IComponentController {
  public:
-  explicit PtdDestructionController(IGameController* gameController) : m_gameController(gameController) {}
+  explicit PtdDestructionController(IGameController* gameController)
+      : m_gameController(gameController) {}
 
   void BeginInteraction(PtdObject*) override {}
   void ProcessInteraction(PtdObject*) override {}

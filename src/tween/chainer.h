@@ -57,7 +57,7 @@ class CTweenChainer {
   void ReportUnknownId(const std::string& id);
 
   TweenPlayer m_tweener;
-  std::vector<ITween*> m_tweens;  // registration order; each tween once
+  std::vector<ITween*> m_tweens;      // registration order; each tween once
   Platform::Node* m_owner = nullptr;  // the first node whose tweens were added
   std::vector<std::string> m_reportedIds;
 };

@@ -78,7 +78,7 @@ struct Bounce {
 };
 
 struct Back {
-  static constexpr float s = 1.70158f;    // overshoot of In and Out
+  static constexpr float s = 1.70158f;     // overshoot of In and Out
   static constexpr float s2 = 2.5949094f;  // s × 1.525, overshoot of InOut
   static float In(float k);
   static float Out(float k);

@@ -44,8 +44,8 @@ CTweenMove::CTweenMove(std::string id, std::unique_ptr<ITweenTarget<TweenMoveDat
 void CTweenMove::Play() {
   if (!Playable()) return;
   m_tween.Play(ChainSegments(ReadCurrent(m_tween, 2), m_data,
-                              [](const MoveData& r) { return Floats(r.m_pos); }),
-                m_loop);
+                             [](const MoveData& r) { return Floats(r.m_pos); }),
+               m_loop);
 }
 
 CTweenScale::CTweenScale(std::string id, std::unique_ptr<ITweenTarget<TweenScaleData>> target,
@@ -57,8 +57,8 @@ CTweenScale::CTweenScale(std::string id, std::unique_ptr<ITweenTarget<TweenScale
 void CTweenScale::Play() {
   if (!Playable()) return;
   m_tween.Play(ChainSegments(ReadCurrent(m_tween, 2), m_data,
-                              [](const ScaleData& r) { return Floats(r.m_scale); }),
-                m_loop);
+                             [](const ScaleData& r) { return Floats(r.m_scale); }),
+               m_loop);
 }
 
 CTweenRotation::CTweenRotation(std::string id,
@@ -97,8 +97,8 @@ void CTweenFade::Play() {
   if (m_shouldFlipOnStart && !m_data.empty())
     m_tween.Values(std::vector<float>{m_data.back().m_alpha >= 1.f ? 0.f : 1.f});
   m_tween.Play(ChainSegments(ReadCurrent(m_tween, 1), m_data,
-                              [](const FadeData& r) { return std::vector<float>{r.m_alpha}; }),
-                m_loop);
+                             [](const FadeData& r) { return std::vector<float>{r.m_alpha}; }),
+               m_loop);
 }
 
 CTweenColor::CTweenColor(std::string id, std::unique_ptr<ITweenTarget<TweenColorData>> target,
@@ -110,8 +110,8 @@ CTweenColor::CTweenColor(std::string id, std::unique_ptr<ITweenTarget<TweenColor
 void CTweenColor::Play() {
   if (!Playable()) return;
   m_tween.Play(ChainSegments(ReadCurrent(m_tween, 4), m_data,
-                              [](const ColorData& r) { return Floats(r.m_color); }),
-                m_loop);
+                             [](const ColorData& r) { return Floats(r.m_color); }),
+               m_loop);
 }
 
 CTweenNumber::CTweenNumber(std::string id, std::unique_ptr<ITweenTarget<TweenNumberData>> target,
@@ -123,8 +123,8 @@ CTweenNumber::CTweenNumber(std::string id, std::unique_ptr<ITweenTarget<TweenNum
 void CTweenNumber::Play() {
   if (!Playable()) return;
   m_tween.Play(TweenLerpData(m_data.m_from, m_data.m_to,
-                              TweenData(TweenType::To, m_data.m_easeType, m_data.m_timeData)),
-                m_loop);
+                             TweenData(TweenType::To, m_data.m_easeType, m_data.m_timeData)),
+               m_loop);
 }
 
 }  // namespace Halvane::Tween

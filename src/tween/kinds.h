@@ -63,16 +63,15 @@ class CTweenScale : public CTweenBase<TweenScaleData> {
       : CTweenBase(std::move(id), type, go, loop), m_data(std::move(data)) {
     CheckDefinition(go, type, !m_data.empty(), "scale");
   }
-  CTweenScale(std::string id, Platform::Node* go, Platform::Vec2 scale, float duration,
-              float delay, Easing ease, TargetType type)
+  CTweenScale(std::string id, Platform::Node* go, Platform::Vec2 scale, float duration, float delay,
+              Easing ease, TargetType type)
       : CTweenScale(std::move(id), type, go, {ScaleData(scale, duration, ease, delay)}) {}
   CTweenScale(Platform::Node* go, Platform::Vec2 scale, float duration, float delay, Easing ease,
               TargetType type)
       : CTweenScale(TweenNodeName(go), go, scale, duration, delay, ease, type) {}
-  CTweenScale(Platform::Node* go, Platform::Vec2 scale, float duration, LoopData loop,
-              float delay, Easing ease, TargetType type)
-      : CTweenScale(TweenNodeName(go), type, go, {ScaleData(scale, duration, ease, delay)}, loop) {
-  }
+  CTweenScale(Platform::Node* go, Platform::Vec2 scale, float duration, LoopData loop, float delay,
+              Easing ease, TargetType type)
+      : CTweenScale(TweenNodeName(go), type, go, {ScaleData(scale, duration, ease, delay)}, loop) {}
   CTweenScale(TargetType type, Platform::Node* go, ScaleData data)
       : CTweenScale(TweenNodeName(go), type, go, {std::move(data)}) {}
 
@@ -132,15 +131,14 @@ class CTweenFade : public CTweenBase<TweenFadeData> {
       : CTweenFade(type, go, std::vector<FadeData>{std::move(fadeData)}, false) {}
   CTweenFade(Platform::Node* go, float alpha, float duration, TargetType type,
              bool shouldFlipOnStart)
-      : CTweenFade(type, go, {FadeData(alpha, duration, Easing::Linear, 0.f)}, shouldFlipOnStart) {
-  }
+      : CTweenFade(type, go, {FadeData(alpha, duration, Easing::Linear, 0.f)}, shouldFlipOnStart) {}
   CTweenFade(Platform::Node* go, float alpha, float duration, float delay, Easing ease,
              TargetType type)
       : CTweenFade(type, go, FadeData(alpha, duration, ease, delay)) {}
   CTweenFade(Platform::Node* go, float alpha, float duration, LoopData loopData, float delay,
              Easing ease, TargetType type)
-      : CTweenFade(TweenNodeName(go), type, go, {FadeData(alpha, duration, ease, delay)},
-                   loopData, false) {}
+      : CTweenFade(TweenNodeName(go), type, go, {FadeData(alpha, duration, ease, delay)}, loopData,
+                   false) {}
 
   void Play() override;
 

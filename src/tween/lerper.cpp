@@ -29,8 +29,7 @@ TweenLerpData::TweenLerpData(std::vector<float> start, std::vector<float> end, f
     : TweenLerpData(std::move(start), std::move(end),
                     TweenData(TweenType::To, Easing::Linear, duration, delay)) {}
 
-TweenLerpData::TweenLerpData(Platform::Vec2 start, Platform::Vec2 end, float duration,
-                             float delay)
+TweenLerpData::TweenLerpData(Platform::Vec2 start, Platform::Vec2 end, float duration, float delay)
     : TweenLerpData(std::vector<float>{start.x, start.y}, std::vector<float>{end.x, end.y},
                     duration, delay) {}
 
@@ -59,7 +58,8 @@ void TweenLerpData::Replay() {
 bool TweenLerpData::Lerping(float dt) {
   if (m_delayTimer) {
     if (m_delayTimer->UpdateTimer(dt)) return true;
-    m_lerpTimer.emplace(Draw(m_tweenData.m_timeData ? &m_tweenData.m_timeData->m_duration : nullptr));
+    m_lerpTimer.emplace(
+        Draw(m_tweenData.m_timeData ? &m_tweenData.m_timeData->m_duration : nullptr));
     m_delayTimer.reset();
     return true;
   }

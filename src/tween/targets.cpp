@@ -176,10 +176,10 @@ std::unique_ptr<ITweenTarget<T>> CreateTargetText(Platform::Node* go) {
   return Serve<TargetText, T>(*text);
 }
 
-#define HALVANE_TWEEN_TARGET_CREATORS(T)                                                    \
-  template std::unique_ptr<ITweenTarget<T>> CreateTargetImage<T>(Platform::Node*);        \
-  template std::unique_ptr<ITweenTarget<T>> CreateTargetGroupAlpha<T>(Platform::Node*);   \
-  template std::unique_ptr<ITweenTarget<T>> CreateTargetLayoutRect<T>(Platform::Node*);   \
+#define HALVANE_TWEEN_TARGET_CREATORS(T)                                                \
+  template std::unique_ptr<ITweenTarget<T>> CreateTargetImage<T>(Platform::Node*);      \
+  template std::unique_ptr<ITweenTarget<T>> CreateTargetGroupAlpha<T>(Platform::Node*); \
+  template std::unique_ptr<ITweenTarget<T>> CreateTargetLayoutRect<T>(Platform::Node*); \
   template std::unique_ptr<ITweenTarget<T>> CreateTargetText<T>(Platform::Node*);
 
 HALVANE_TWEEN_TARGET_CREATORS(TweenMoveData)

@@ -9,10 +9,14 @@ namespace {
 
 const char* TargetTypeName(TargetType type) {
   switch (type) {
-    case TargetType::Image: return "Image";
-    case TargetType::GroupAlpha: return "GroupAlpha";
-    case TargetType::LayoutRect: return "LayoutRect";
-    case TargetType::Text: return "Text";
+    case TargetType::Image:
+      return "Image";
+    case TargetType::GroupAlpha:
+      return "GroupAlpha";
+    case TargetType::LayoutRect:
+      return "LayoutRect";
+    case TargetType::Text:
+      return "Text";
   }
   return "unknown";
 }

@@ -51,8 +51,7 @@ void TweenRotation::Reflect(Platform::FieldVisitor& v) {
 }
 
 std::unique_ptr<CTweenRotation> TweenRotation::Build(Platform::Node* go) {
-  return std::make_unique<CTweenRotation>(m_tweenData.m_id, m_type, go, m_rotationData,
-                                          m_loopData);
+  return std::make_unique<CTweenRotation>(m_tweenData.m_id, m_type, go, m_rotationData, m_loopData);
 }
 
 void TweenFade::Reflect(Platform::FieldVisitor& v) {
@@ -116,9 +115,8 @@ void TweenSpriteAnim::Setup() {
 void TweenSpriteAnim::Play() {
   if (!m_tween) Setup();
   const std::string problem =
-      DescribeUnplayable(m_tweenData.m_id, m_tweenData.GetTweenObject(GetNode()),
-                         TargetType::Image, m_image != nullptr, !m_clips.empty(),
-                         "sprite animation");
+      DescribeUnplayable(m_tweenData.m_id, m_tweenData.GetTweenObject(GetNode()), TargetType::Image,
+                         m_image != nullptr, !m_clips.empty(), "sprite animation");
   if (!problem.empty()) {
     if (!m_reported) LogTweenProblem(problem);
     m_reported = true;
@@ -204,8 +202,8 @@ void TweenChainer::FastForward() {
 }
 
 void TweenChainer::Actions(Platform::ActionList& list) {
-  list.Add("Play", std::function<void(const std::string&)>(
-                       [this](const std::string& id) { Play(id); }));
+  list.Add("Play",
+           std::function<void(const std::string&)>([this](const std::string& id) { Play(id); }));
   list.Add("Stop", std::function<void()>([this] { Stop(); }));
   list.Add("FastForward", std::function<void()>([this] { FastForward(); }));
   list.Add("Replay", std::function<void()>([this] { Replay(); }));

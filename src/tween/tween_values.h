@@ -23,7 +23,7 @@ class TweenValues {
   TweenValues(std::initializer_list<float> values) { assign(values.begin(), values.end()); }
   // Values beyond the capacity are dropped; no property has more than four.
   TweenValues(const std::vector<float>& values) { assign(values.begin(), values.end()); }  // NOLINT
-  operator std::vector<float>() const { return {begin(), end()}; }  // NOLINT
+  operator std::vector<float>() const { return {begin(), end()}; }                         // NOLINT
 
   template <class It>
   void assign(It first, It last) {

@@ -37,10 +37,13 @@ CGestureHandler::CGestureHandler(Platform::Node& sceneNode)
 void CGestureHandler::Subscribe(PointerEventKind kind, int method,
                                 void (CGestureHandler::*handler)(const PointerEventData&)) {
   InputRelayExt::AddRelayListener(
-      *m_inputRelay, kind, {this, method, [this, handler](const PointerEventData& d) { (this->*handler)(d); }});
+      *m_inputRelay, kind,
+      {this, method, [this, handler](const PointerEventData& d) { (this->*handler)(d); }});
 }
 
-void CGestureHandler::SetTappable() { Subscribe(PointerEventKind::Click, kTap, &CGestureHandler::OnTap); }
+void CGestureHandler::SetTappable() {
+  Subscribe(PointerEventKind::Click, kTap, &CGestureHandler::OnTap);
+}
 
 void CGestureHandler::SetDraggable() {
   Subscribe(PointerEventKind::BeginDrag, kBeginDrag, &CGestureHandler::OnBeginDrag);

@@ -49,7 +49,8 @@ class ListenerList {
     m_listeners.push_back({owner, method, std::move(callback)});
   }
   void Remove(const void* owner, int method) {
-    std::erase_if(m_listeners, [&](const Listener& l) { return l.owner == owner && l.method == method; });
+    std::erase_if(m_listeners,
+                  [&](const Listener& l) { return l.owner == owner && l.method == method; });
   }
   std::size_t Count() const { return m_listeners.size(); }
   // Over a copy: a listener may add or remove listeners while the list is called.

@@ -20,7 +20,8 @@ void ScreenNavigator::Setup(Core::ISceneStarter* sceneStarter, IViewManager* vie
   auto* audio = engine ? engine->GetSystem<Audio::AudioSystem>() : nullptr;
   m_sfxManager = audio ? audio->GetManager<Audio::SfxManager>() : nullptr;
   if (!m_sfxManager)
-    Platform::Log::Error("screen navigator " + GetNode()->Path() + ": no sound-effect manager, taps stay silent");
+    Platform::Log::Error("screen navigator " + GetNode()->Path() +
+                         ": no sound-effect manager, taps stay silent");
   m_viewManager = viewManager;
   m_tapHandler = std::make_unique<CGestureHandler>(*GetNode());
   m_tapHandler->SetTappable();

@@ -64,7 +64,9 @@ class CScreenManager : public Platform::NodeScript, public Core::ISceneControlle
   void UpdateSceneController(float dt) override;
 
   bool ShowScreen(const std::string& screenId, bool flag);
-  bool ShowScreen(const ViewNavigatorData& navData) { return ShowScreen(navData.m_viewId, navData.m_flag); }
+  bool ShowScreen(const ViewNavigatorData& navData) {
+    return ShowScreen(navData.m_viewId, navData.m_flag);
+  }
   void AddScreenListener(IViewListener* listener);
 
   // Null before the scene starts.

@@ -14,9 +14,12 @@ void UIScrollable::Start() {
   m_rootTransform = &Platform::CanvasRootOf(*GetNode())->Rect();
   m_swipeHandler = std::make_unique<CGestureHandler>(*GetNode());
   m_swipeHandler->SetDraggable();
-  m_swipeHandler->OnStartSwipeListeners.Add(this, 0, [this](const SwipeEventData& ev) { OnStartSwipe(ev); });
-  m_swipeHandler->OnSwipingListeners.Add(this, 0, [this](const SwipeEventData& ev) { OnSwiping(ev); });
-  m_swipeHandler->OnEndSwipeListeners.Add(this, 0, [this](const SwipeEventData& ev) { OnEndSwipe(ev); });
+  m_swipeHandler->OnStartSwipeListeners.Add(this, 0,
+                                            [this](const SwipeEventData& ev) { OnStartSwipe(ev); });
+  m_swipeHandler->OnSwipingListeners.Add(this, 0,
+                                         [this](const SwipeEventData& ev) { OnSwiping(ev); });
+  m_swipeHandler->OnEndSwipeListeners.Add(this, 0,
+                                          [this](const SwipeEventData& ev) { OnEndSwipe(ev); });
 }
 
 void UIScrollable::Update(float /*dt*/) {
@@ -56,8 +59,10 @@ void UIDraggable::Awake() {
   m_layoutRect = &Rect();
   m_gestureHandler = std::make_unique<CGestureHandler>(*GetNode());
   m_gestureHandler->SetDraggable();
-  m_gestureHandler->OnStartSwipeListeners.Add(this, 0, [this](const SwipeEventData& ev) { OnStartSwipe(ev); });
-  m_gestureHandler->OnSwipingListeners.Add(this, 0, [this](const SwipeEventData& ev) { OnSwiping(ev); });
+  m_gestureHandler->OnStartSwipeListeners.Add(
+      this, 0, [this](const SwipeEventData& ev) { OnStartSwipe(ev); });
+  m_gestureHandler->OnSwipingListeners.Add(this, 0,
+                                           [this](const SwipeEventData& ev) { OnSwiping(ev); });
 }
 
 void UIDraggable::OnStartSwipe(const SwipeEventData& /*ev*/) { GetNode()->SetAsLastSibling(); }

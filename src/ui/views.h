@@ -18,7 +18,12 @@ class ISceneStarter;
 
 namespace Halvane::UI {
 
-enum class ViewState : std::int32_t { WillAppear = 0, DidAppear = 1, WillDisappear = 2, DidDisappear = 3 };
+enum class ViewState : std::int32_t {
+  WillAppear = 0,
+  DidAppear = 1,
+  WillDisappear = 2,
+  DidDisappear = 3
+};
 
 class ViewData {
  public:

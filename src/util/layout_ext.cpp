@@ -9,8 +9,8 @@
 namespace Halvane {
 
 using Platform::CenterRect;
-using Platform::Node;
 using Platform::LayoutRect;
+using Platform::Node;
 using Platform::Vec2;
 
 namespace {
@@ -32,7 +32,8 @@ Vec2 PositionAgainstRoot(const LayoutRect& rt) {
   Node* node = rt.GetNode();
   const Node* root = Platform::CanvasRootOf(*node);
   if (node == root) return p;
-  for (const Node* n = node->Parent(); n && n != root; n = n->Parent()) p += n->Rect().AnchoredPosition();
+  for (const Node* n = node->Parent(); n && n != root; n = n->Parent())
+    p += n->Rect().AnchoredPosition();
   return p;
 }
 
@@ -93,11 +94,14 @@ Vec2 LayoutRectExtensions::Scale(const LayoutRect& rt) {
   return {s.x, s.y};
 }
 
-void LayoutRectExtensions::SetScale(LayoutRect& rt, float x, float y) { rt.SetLocalScale({x, y, 0.f}); }
+void LayoutRectExtensions::SetScale(LayoutRect& rt, float x, float y) {
+  rt.SetLocalScale({x, y, 0.f});
+}
 
 void LayoutRectExtensions::SetScale(LayoutRect& rt, const std::vector<float>& values) {
   const Vec2 current = Scale(rt);
-  SetScale(rt, values.size() > 0 ? values[0] : current.x, values.size() > 1 ? values[1] : current.y);
+  SetScale(rt, values.size() > 0 ? values[0] : current.x,
+           values.size() > 1 ? values[1] : current.y);
 }
 
 float LayoutRectExtensions::Rotation(const LayoutRect& rt) {
@@ -122,13 +126,15 @@ Vec2 LayoutRectExtensions::CenterRootPoint(const LayoutRect& rt) {
   return DivideByRootScale(rt, RootOf(rt).AnchoredPosition());
 }
 
-Vec2 LayoutRectExtensions::AnchoredPosFromRoot(const LayoutRect& rt, Vec2 anchorMultiplier, Vec2 offset) {
+Vec2 LayoutRectExtensions::AnchoredPosFromRoot(const LayoutRect& rt, Vec2 anchorMultiplier,
+                                               Vec2 offset) {
   return offset + Platform::Mul(anchorMultiplier, CenterRootPoint(rt) - rt.RectSize() / 2.f);
 }
 
 bool LayoutRectExtensions::IsOutOfHeight(const LayoutRect& rt, Vec2 offsetPos) {
   const float height = rt.Height();
-  return height + std::fabs(rt.AnchoredPosition().y + offsetPos.y) > CenterRootPoint(rt).y + height / 2.f;
+  return height + std::fabs(rt.AnchoredPosition().y + offsetPos.y) >
+         CenterRootPoint(rt).y + height / 2.f;
 }
 
 bool LayoutRectExtensions::IsOutOfWidth(const LayoutRect& rt) {

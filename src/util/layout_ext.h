@@ -7,8 +7,8 @@
 // screen in pixels.
 #include <vector>
 
-#include "platform/math.h"
 #include "platform/layout_rect.h"
+#include "platform/math.h"
 
 namespace Halvane {
 

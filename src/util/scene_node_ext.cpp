@@ -24,7 +24,8 @@ void SceneNodeExt::IterateChildren(Platform::Node& node,
   }
 }
 
-void InputRelayExt::AddRelayListener(Platform::InputRelay& relay, Platform::PointerEventKind eventType,
+void InputRelayExt::AddRelayListener(Platform::InputRelay& relay,
+                                     Platform::PointerEventKind eventType,
                                      Platform::RelayListener callback) {
   if (Platform::RelayEntry* entry = relay.FindEntry(eventType)) {
     std::erase_if(entry->listeners, [&callback](const Platform::RelayListener& l) {

@@ -17,7 +17,8 @@ class SceneNodeExt {
   // Depth first, parent before its children, children in sibling order. `shouldRecursive`
   // sees every visited node and answers whether to descend into it. Each level is walked
   // over the children it had when the walk reached it; a child destroyed meanwhile is skipped.
-  static void IterateChildren(Platform::Node& node, const std::function<bool(Platform::Node&)>& shouldRecursive);
+  static void IterateChildren(Platform::Node& node,
+                              const std::function<bool(Platform::Node&)>& shouldRecursive);
 };
 
 class InputRelayExt {

@@ -6,11 +6,11 @@ using Quillfern::App::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryOption) {
   std::string error;
-  const auto o = ParseCommandLine({"--headless", "--frames", "120", "--data-dir", "/tmp/d",
-                                   "--scene", "Map", "--script", "s.txt", "--screenshot", "a.png",
-                                   "--screenshot-every", "10", "shots", "--size", "1280x720",
-                                   "--export-web-assets", "site/assets"},
-                                  error);
+  const auto o =
+      ParseCommandLine({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--scene", "Map",
+                        "--script", "s.txt", "--screenshot", "a.png", "--screenshot-every", "10",
+                        "shots", "--size", "1280x720", "--export-web-assets", "site/assets"},
+                       error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->frames, 120);
@@ -56,7 +56,8 @@ TEST(CommandLine, RefusesBadInputWithOneSentence) {
       {{"--headless", "--monkey"}, "option --monkey needs a value"},
       {{"--headless", "--monkey", "x1"}, "option --monkey needs a whole number, not \"x1\""},
       {{"--monkey", "7"}, "option --monkey works only with --headless"},
-      {{"--headless", "--monkey", "7", "--script", "s.txt"}, "option --monkey does not go with --script"},
+      {{"--headless", "--monkey", "7", "--script", "s.txt"},
+       "option --monkey does not go with --script"},
       {{"--headless", "--monkey-fast"}, "option --monkey-fast works only with --monkey"},
   };
   for (const auto& c : cases) {

@@ -21,9 +21,9 @@ TEST(InputScript, BreaksGesturesIntoPressesMovesAndReleases) {
   std::vector<std::pair<Kind, long>> got;
   for (const auto& c : s->commands) got.emplace_back(c.kind, c.frame);
   const std::vector<std::pair<Kind, long>> expected = {
-      {Kind::Press, 5},    {Kind::Release, 6}, {Kind::Press, 8},   {Kind::Move, 9},
-      {Kind::Move, 10},    {Kind::Release, 11}, {Kind::Press, 20}, {Kind::Release, 23},
-      {Kind::Key, 30},     {Kind::ExpectScene, 31}};
+      {Kind::Press, 5}, {Kind::Release, 6},     {Kind::Press, 8},  {Kind::Move, 9},
+      {Kind::Move, 10}, {Kind::Release, 11},    {Kind::Press, 20}, {Kind::Release, 23},
+      {Kind::Key, 30},  {Kind::ExpectScene, 31}};
   EXPECT_EQ(got, expected);
   EXPECT_EQ(s->commands[4].point.nodePath, "Canvas/Cart");
 }

@@ -26,7 +26,8 @@ void WriteFixtureContent(const TestSupport::TempFolder& folder) {
       {"name": "Play", "rect": {"anchoredPosition": [200, 0], "sizeDelta": [200, 80]},
        "components": [{"type": "Image", "color": [0, 1, 0, 1]}, {"type": "Button"}]}
     ]}])";
-  for (const char* name : {"Boot", "Shop", "Map"}) folder.Write(std::string("content/scenes/") + name + ".json", scene);
+  for (const char* name : {"Boot", "Shop", "Map"})
+    folder.Write(std::string("content/scenes/") + name + ".json", scene);
 }
 
 class MonkeyRun : public ::testing::Test {
@@ -93,7 +94,8 @@ TEST_F(MonkeyRun, PlaysTheShippedGameAtBothPaces) {
 // Takes every pointer event on the whole screen, per finger.
 class Fingers : public Platform::Component, public Platform::PointerReceiver {
  public:
-  void OnPointerEvent(Platform::PointerEventKind kind, const Platform::PointerEventData& data) override {
+  void OnPointerEvent(Platform::PointerEventKind kind,
+                      const Platform::PointerEventData& data) override {
     int& down = pressed[data.pointerId];
     if (kind == Platform::PointerEventKind::PointerDown) {
       if (down) ++pressedTwice;
@@ -150,9 +152,9 @@ TEST(Monkey, KeysCanBeLeftOutWhileFingersPlayOn) {
       monkey.BeforeFrame(world, frame);
       world.Frame(1.f / 60.f);
       ASSERT_TRUE(monkey.AfterFrame(world, frame, error)) << error;
-      for (const auto key : {Platform::Key::S, Platform::Key::Escape, Platform::Key::Space, Platform::Key::Enter,
-                             Platform::Key::Left, Platform::Key::Right, Platform::Key::Up, Platform::Key::Down,
-                             Platform::Key::F12})
+      for (const auto key : {Platform::Key::S, Platform::Key::Escape, Platform::Key::Space,
+                             Platform::Key::Enter, Platform::Key::Left, Platform::Key::Right,
+                             Platform::Key::Up, Platform::Key::Down, Platform::Key::F12})
         if (world.GetInput().KeyWentDown(key)) ++keyFrames;
     }
     EXPECT_EQ(keyFrames > 0, keys);

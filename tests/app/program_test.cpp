@@ -18,7 +18,8 @@ class ProgramTest : public ::testing::Test {
     options.contentDir = folder.File("content");
     options.dataDir = folder.File("data");
     folder.Write("content/build.json", R"({"scenes": ["Boot", "Shop"]})");
-    folder.Write("content/scenes/Boot.json", R"([{"name": "Canvas", "children": [{"name": "Play"}]}])");
+    folder.Write("content/scenes/Boot.json",
+                 R"([{"name": "Canvas", "children": [{"name": "Play"}]}])");
     folder.Write("content/scenes/Shop.json", R"([{"name": "Aisle"}])");
   }
   ~ProgramTest() override { Platform::Files::SetPersistentDataPath(previousData); }
@@ -34,9 +35,9 @@ TEST_F(ProgramTest, RunsTheFirstSceneThenTheAskedOneForTheGivenFrames) {
   options.scene = "Shop";
   options.frames = 5;
   bool sawAisle = false;
-  ASSERT_TRUE(RunHeadless(options, {}, report, error,
-                          [&](Platform::World& w) { sawAisle = w.Find("Aisle") != nullptr; }))
-      << error;
+  ASSERT_TRUE(RunHeadless(options, {}, report, error, [&](Platform::World& w) {
+    sawAisle = w.Find("Aisle") != nullptr;
+  })) << error;
   EXPECT_EQ(report.frames, 5);
   EXPECT_EQ(report.finalScene, "Shop");
   EXPECT_TRUE(sawAisle);
@@ -61,9 +62,12 @@ TEST_F(ProgramTest, BadInputGivesOneSentenceNamingWhatIsWrong) {
   };
   const std::vector<Case> cases = {
       {"unknown scene", [](Options& o) { o.scene = "Nope"; }, "there is no scene Nope"},
-      {"missing script", [](Options& o) { o.script = "/no/such/script.txt"; }, "/no/such/script.txt"},
-      {"missing content", [](Options& o) { o.contentDir = "/no/such/content"; }, "/no/such/content does not exist"},
-      {"screenshot without renderer", [](Options& o) { o.frames = 1, o.screenshot = "x.png"; }, "renderer"},
+      {"missing script", [](Options& o) { o.script = "/no/such/script.txt"; },
+       "/no/such/script.txt"},
+      {"missing content", [](Options& o) { o.contentDir = "/no/such/content"; },
+       "/no/such/content does not exist"},
+      {"screenshot without renderer", [](Options& o) { o.frames = 1, o.screenshot = "x.png"; },
+       "renderer"},
   };
   for (const auto& c : cases) {
     Options o = options;
@@ -76,7 +80,8 @@ TEST_F(ProgramTest, BadInputGivesOneSentenceNamingWhatIsWrong) {
 }
 
 TEST_F(ProgramTest, DamagedSceneFileFailsTheRunAndTheCheckNamingTheFile) {
-  folder.Write("content/scenes/Shop.json", R"([{"name": "Aisle", "components": [{"type": "NoSuchType"}]}])");
+  folder.Write("content/scenes/Shop.json",
+               R"([{"name": "Aisle", "components": [{"type": "NoSuchType"}]}])");
   std::vector<std::string> problems;
   EXPECT_FALSE(CheckContent(options, problems));
   ASSERT_EQ(problems.size(), 1u);
@@ -89,7 +94,8 @@ TEST_F(ProgramTest, DamagedSceneFileFailsTheRunAndTheCheckNamingTheFile) {
 }
 
 TEST_F(ProgramTest, TheCheckRefusesASpriteThatCannotBeDrawn) {
-  folder.Write("content/sprites.json", R"({"art/missing": {"source": "svg:missing.svg", "size": [64, 64]}})");
+  folder.Write("content/sprites.json",
+               R"({"art/missing": {"source": "svg:missing.svg", "size": [64, 64]}})");
   std::vector<std::string> problems;
   EXPECT_FALSE(CheckContent(options, problems));
   ASSERT_EQ(problems.size(), 1u);
@@ -102,13 +108,16 @@ TEST(ShippedContent, FirstStartWritesEverySavedFileAndAGrownUpAcceptsThePolicy) 
   Options options;
   options.headless = true;
   options.dataDir = folder.File("data");
-  options.script = folder.Write("accept.txt", "at 90 tap @Engine/PrivacyPolicy/Content/Panel/Accept\nat 110 expect-scene Boot\nat 150 expect-scene Menu\n");
+  options.script = folder.Write("accept.txt",
+                                "at 90 tap @Engine/PrivacyPolicy/Content/Panel/Accept\nat 110 "
+                                "expect-scene Boot\nat 150 expect-scene Menu\n");
   RunReport report;
   std::string error;
   ASSERT_TRUE(RunHeadless(options, {}, report, error)) << error;
   for (const char* file : {"ptddata.txt", "ratedata.txt", "privacypolicy.txt", "crosspromo.txt"})
     EXPECT_TRUE(Platform::Files::FileExists(folder.File(std::string("data/") + file))) << file;
-  EXPECT_EQ(Platform::Files::ReadText(folder.File("data/privacypolicy.txt")), std::string(R"({"m_firstStart":false})"));
+  EXPECT_EQ(Platform::Files::ReadText(folder.File("data/privacypolicy.txt")),
+            std::string(R"({"m_firstStart":false})"));
   Platform::Files::SetPersistentDataPath(previous);
 }
 

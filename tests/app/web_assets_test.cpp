@@ -44,7 +44,8 @@ class WebAssetsOfTheGame : public ::testing::Test {
   static std::vector<std::string> Names(const std::string& manifest) {
     nlohmann::ordered_json json;
     std::string problem;
-    EXPECT_TRUE(Platform::ReadContentJson(std::string(QUILLFERN_CONTENT_DIR) + "/" + manifest, manifest, json, problem))
+    EXPECT_TRUE(Platform::ReadContentJson(std::string(QUILLFERN_CONTENT_DIR) + "/" + manifest,
+                                          manifest, json, problem))
         << problem;
     std::vector<std::string> names;
     for (const auto& item : json.items()) names.push_back(item.key());
@@ -54,7 +55,9 @@ class WebAssetsOfTheGame : public ::testing::Test {
     delete folder;
     folder = nullptr;
   }
-  static std::string Asset(const std::string& relative) { return folder->File("assets/" + relative); }
+  static std::string Asset(const std::string& relative) {
+    return folder->File("assets/" + relative);
+  }
 
   static TestSupport::TempFolder* folder;
   static bool fine;
@@ -82,13 +85,15 @@ TEST_F(WebAssetsOfTheGame, EverySpriteIsAPictureAtTwiceItsSize) {
     ASSERT_NE(sprite, nullptr);
     ASSERT_TRUE(index.contains(name));
     const auto& entry = index[name];
-    EXPECT_TRUE(files.insert(entry["file"].get<std::string>()).second) << "a file shared with another name";
+    EXPECT_TRUE(files.insert(entry["file"].get<std::string>()).second)
+        << "a file shared with another name";
     EXPECT_EQ(entry["source"], sprite->source);
     EXPECT_EQ(entry["width"].get<double>(), sprite->size.x);
     EXPECT_EQ(entry["height"].get<double>(), sprite->size.y);
     Platform::PixelImage image;
     std::string error;
-    ASSERT_TRUE(Platform::DecodePng(Bytes(Asset("sprites/" + entry["file"].get<std::string>())), image, &error))
+    ASSERT_TRUE(Platform::DecodePng(Bytes(Asset("sprites/" + entry["file"].get<std::string>())),
+                                    image, &error))
         << error;
     if (Platform::Sdl::SpriteRasterizer::IsScalable(*sprite)) {
       // Twice the size, the screen-sized backgrounds only as large as a big phone shows them.
@@ -141,7 +146,8 @@ TEST_F(WebAssetsOfTheGame, TheLabelFontsComeWithTheirLicence) {
     const auto bytes = Bytes(Asset("fonts/" + file));
     EXPECT_TRUE(StartsWith(bytes, std::string_view("\0\1\0\0", 4)) || StartsWith(bytes, "OTTO"));
     EXPECT_GT(bytes.size(), 10000u);
-    EXPECT_TRUE(Platform::Files::FileExists(Asset("fonts/" + file.substr(0, file.rfind('.')) + ".copyright.txt")));
+    EXPECT_TRUE(Platform::Files::FileExists(
+        Asset("fonts/" + file.substr(0, file.rfind('.')) + ".copyright.txt")));
   }
 }
 
@@ -150,17 +156,21 @@ TEST_F(WebAssetsOfTheGame, IconsAreOpaqueSquaresWithThePictureInTheMiddle) {
   for (const int side : {192, 512}) {
     SCOPED_TRACE(side);
     Platform::PixelImage icon;
-    ASSERT_TRUE(Platform::DecodePng(Bytes(Asset("icons/icon-" + std::to_string(side) + ".png")), icon));
+    ASSERT_TRUE(
+        Platform::DecodePng(Bytes(Asset("icons/icon-" + std::to_string(side) + ".png")), icon));
     ASSERT_EQ(icon.width, side);
     ASSERT_EQ(icon.height, side);
-    auto pixel = [&](int x, int y) { return &icon.rgba[(static_cast<std::size_t>(y) * side + x) * 4]; };
+    auto pixel = [&](int x, int y) {
+      return &icon.rgba[(static_cast<std::size_t>(y) * side + x) * 4];
+    };
     for (std::size_t i = 3; i < icon.rgba.size(); i += 4) ASSERT_EQ(icon.rgba[i], 255);
     // The corners are background; the middle is drawn over.
     const std::uint8_t* corner = pixel(0, 0);
     EXPECT_TRUE(std::equal(corner, corner + 4, pixel(side - 1, side - 1)));
     int drawn = 0;
     for (int y = side / 4; y < side * 3 / 4; ++y)
-      for (int x = side / 4; x < side * 3 / 4; ++x) drawn += !std::equal(corner, corner + 4, pixel(x, y));
+      for (int x = side / 4; x < side * 3 / 4; ++x)
+        drawn += !std::equal(corner, corner + 4, pixel(x, y));
     EXPECT_GT(drawn, side * side / 8);
   }
 }
@@ -189,8 +199,8 @@ TEST(WebAssets, WritesWhatItCanAndNamesWhatItCannot) {
   })");
   WebAssetCounts counts;
   std::vector<std::string> problems;
-  EXPECT_FALSE(ExportWebAssets({folder.File("content"), QUILLFERN_SOUNDS_DIR, "", folder.File("out")}, counts,
-                               problems));
+  EXPECT_FALSE(ExportWebAssets(
+      {folder.File("content"), QUILLFERN_SOUNDS_DIR, "", folder.File("out")}, counts, problems));
   // The icons want the game's cart, which this content lacks.
   ASSERT_EQ(problems.size(), 3u);
   EXPECT_NE(problems[0].find("ui/lost"), std::string::npos) << problems[0];

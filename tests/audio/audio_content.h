@@ -12,7 +12,8 @@ inline void WriteAudioContent(TestSupport::SceneWorld& scenes) {
   scenes.WriteContent("sounds.json", R"({"sfx/ding": {"source": "ding.ogg", "length": 0.5},
                                          "sfx/hum": {"source": "hum.ogg", "length": 1},
                                          "music/aisle": {"source": "aisle.ogg", "length": 3}})");
-  scenes.WriteContent("templates/systems/audio.json", R"({"name": "Audio", "components": [{"type": "AudioSystem"}],
+  scenes.WriteContent("templates/systems/audio.json",
+                      R"({"name": "Audio", "components": [{"type": "AudioSystem"}],
   "children": [
     {"name": "Sfx", "components": [{"type": "SfxManager", "m_path": "sfx", "m_sources": ["Sfx/S0", "Sfx/S1"]}],
      "children": [

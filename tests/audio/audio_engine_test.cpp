@@ -2,8 +2,8 @@
 // following scene loads, sound effects going on across them.
 #include <gtest/gtest.h>
 
-#include "audio/audio_system.h"
 #include "audio/audio_content.h"
+#include "audio/audio_system.h"
 #include "audio/audio_types.h"
 #include "audio/sfx_manager.h"
 #include "core/engine.h"

@@ -59,7 +59,8 @@ TEST(AudioTypes, AreRegisteredAndTheirReferencesFollowACopy) {
   ASSERT_EQ(sfx->m_sources.size(), 4u);
   EXPECT_EQ(sfx->m_path, "effects");
   EXPECT_EQ(sfx->m_sources[3]->GetNode(), copy->Find("Sfx/Source3"));
-  EXPECT_EQ(sfx->m_sources[3]->m_audioSource, copy->Find("Sfx/Source3")->GetComponent<Platform::SoundSource>());
+  EXPECT_EQ(sfx->m_sources[3]->m_audioSource,
+            copy->Find("Sfx/Source3")->GetComponent<Platform::SoundSource>());
   auto* bgm = copy->GetComponentInChildren<BgmManager>(true);
   EXPECT_EQ(bgm->m_sourceSound, copy->Find("Bgm/Music")->GetComponent<CSound>());
   EXPECT_FLOAT_EQ(bgm->m_sourceSound->m_maxVolume, 0.6f);

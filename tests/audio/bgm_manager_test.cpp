@@ -17,7 +17,8 @@ class BgmManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     BgmLevelsData aisles;
-    aisles.m_bgmLevels = {BgmLevelData("aisle", 1, false, 0.f), BgmLevelData("aisle2", 1, false, 0.f)};
+    aisles.m_bgmLevels = {BgmLevelData("aisle", 1, false, 0.f),
+                          BgmLevelData("aisle2", 1, false, 0.f)};
     BgmLevelsData cashier;
     cashier.m_bgmLevels = {BgmLevelData("cashier", -1, true, 0.5f)};
     f.bgm->m_bgms = {aisles, cashier, BgmLevelsData()};
@@ -107,8 +108,10 @@ TEST(BgmManager, WithoutASourceOrAClipNothingPlaysAndAMissingPlayerIsReported) {
   f.sfx->m_sources[1]->m_audioSource = nullptr;
   Platform::LogCapture log;
   f.system->InitSystem();
-  EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "music manager Audio/Bgm has no music source"));
-  EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "sound Audio/Sfx/Source1 has no audio source"));
+  EXPECT_TRUE(
+      log.Contains(Platform::LogLevel::Error, "music manager Audio/Bgm has no music source"));
+  EXPECT_TRUE(
+      log.Contains(Platform::LogLevel::Error, "sound Audio/Sfx/Source1 has no audio source"));
   f.sfx->PlaySound("ding", 1, 0.f, false, nullptr);
   f.sfx->PlaySound("ding", 1, 0.f, false, nullptr);  // on the source without a player: silent
   f.Seconds(1.f);

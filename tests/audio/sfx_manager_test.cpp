@@ -114,7 +114,8 @@ TEST(SfxManager, RequestsThatFindNoClipOrNoFreeSourceAreDroppedWithoutCallback) 
   const auto count = [&calls] { ++calls; };
   f.sfx->PlaySound("missing", 1, 0.f, false, count);
   EXPECT_EQ(f.BusySources(), 0);
-  for (const char* name : {"ding", "pop", "hum", "voice"}) f.sfx->PlaySound(name, 1, 0.f, false, count);
+  for (const char* name : {"ding", "pop", "hum", "voice"})
+    f.sfx->PlaySound(name, 1, 0.f, false, count);
   f.sfx->PlaySound("ding", 1, 0.f, false, count);  // fifth: the pool of four is busy
   f.sfx->PlaySound(SfxData(""));
   EXPECT_EQ(f.sfx->GetAvailableSound(), nullptr);
@@ -141,10 +142,12 @@ TEST(SfxManager, VolumeSilencesEverySourceAndCapsLaterFadeIns) {
   ASSERT_EQ(f.PlaysOf("voice").size(), 1u);
   ASSERT_EQ(f.PlaysOf("hum").size(), 2u);  // the loop came round again, silent too
   ASSERT_EQ(f.audio.Sounding().size(), 2u);
-  for (const auto* playing : f.audio.Sounding()) EXPECT_FLOAT_EQ(f.audio.VolumeOf(playing->voice), 0.f);
+  for (const auto* playing : f.audio.Sounding())
+    EXPECT_FLOAT_EQ(f.audio.VolumeOf(playing->voice), 0.f);
 
   f.sfx->SetVolume(1.f);
-  for (const auto* playing : f.audio.Sounding()) EXPECT_FLOAT_EQ(f.audio.VolumeOf(playing->voice), 1.f);
+  for (const auto* playing : f.audio.Sounding())
+    EXPECT_FLOAT_EQ(f.audio.VolumeOf(playing->voice), 1.f);
 }
 
 TEST(SfxManager, FadeInRisesAtHalfAUnitASecondAndStopsAtTheVolume) {

@@ -88,8 +88,9 @@ TEST(JsonDataSerializer, AFailedSaveReportsIt) {
   Basket basket;
   EXPECT_TRUE(serializer.Save(basket, path));
   EXPECT_FALSE(serializer.Flush());
-  EXPECT_TRUE(log.Contains(LogLevel::Error,
-                           "could not write " + path + " (create temporary file): No such file or directory"));
+  EXPECT_TRUE(log.Contains(
+      LogLevel::Error,
+      "could not write " + path + " (create temporary file): No such file or directory"));
   EXPECT_FALSE(serializer.Exists(path));
   EXPECT_EQ(serializer.Load<Basket>(path), std::nullopt);
   EXPECT_TRUE(serializer.Flush());

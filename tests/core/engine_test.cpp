@@ -25,10 +25,13 @@ class RecordingSystem : public Platform::NodeScript, public ISystem {
     g_calls.push_back("Init " + m_label + " " + std::to_string(GetNode()->Parent()->ChildCount()));
   }
   void StartSystem(HalvaneEngine* engine) override {
-    g_calls.push_back("Start " + m_label + (engine == HalvaneEngine::Instance() ? "" : " wrong engine"));
+    g_calls.push_back("Start " + m_label +
+                      (engine == HalvaneEngine::Instance() ? "" : " wrong engine"));
   }
   void UpdateSystem(float) override { ++updates; }
-  void OnChangeScene(int index) override { g_calls.push_back("Scene " + m_label + " " + std::to_string(index)); }
+  void OnChangeScene(int index) override {
+    g_calls.push_back("Scene " + m_label + " " + std::to_string(index));
+  }
   void Reflect(Platform::FieldVisitor& v) override { v("m_label", m_label); }
 
   std::string m_label;
@@ -46,7 +49,8 @@ struct CounterRecord {
   }
 };
 
-class CounterPersister : public Platform::NodeScript, public Serialization::Persister<CounterRecord> {
+class CounterPersister : public Platform::NodeScript,
+                         public Serialization::Persister<CounterRecord> {
  public:
   CounterPersister() : Persister("counter.txt") {}
 };
@@ -59,15 +63,18 @@ class EngineTest : public ::testing::Test {
     scenes.Registry().Register<OtherSystem>("OtherSystem");
     scenes.Registry().Register<CounterPersister>("CounterPersister");
     scenes.WriteContent("build.json", R"({"scenes": ["Boot", "Aisle"]})");
-    scenes.WriteContent("templates/systems/a.json",
-                        R"({"name": "A", "components": [{"type": "RecordingSystem", "m_label": "a"}]})");
-    scenes.WriteContent("templates/systems/b.json",
-                        R"({"name": "B", "components": [{"type": "OtherSystem", "m_label": "b"}]})");
+    scenes.WriteContent(
+        "templates/systems/a.json",
+        R"({"name": "A", "components": [{"type": "RecordingSystem", "m_label": "a"}]})");
+    scenes.WriteContent(
+        "templates/systems/b.json",
+        R"({"name": "B", "components": [{"type": "OtherSystem", "m_label": "b"}]})");
     scenes.WriteContent("scenes/Aisle.json", R"([{"name": "Shelf"}])");
   }
   void WriteBoot(const std::string& templates) {
     scenes.WriteContent("scenes/Boot.json", R"([{"name": "Root", "components": [
-        {"type": "HalvaneEngine", "m_systemTemplates": [)" + templates + "]}]}]");
+        {"type": "HalvaneEngine", "m_systemTemplates": [)" +
+                                                templates + "]}]}]");
   }
   TestSupport::SceneWorld scenes;
 };
@@ -79,8 +86,9 @@ TEST_F(EngineTest, SystemsInitialiseOneTemplateAtATimeThenStartAndHearEveryLoadO
   scenes.World().LoadScene("Aisle");
   scenes.Frames(2);
 
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"Init a 1", "Init b 2", "Start a", "Start b", "Scene a 0",
-                                               "Scene b 0", "Scene a 1", "Scene b 1"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"Init a 1", "Init b 2", "Start a", "Start b", "Scene a 0",
+                                      "Scene b 0", "Scene a 1", "Scene b 1"}));
   HalvaneEngine* engine = HalvaneEngine::Instance();
   ASSERT_NE(engine, nullptr);
   EXPECT_EQ(engine->Systems().size(), 2u);
@@ -115,7 +123,8 @@ TEST_F(EngineTest, NoTemplatesGiveNoSystemsAndATemplateWithoutASystemIsSkipped) 
   HalvaneEngine* engine = HalvaneEngine::Instance();
   ASSERT_EQ(engine->Systems().size(), 1u);
   EXPECT_EQ(engine->GetSystem<OtherSystem>(), nullptr);
-  EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "system template systems/empty carries no system"));
+  EXPECT_TRUE(
+      log.Contains(Platform::LogLevel::Error, "system template systems/empty carries no system"));
 }
 
 TEST_F(EngineTest, FirstStartWritesEveryPersisterFileWithItsDefaults) {
@@ -143,7 +152,9 @@ class RecordingController : public Platform::NodeScript, public ISceneController
   void InitSceneController(ISceneStarter* starter) override {
     g_calls.push_back("Init " + GetNode()->Name() + (starter->Engine() ? " engine" : " no engine"));
   }
-  void StartSceneController(ISceneStarter*) override { g_calls.push_back("Start " + GetNode()->Name()); }
+  void StartSceneController(ISceneStarter*) override {
+    g_calls.push_back("Start " + GetNode()->Name());
+  }
   void UpdateSceneController(float) override { g_calls.push_back("Update " + GetNode()->Name()); }
 };
 class SpecialController : public RecordingController {};
@@ -163,12 +174,15 @@ TEST_F(EngineTest, SceneStarterInitialisesAllThenStartsAllThenTicksEachControlle
   scenes.World().LoadScene("Aisle");
   scenes.Frames(2);
 
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"Init Game engine", "Init Fit engine", "Start Game", "Start Fit",
-                                               "Update Game", "Update Fit"}));
-  EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "scene controller objects Plain is not a scene controller"));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"Init Game engine", "Init Fit engine", "Start Game",
+                                               "Start Fit", "Update Game", "Update Fit"}));
+  EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
+                           "scene controller objects Plain is not a scene controller"));
   auto* starter = scenes.World().Find("Starter")->GetComponent<SceneStarter>();
-  EXPECT_EQ(starter->GetController<SpecialController>(), scenes.World().Find("Fit")->GetComponent<SpecialController>());
-  EXPECT_EQ(starter->GetController<RecordingController>(), scenes.World().Find("Game")->GetComponent<RecordingController>());
+  EXPECT_EQ(starter->GetController<SpecialController>(),
+            scenes.World().Find("Fit")->GetComponent<SpecialController>());
+  EXPECT_EQ(starter->GetController<RecordingController>(),
+            scenes.World().Find("Game")->GetComponent<RecordingController>());
 }
 
 }  // namespace

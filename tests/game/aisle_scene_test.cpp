@@ -44,7 +44,8 @@ class ShippedAisle {
     }
     world.WriteContent("build.json", build);
     Platform::Files::CreateDirectory(world.DataFolder());
-    Platform::Files::WriteText(Platform::Files::Join(world.DataFolder(), "privacypolicy.txt"), R"({"m_firstStart":false})");
+    Platform::Files::WriteText(Platform::Files::Join(world.DataFolder(), "privacypolicy.txt"),
+                               R"({"m_firstStart":false})");
     started = world.Start();
     if (!started) return;
     world.World().LoadScene(scene);
@@ -143,7 +144,8 @@ TEST(ShippedAisleScene, TheExpressAisleCheersAndGoesOnToTheScanner) {
 
 // Every aisle of the store has its scene, and each loads with a full stack on every rack.
 TEST(ShippedAisleScene, EveryAisleHasAScene) {
-  for (const auto& entry : fs::directory_iterator(fs::path(QUILLFERN_CONTENT_DIR) / "templates" / "aisledata")) {
+  for (const auto& entry :
+       fs::directory_iterator(fs::path(QUILLFERN_CONTENT_DIR) / "templates" / "aisledata")) {
     std::string id = entry.path().stem().string();
     std::string scene = "Aisle" + id;
     scene[5] = static_cast<char>(std::toupper(static_cast<unsigned char>(scene[5])));
@@ -176,7 +178,8 @@ TEST(ShippedListShopScene, FiveListedGroceriesFinishTheListAndLeadToTheCashier) 
   for (int r = 0; r < 5; ++r) {
     const std::string path = "Seg0/R" + std::to_string(r);
     const std::string id = shop.Find(kAisle + "Bg/" + path)->GetComponent<QGRGroceryRack>()->m_id;
-    (std::find(wanted.begin(), wanted.end(), id) != wanted.end() ? listed : unlisted).push_back(path);
+    (std::find(wanted.begin(), wanted.end(), id) != wanted.end() ? listed : unlisted)
+        .push_back(path);
   }
   ASSERT_EQ(unlisted.size(), 1u);
   shop.DragToCart(unlisted[0]);
@@ -193,7 +196,8 @@ TEST(ShippedListShopScene, FiveListedGroceriesFinishTheListAndLeadToTheCashier) 
   for (int r = 0; r < 5; ++r) {
     const std::string path = "Seg1/R" + std::to_string(r);
     const std::string id = shop.Find(kAisle + "Bg/" + path)->GetComponent<QGRGroceryRack>()->m_id;
-    if (std::find(seg1->RemainingItems().begin(), seg1->RemainingItems().end(), id) == seg1->RemainingItems().end())
+    if (std::find(seg1->RemainingItems().begin(), seg1->RemainingItems().end(), id) ==
+        seg1->RemainingItems().end())
       continue;
     EXPECT_GT(shop.At(kAisle + "Bg/" + path).x, 0.f);
     EXPECT_LT(shop.At(kAisle + "Bg/" + path).x, 1920.f);

@@ -1,8 +1,9 @@
+#include "game/cashier_mode.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "game/cashier_mode.h"
 #include "game/checkout_scene.h"
 #include "platform/log.h"
 
@@ -22,28 +23,34 @@ std::string CashierObject(bool thirdChoice) {
   std::string choices;
   for (int i = 0; i < 3; ++i) {
     const std::string n = "Choice" + std::to_string(i);
-    choices += R"({"name": ")" + n + R"(", )" + (i == 2 && !thirdChoice ? R"("active": false, )" : "") +
-               R"("rect": {"anchoredPosition": [)" + std::to_string(-200 + 200 * i) +
-               R"(, -150], "sizeDelta": [100, 100]}, "components": [{"type": "Image"}, {"type": "QGRCashierSelector",
-        "m_highlight": ")" + kC + n + R"(/Highlight", "m_content": ")" + kC + n + R"(/Content"}],
+    choices +=
+        R"({"name": ")" + n + R"(", )" + (i == 2 && !thirdChoice ? R"("active": false, )" : "") +
+        R"("rect": {"anchoredPosition": [)" + std::to_string(-200 + 200 * i) +
+        R"(, -150], "sizeDelta": [100, 100]}, "components": [{"type": "Image"}, {"type": "QGRCashierSelector",
+        "m_highlight": ")" +
+        kC + n + R"(/Highlight", "m_content": ")" + kC + n + R"(/Content"}],
       "children": [{"name": "Highlight", "components": [{"type": "Image", "color": [1, 1, 0, 0], "raycastTarget": false}]},
                    {"name": "Content", "components": [{"type": "Image", "raycastTarget": false}]}]}, )";
   }
   auto area = [](const char* name, int x) {
-    return R"({"name": ")" + std::string(name) + R"(", "rect": {"anchoredPosition": [)" + std::to_string(x) +
-           R"(, 0], "sizeDelta": [200, 100]}}, )";
+    return R"({"name": ")" + std::string(name) + R"(", "rect": {"anchoredPosition": [)" +
+           std::to_string(x) + R"(, 0], "sizeDelta": [200, 100]}}, )";
   };
   return R"({"name": "Cashier", "rect": {"sizeDelta": [1920, 1080]}, "components": [{"type": "PtdObject"},
       {"type": "QGRCashierMode", "m_templateUnstamped": "cashier/bag", "m_templateStamped": "cashier/tagged",
-       "m_bg": ")" + kC + R"(Bg", "m_groupUnstampedBag": ")" + kC + R"(Bags", "m_groupStampedBag": ")" + kC +
+       "m_bg": ")" +
+         kC + R"(Bg", "m_groupUnstampedBag": ")" + kC + R"(Bags", "m_groupStampedBag": ")" + kC +
          R"(Tagged", "m_scale": ")" + kC + R"(Scale", "m_registerArea": ")" + kC + R"(RegisterArea",
-       "m_plasticArea": ")" + kC + R"(Plastic", "m_payment": ")" + kC + R"(Pad"}],
+       "m_plasticArea": ")" +
+         kC + R"(Plastic", "m_payment": ")" + kC + R"(Pad"}],
     "children": [
       {"name": "Bg", "components": [{"type": "Image", "raycastTarget": false}]},
       {"name": "Bags", "rect": {"sizeDelta": [1920, 1080]}}, {"name": "Tagged", "rect": {"sizeDelta": [1920, 1080]}},
-      )" + area("Scale", 0) + area("RegisterArea", 400) + area("Plastic", -400) + choices +
+      )" +
+         area("Scale", 0) + area("RegisterArea", 400) + area("Plastic", -400) + choices +
          R"({"name": "Stamp", "rect": {"anchoredPosition": [0, 200], "sizeDelta": [100, 100]}, "components": [
-        {"type": "Image"}, {"type": "QGRCashierStamp", "m_img": ")" + kC + R"(Stamp", "m_initSprite": "tools/stamp",
+        {"type": "Image"}, {"type": "QGRCashierStamp", "m_img": ")" +
+         kC + R"(Stamp", "m_initSprite": "tools/stamp",
          "m_draggingSprite": "tools/stamping"}]}, )" +
          CheckoutTest::RegisterJson(kC) + ", " + CheckoutTest::PadJson(kC) + "]}";
 }
@@ -52,12 +59,14 @@ struct CashierScene : GameScenes {
   explicit CashierScene(bool thirdChoice = true) : GameScenes({"Start", "Cashier", "Map"}) {
     WriteEmptyScene("Start");
     WriteEmptyScene("Map");
-    world.WriteContent("templates/cashier/bag.json", R"({"name": "Bag", "rect": {"sizeDelta": [120, 120]},
+    world.WriteContent("templates/cashier/bag.json",
+                       R"({"name": "Bag", "rect": {"sizeDelta": [120, 120]},
         "components": [{"type": "Image"}, {"type": "QGRCashierBag", "m_stamp": "Tag", "m_content": "Content",
           "m_posInit": [-800, 0], "m_posConveyorEnd": [-200, 0], "m_posOnScan": [0, 0], "m_posEnd": [200, -400]}],
         "children": [{"name": "Content", "components": [{"type": "Image", "raycastTarget": false}]},
                      {"name": "Tag", "active": false, "components": [{"type": "Image", "raycastTarget": false}]}]})");
-    world.WriteContent("templates/cashier/tagged.json", R"({"name": "Tagged", "rect": {"sizeDelta": [120, 120]},
+    world.WriteContent("templates/cashier/tagged.json",
+                       R"({"name": "Tagged", "rect": {"sizeDelta": [120, 120]},
         "components": [{"type": "Image"}, {"type": "QGRCashierBagStamped", "m_content": "Content", "m_txtPrice": "Price",
           "m_posInit": [-800, -100], "m_posConveyorEnd": [-200, -100], "m_posRegister": [400, 0],
           "m_posPlasticBag": [-400, 0]}],
@@ -65,7 +74,8 @@ struct CashierScene : GameScenes {
                      {"name": "Price", "components": [{"type": "Text"}]}]})");
     WriteScene("Cashier", "cashier", CashierObject(thirdChoice));
   }
-  bool Enter(const std::string& aisle, const std::vector<std::string>& carted, bool withMap = false) {
+  bool Enter(const std::string& aisle, const std::vector<std::string>& carted,
+             bool withMap = false) {
     Open("Start");
     if (!aisle.empty()) {
       System()->GetAisleData("fruit")->InitData();  // as the aisle scene left it
@@ -76,7 +86,9 @@ struct CashierScene : GameScenes {
     return Open("Cashier");
   }
   Platform::Node* Bag(int i) const { return Find(kC + "Bags")->Child(static_cast<std::size_t>(i)); }
-  Platform::Node* Tagged(int i) const { return Find(kC + "Tagged")->Child(static_cast<std::size_t>(i)); }
+  Platform::Node* Tagged(int i) const {
+    return Find(kC + "Tagged")->Child(static_cast<std::size_t>(i));
+  }
   Platform::Node* Choice(int i) const { return Find(kC + "Choice" + std::to_string(i)); }
   static const Platform::Sprite* Picture(Platform::Node* node) {
     return node->Find("Content")->GetComponent<Platform::Image>()->GetSprite();
@@ -225,7 +237,9 @@ TEST(CashierMode, TheRightTagIsAlwaysAmongTheChoicesShown) {
       scene.Drag({760.f, 540.f}, {960.f, 540.f});
       const auto shown = scene.Shown();
       ASSERT_EQ(shown.size(), c.shown);
-      ASSERT_EQ(std::count(shown.begin(), shown.end(), scene.world.Resources().GetSprite("groceries/kiwi")), 1);
+      ASSERT_EQ(std::count(shown.begin(), shown.end(),
+                           scene.world.Resources().GetSprite("groceries/kiwi")),
+                1);
     }
   }
 }

@@ -43,7 +43,8 @@ inline void Pay(GameScenes& game, const std::string& pad, const std::string& dig
 // The cashier scene from its first bag to the payment pad: each bag is weighed, its own
 // picture picked among the price tags and stamped; then each tagged bag is rung up with the
 // digits `price` gives for it and dropped into the plastic bag.
-inline void PlayCashier(GameScenes& game, const std::function<std::string(Platform::Node* tagged)>& price) {
+inline void PlayCashier(GameScenes& game,
+                        const std::function<std::string(Platform::Node* tagged)>& price) {
   namespace C = Quillfern::Supermarket;
   const std::string c = "Canvas/Main/Cashier/";
   const std::size_t bags = game.Find(c + "Bags")->ChildCount();
@@ -84,8 +85,8 @@ inline void PlayCashier(GameScenes& game, const std::function<std::string(Platfo
     game.Tap(game.At(c + "Register/Total"));
     // The tag shows what was rung up, in dollars.
     const int cents = std::stoi(digits);
-    const std::string shown = "$" + std::to_string(cents / 100) + "." + (cents % 100 < 10 ? "0" : "") +
-                              std::to_string(cents % 100);
+    const std::string shown = "$" + std::to_string(cents / 100) + "." +
+                              (cents % 100 < 10 ? "0" : "") + std::to_string(cents % 100);
     EXPECT_EQ(tagged->Find("Price")->GetComponent<Platform::Text>()->GetText(), shown);
     game.Drag(tagged->Rect().WorldPosition(), game.At(c + "Plastic"));
     game.Seconds(0.6f);
@@ -101,7 +102,8 @@ inline void ScanHeap(GameScenes& game) {
   for (std::size_t i = heap->ChildCount(); i-- > 0;) {
     Platform::Node* item = heap->Child(i);
     // Big enough on screen for a small hand.
-    EXPECT_GE(std::max(item->Rect().Width(), item->Rect().Height()) * heap->Rect().LocalScale().x, 80.f);
+    EXPECT_GE(std::max(item->Rect().Width(), item->Rect().Height()) * heap->Rect().LocalScale().x,
+              80.f);
     game.Drag(item->Rect().WorldPosition(), game.At(s + "Glass"));
   }
   game.Seconds(3.6f);

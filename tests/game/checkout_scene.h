@@ -27,8 +27,10 @@ inline const std::vector<std::pair<std::string, int>>& FruitPrices() {
 
 // A scale tween of a layout rectangle.
 inline std::string Grow(const char* id, float scale, float seconds) {
-  return R"({"type": "TweenScale", "m_tweenData": {"m_id": ")" + std::string(id) + R"("}, "m_type": 2,
-      "m_scaleData": [{"m_scale": [)" + std::to_string(scale) + ", " + std::to_string(scale) +
+  return R"({"type": "TweenScale", "m_tweenData": {"m_id": ")" + std::string(id) +
+         R"("}, "m_type": 2,
+      "m_scaleData": [{"m_scale": [)" +
+         std::to_string(scale) + ", " + std::to_string(scale) +
          R"(], "m_tween": {"m_timeData": {"m_duration": {"m_min": )" + std::to_string(seconds) +
          R"(, "m_max": )" + std::to_string(seconds) + "}}}}]}";
 }
@@ -45,13 +47,19 @@ inline std::string RegisterJson(const std::string& parent) {
   std::string keys;
   for (int i = 0; i < 10; ++i)
     keys += Key("K" + std::to_string(i), -450 + 100 * i,
-                Grow("ontap", 1.2f, 0.2f) + R"(, {"type": "QGRCashierRegisterKey", "m_isNumeric": true, "m_number": )" +
-                    std::to_string(i) + "}") + ", ";
+                Grow("ontap", 1.2f, 0.2f) +
+                    R"(, {"type": "QGRCashierRegisterKey", "m_isNumeric": true, "m_number": )" +
+                    std::to_string(i) + "}") +
+            ", ";
   return R"({"name": "Register", "rect": {"anchoredPosition": [0, 300], "sizeDelta": [1200, 100]},
-      "components": [{"type": "QGRCashierRegister", "m_txtDisplay": ")" + parent + R"(Register/Display"}],
-      "children": [)" + keys + R"({"name": "Display", "components": [{"type": "Text"}]}, )" +
-         Key("Total", 600, Grow("blink", 1.5f, 0.5f) + ", " + Grow("unblink", 1.f, 0.1f) +
-                               R"(, {"type": "QGRCashierRegisterKey", "m_isOther": true, "m_otherType": 0})") + "]}";
+      "components": [{"type": "QGRCashierRegister", "m_txtDisplay": ")" +
+         parent + R"(Register/Display"}],
+      "children": [)" +
+         keys + R"({"name": "Display", "components": [{"type": "Text"}]}, )" +
+         Key("Total", 600,
+             Grow("blink", 1.5f, 0.5f) + ", " + Grow("unblink", 1.f, 0.1f) +
+                 R"(, {"type": "QGRCashierRegisterKey", "m_isOther": true, "m_otherType": 0})") +
+         "]}";
 }
 
 // The payment pad, 300 below the centre: keys 0–9 at screen (510 + 100 i, 240), undo at
@@ -60,14 +68,17 @@ inline std::string PadJson(const std::string& parent) {
   std::string keys;
   for (int i = 0; i < 10; ++i)
     keys += Key("P" + std::to_string(i), -450 + 100 * i,
-                R"({"type": "QGRPaymentKey", "m_number": )" + std::to_string(i) + "}") + ", ";
+                R"({"type": "QGRPaymentKey", "m_number": )" + std::to_string(i) + "}") +
+            ", ";
   auto button = [&](const char* name, int x, const char* action) {
-    return Key(name, x, R"({"type": "Button", "onClick": [{"target": ")" + parent + R"(Pad:QGRPayment", "action": ")" +
-                            action + R"("}]})");
+    return Key(name, x,
+               R"({"type": "Button", "onClick": [{"target": ")" + parent +
+                   R"(Pad:QGRPayment", "action": ")" + action + R"("}]})");
   };
   return R"({"name": "Pad", "rect": {"anchoredPosition": [0, -300], "sizeDelta": [1200, 100]},
-      "components": [{"type": "QGRPayment", "m_txtDisplay": ")" + parent + R"(Pad/Display", "m_txtTotal": ")" + parent +
-         R"(Pad/Total"}], "children": [)" + keys + button("Undo", 600, "OnUndo") + ", " + button("Submit", 700, "OnSubmit") +
+      "components": [{"type": "QGRPayment", "m_txtDisplay": ")" +
+         parent + R"(Pad/Display", "m_txtTotal": ")" + parent + R"(Pad/Total"}], "children": [)" +
+         keys + button("Undo", 600, "OnUndo") + ", " + button("Submit", 700, "OnSubmit") +
          R"(, {"name": "Display", "components": [{"type": "Text"}]}, {"name": "Total", "components": [{"type": "Text"}]}]})";
 }
 
@@ -79,15 +90,31 @@ class GameScenes : public PretendTest::PretendScenes {
     Quillfern::App::RegisterAllTypes(Platform::TypeRegistry::Global());
     namespace C = Quillfern::Supermarket;
     std::string sounds = R"({"sfx/ambience_store": {"source": "a.ogg", "length": 30})";
-    for (const char* id :
-         {C::Constants::SfxBagInsert, C::Constants::SfxButton, C::Constants::SfxCashierButton,
-          C::Constants::SfxSubmitButtonCorrect, C::Constants::SfxSubmitButtonWrong, C::Constants::SfxUndoButton,
-          C::Constants::SfxItemDrop, C::Constants::SfxDing, C::Constants::SfxScan, C::Constants::SfxItemToCart,
-          C::Constants::SfxSwipe, C::Constants::SfxSwipeDone, C::Constants::SfxPrintTag, C::Constants::SfxPlaceTag,
-          C::Constants::SfxVoiceDragItems, C::Constants::SfxVoiceEnterTotal, C::Constants::SfxVoiceExcellent,
-          C::Constants::SfxVoiceThanks, C::Constants::SfxVoiceExcellentShop, C::Constants::SfxVoiceGreatJob,
-          C::Constants::SfxVoiceSuperJob, C::Constants::SfxVoiceCheckoutRegister,
-          C::Constants::SfxVoiceShopFiveItems, C::Constants::SfxVoiceLetShop, C::Constants::SfxDone})
+    for (const char* id : {C::Constants::SfxBagInsert,
+                           C::Constants::SfxButton,
+                           C::Constants::SfxCashierButton,
+                           C::Constants::SfxSubmitButtonCorrect,
+                           C::Constants::SfxSubmitButtonWrong,
+                           C::Constants::SfxUndoButton,
+                           C::Constants::SfxItemDrop,
+                           C::Constants::SfxDing,
+                           C::Constants::SfxScan,
+                           C::Constants::SfxItemToCart,
+                           C::Constants::SfxSwipe,
+                           C::Constants::SfxSwipeDone,
+                           C::Constants::SfxPrintTag,
+                           C::Constants::SfxPlaceTag,
+                           C::Constants::SfxVoiceDragItems,
+                           C::Constants::SfxVoiceEnterTotal,
+                           C::Constants::SfxVoiceExcellent,
+                           C::Constants::SfxVoiceThanks,
+                           C::Constants::SfxVoiceExcellentShop,
+                           C::Constants::SfxVoiceGreatJob,
+                           C::Constants::SfxVoiceSuperJob,
+                           C::Constants::SfxVoiceCheckoutRegister,
+                           C::Constants::SfxVoiceShopFiveItems,
+                           C::Constants::SfxVoiceLetShop,
+                           C::Constants::SfxDone})
       sounds += std::string(", \"sfx/") + id + R"(": {"source": "x.ogg", "length": 0.2})";
     world.WriteContent("sounds.json", sounds + "}");
     std::string sprites = R"({"bg/fruit": {"source": "emoji:a", "size": [64, 64]},
@@ -96,31 +123,41 @@ class GameScenes : public PretendTest::PretendScenes {
         "tools/stamping": {"source": "emoji:d", "size": [100, 200]})";
     std::string groceries;
     for (const auto& [id, price] : FruitPrices()) {
-      sprites += ", \"groceries/" + id + R"(": {"source": "emoji:)" + id + R"(", "size": [150, 100]})";
+      sprites +=
+          ", \"groceries/" + id + R"(": {"source": "emoji:)" + id + R"(", "size": [150, 100]})";
       groceries += std::string(groceries.empty() ? "" : ", ") + R"({"Id": ")" + id +
-                   R"(", "Sprite": "groceries/)" + id + R"(", "Price": )" + std::to_string(price) + "}";
+                   R"(", "Sprite": "groceries/)" + id + R"(", "Price": )" + std::to_string(price) +
+                   "}";
     }
     world.WriteContent("sprites.json", sprites + "}");
-    world.WriteContent("templates/aisledata/fruit.json", R"({"name": "Fruit", "components": [{"type": "QGRAisleData",
+    world.WriteContent("templates/aisledata/fruit.json",
+                       R"({"name": "Fruit", "components": [{"type": "QGRAisleData",
         "Id": "fruit", "BgSprite": "bg/fruit", "CustomerSprite": "people/granny", "GroceryItems": [)" +
-                                                             groceries + "]}]}");
+                           groceries + "]}]}");
     std::string sources, names;
     for (int i = 0; i < 16; ++i) {
       const std::string n = "S" + std::to_string(i);
       names += std::string(i ? ", " : "") + "\"Sfx/" + n + "\"";
-      sources += std::string(i ? ", " : "") + R"({"name": ")" + n +
-                 R"(", "components": [{"type": "SoundSource"}, {"type": "CSound", "m_audioSource": "Sfx/)" + n + "\"}]}";
+      sources +=
+          std::string(i ? ", " : "") + R"({"name": ")" + n +
+          R"(", "components": [{"type": "SoundSource"}, {"type": "CSound", "m_audioSource": "Sfx/)" +
+          n + "\"}]}";
     }
-    world.WriteContent("templates/systems/audio.json", R"({"name": "Audio", "components": [{"type": "AudioSystem"}],
+    world.WriteContent("templates/systems/audio.json",
+                       R"({"name": "Audio", "components": [{"type": "AudioSystem"}],
         "children": [{"name": "Sfx", "components": [{"type": "SfxManager", "m_path": "sfx", "m_sources": [)" +
-                                                           names + "]}], \"children\": [" + sources + "]}]}");
-    world.WriteContent("templates/systems/game.json", R"({"name": "Game", "components": [{"type": "QGRSystem"}]})");
-    world.WriteContent("scenes/Boot.json", R"([{"name": "Root", "components": [{"type": "HalvaneEngine",
+                           names + "]}], \"children\": [" + sources + "]}]}");
+    world.WriteContent("templates/systems/game.json",
+                       R"({"name": "Game", "components": [{"type": "QGRSystem"}]})");
+    world.WriteContent("scenes/Boot.json",
+                       R"([{"name": "Root", "components": [{"type": "HalvaneEngine",
         "m_systemTemplates": ["systems/persisters", "systems/game", "systems/audio"]}]}])");
   }
 
   // A scene with nothing in it, for the scenes a test only expects to be loaded.
-  void WriteEmptyScene(const std::string& name) { world.WriteContent("scenes/" + name + ".json", "[]"); }
+  void WriteEmptyScene(const std::string& name) {
+    world.WriteContent("scenes/" + name + ".json", "[]");
+  }
 
   Quillfern::Supermarket::QGRSystem* System() const {
     auto* engine = Halvane::Core::HalvaneEngine::Instance();
@@ -173,7 +210,9 @@ class GameScenes : public PretendTest::PretendScenes {
   // Keys of the fixture's pads given as a string: "125T" on the register (T the total key),
   // "26US" on the pad (U undo, S submit).
   void TypeRegister(const std::string& keys) {
-    for (char k : keys) Tap(k == 'T' ? Platform::Vec2{1560.f, 840.f} : Platform::Vec2{510.f + 100.f * float(k - '0'), 840.f});
+    for (char k : keys)
+      Tap(k == 'T' ? Platform::Vec2{1560.f, 840.f}
+                   : Platform::Vec2{510.f + 100.f * float(k - '0'), 840.f});
   }
   void TypePad(const std::string& keys) {
     for (char k : keys)

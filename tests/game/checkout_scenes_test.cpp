@@ -10,8 +10,8 @@
 #include "game/checkout_play.h"
 #include "game/checkout_scene.h"
 #include "game/register.h"
-#include "game/shipped_aisles.h"
 #include "game/scanner_mode.h"
+#include "game/shipped_aisles.h"
 #include "periphery/privacy_policy.h"
 #include "platform/log.h"
 
@@ -24,7 +24,8 @@ using namespace Quillfern::Supermarket;
 struct ShippedCheckout : CheckoutTest::GameScenes {
   ShippedCheckout() : GameScenes({}) {
     GameTest::WriteShippedContent(world);
-    world.WriteContent("build.json", R"({"scenes": ["Boot", "Menu", "Cashier", "Scanner", "Map"]})");
+    world.WriteContent("build.json",
+                       R"({"scenes": ["Boot", "Menu", "Cashier", "Scanner", "Map"]})");
   }
 
   // Enters `scene` with the fruit aisle selected; the cart is whatever the game system makes of it.

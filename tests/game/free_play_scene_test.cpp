@@ -4,11 +4,10 @@
 // run and in the next run. The pictures of the visit go to <build>/playthroughs/freeplay.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,7 +93,8 @@ Record SavedRecord(const nlohmann::json& data, const std::string& id) {
     if (scene.at("m_sceneId") != "FreePlay") continue;
     for (const auto& saved : scene.at("m_saveables"))
       if (saved.at("id") == id)
-        for (const auto& kv : saved.at("kv")) record.values[kv.at("k").get<std::string>()] = kv.at("v").get<std::string>();
+        for (const auto& kv : saved.at("kv"))
+          record.values[kv.at("k").get<std::string>()] = kv.at("v").get<std::string>();
   }
   return record;
 }
@@ -108,13 +108,16 @@ class FreePlayScene : public ::testing::Test {
   }
   ~FreePlayScene() override { Platform::Files::SetPersistentDataPath(previousData); }
 
-  std::string Picture(const std::string& name) const { return Platform::Files::Join(kPictures, name + ".png"); }
+  std::string Picture(const std::string& name) const {
+    return Platform::Files::Join(kPictures, name + ".png");
+  }
 
   // Plays `script`; at every screenshot it names, `looks[name]` sees the world before the
   // picture is written.
   bool Run(const std::string& script, const std::function<void(Platform::World&)>& atTheEnd) {
     options.script = folder.Write("script.txt", script);
-    const ScreenshotWriter writer = [this](Platform::World& w, const std::string& path, std::string& why) {
+    const ScreenshotWriter writer = [this](Platform::World& w, const std::string& path,
+                                           std::string& why) {
       for (const auto& [name, look] : looks)
         if (path == Picture(name)) look(w);
       return Platform::Sdl::WriteScreenshot(w, path, why);
@@ -142,22 +145,47 @@ TEST_F(FreePlayScene, WhatTheChildLeftStaysOnTheNextVisitAndInTheNextRun) {
       "at 150 expect-scene Map\n"
       "at 160 tap @Canvas/Main/Doors/FreePlay\n"
       "at 170 expect-scene FreePlay\n"
-      "at 200 screenshot " + Picture("01-entered") + "\n"
-      "at 210 drag @" + kLoose + "Apple @" + kMain + "Shelf/Top 20\n"
-      "at 250 drag @" + kLoose + "Milk @" + kMain + "RedBasket/Inside 20\n"
-      "at 290 drag @" + kLoose + "Cheese 1610 390 20\n"
-      "at 330 drag @" + kLoose + "Banana @" + kMain + "Bin 20\n"
-      "at 365 screenshot " + Picture("02-in-the-bin") + "\n"
-      "at 430 tap @" + kMain + "Shopkeeper\n"
-      "at 440 tap @" + kMain + "Bell\n"
-      "at 450 tap @" + kMain + "Balloon\n"
-      "at 460 drag @" + kLoose + "YellowChalk @" + kMain + "Chalkboard/Surface 30\n"
-      "at 540 screenshot " + Picture("03-played") + "\n"
-      "at 560 tap @" + kMain + "Home\n"
+      "at 200 screenshot " +
+      Picture("01-entered") +
+      "\n"
+      "at 210 drag @" +
+      kLoose + "Apple @" + kMain +
+      "Shelf/Top 20\n"
+      "at 250 drag @" +
+      kLoose + "Milk @" + kMain +
+      "RedBasket/Inside 20\n"
+      "at 290 drag @" +
+      kLoose +
+      "Cheese 1610 390 20\n"
+      "at 330 drag @" +
+      kLoose + "Banana @" + kMain +
+      "Bin 20\n"
+      "at 365 screenshot " +
+      Picture("02-in-the-bin") +
+      "\n"
+      "at 430 tap @" +
+      kMain +
+      "Shopkeeper\n"
+      "at 440 tap @" +
+      kMain +
+      "Bell\n"
+      "at 450 tap @" +
+      kMain +
+      "Balloon\n"
+      "at 460 drag @" +
+      kLoose + "YellowChalk @" + kMain +
+      "Chalkboard/Surface 30\n"
+      "at 540 screenshot " +
+      Picture("03-played") +
+      "\n"
+      "at 560 tap @" +
+      kMain +
+      "Home\n"
       "at 575 expect-scene Map\n"
       "at 600 tap @Canvas/Main/Doors/FreePlay\n"
       "at 615 expect-scene FreePlay\n"
-      "at 680 screenshot " + Picture("04-back-again") + "\n";
+      "at 680 screenshot " +
+      Picture("04-back-again") + "\n";
 
   std::map<std::string, Spot> left;  // where the child left each grocery
   bool entered = false, swallowed = false, played = false;
@@ -201,7 +229,8 @@ TEST_F(FreePlayScene, WhatTheChildLeftStaysOnTheNextVisitAndInTheNextRun) {
     EXPECT_GE(Plays(w, "item_drop"), 4u);
     // The yellow chalk drew a line on the board and went back onto the ledge.
     EXPECT_GE(DrawnMarks(w), 5);
-    EXPECT_EQ(Object(w, kLoose + "YellowChalk")->RootTransform->AnchoredPosition(), (Vec2{40.f, 117.f}));
+    EXPECT_EQ(Object(w, kLoose + "YellowChalk")->RootTransform->AnchoredPosition(),
+              (Vec2{40.f, 117.f}));
     for (const char* name : {"Apple", "Milk", "Cheese", "Banana"}) left[name] = SpotOf(w, name);
   };
 
@@ -210,7 +239,8 @@ TEST_F(FreePlayScene, WhatTheChildLeftStaysOnTheNextVisitAndInTheNextRun) {
     ASSERT_EQ(w.ActiveSceneName(), "FreePlay");
     EXPECT_EQ(Plays(w, "free_play"), 2u);
     // Leaving for the map wrote the shop into the save file.
-    const auto text = Platform::Files::ReadText(Platform::Files::Join(options.dataDir, "ptddata.txt"));
+    const auto text =
+        Platform::Files::ReadText(Platform::Files::Join(options.dataDir, "ptddata.txt"));
     ASSERT_TRUE(text.has_value());
     const auto data = nlohmann::json::parse(*text);
     const auto apple = SavedRecord(data, "Apple");
@@ -246,7 +276,8 @@ TEST_F(FreePlayScene, WhatTheChildLeftStaysOnTheNextVisitAndInTheNextRun) {
       "at 150 expect-scene Map\n"
       "at 160 tap @Canvas/Main/Doors/FreePlay\n"
       "at 170 expect-scene FreePlay\n"
-      "at 230 screenshot " + Picture("05-next-day-1280x720") + "\n";
+      "at 230 screenshot " +
+      Picture("05-next-day-1280x720") + "\n";
   ASSERT_TRUE(Run(nextDay, [&](Platform::World& w) {
     ASSERT_EQ(w.ActiveSceneName(), "FreePlay");
     for (const auto& [name, spot] : left) {
@@ -272,14 +303,16 @@ TEST_F(FreePlayScene, AFullBoardOrBasketTakesNoMoreAndItsRowStaysOnIt) {
     for (const Vec2& p : corners) left = std::min(left, p.x), right = std::max(right, p.x);
     return std::pair{left, right};
   };
-  for (const Case c : {Case{"Shelf/Top", "Shelf/BoardTop", 4}, Case{"BlueBasket/Inside", "BlueBasket/Picture", 3}}) {
+  for (const Case c : {Case{"Shelf/Top", "Shelf/BoardTop", 4},
+                       Case{"BlueBasket/Inside", "BlueBasket/Picture", 3}}) {
     SCOPED_TRACE(c.area);
     options.dataDir = folder.File(std::string("data-") + std::to_string(c.holds));
     options.scene = "FreePlay";
     std::string script = "at 90 tap @Engine/PrivacyPolicy/Content/Panel/Accept\n";
     int frame = 100;
     for (const char* name : groceries) {
-      script += "at " + std::to_string(frame) + " drag @" + kLoose + name + " @" + kMain + c.area + " 20\n";
+      script += "at " + std::to_string(frame) + " drag @" + kLoose + name + " @" + kMain + c.area +
+                " 20\n";
       frame += 40;
     }
     script += "at " + std::to_string(frame + 60) + " expect-scene FreePlay\n";

@@ -24,9 +24,11 @@ namespace GameTest {
 inline const std::vector<std::string>& SoundIds() {
   using C = Quillfern::Supermarket::Constants;
   static const std::vector<std::string> ids = {
-      C::SfxBackground, C::SfxButton,    C::SfxPop,           C::SfxItemDrop,     C::SfxDone,
-      C::SfxRestock,    C::SfxItemToCart, C::SfxVoiceRestock, C::SfxVoiceRotten,  C::SfxVoiceLetShop,
-      C::SfxVoiceMoreShop, C::SfxVoiceExcellentShop, C::SfxVoiceShopFiveItems};
+      C::SfxBackground,        C::SfxButton,        C::SfxPop,
+      C::SfxItemDrop,          C::SfxDone,          C::SfxRestock,
+      C::SfxItemToCart,        C::SfxVoiceRestock,  C::SfxVoiceRotten,
+      C::SfxVoiceLetShop,      C::SfxVoiceMoreShop, C::SfxVoiceExcellentShop,
+      C::SfxVoiceShopFiveItems};
   return ids;
 }
 
@@ -46,7 +48,9 @@ class GameScenes {
     for (const auto& s : scenes) build += ", \"" + s + "\"";
     world.WriteContent("build.json", build + "]}");
     std::string sounds = "{";
-    for (const auto& id : SoundIds()) sounds += (sounds.size() > 1 ? ", \"sfx/" : "\"sfx/") + id + R"(": {"source": ")" + id + R"(.ogg", "length": 1})";
+    for (const auto& id : SoundIds())
+      sounds += (sounds.size() > 1 ? ", \"sfx/" : "\"sfx/") + id + R"(": {"source": ")" + id +
+                R"(.ogg", "length": 1})";
     world.WriteContent("sounds.json", sounds + "}");
     world.WriteContent("sprites.json", R"({
         "goods/milk": {"source": "emoji:milk", "size": [64, 64]},
@@ -56,35 +60,45 @@ class GameScenes {
     world.WriteContent("templates/systems/persisters.json", R"({"name": "Persisters",
         "components": [{"type": "GamePersisters"}],
         "children": [{"name": "Ptd", "components": [{"type": "PtdPersister"}]}]})");
-    world.WriteContent("templates/systems/game.json", R"({"name": "Game", "components": [{"type": "QGRSystem",
+    world.WriteContent("templates/systems/game.json",
+                       R"({"name": "Game", "components": [{"type": "QGRSystem",
         "m_moreGamesAndroid": "https://example.org/more", "m_moreGamesAmazon": "https://example.org/amazon"}]})");
     std::string sources;
     for (int i = 0; i < 6; ++i) {
       const std::string n = "S" + std::to_string(i);
-      sources += std::string(i ? ", " : "") + R"({"name": ")" + n +
-                 R"(", "components": [{"type": "SoundSource"}, {"type": "CSound", "m_audioSource": "Sfx/)" + n + R"("}]})";
+      sources +=
+          std::string(i ? ", " : "") + R"({"name": ")" + n +
+          R"(", "components": [{"type": "SoundSource"}, {"type": "CSound", "m_audioSource": "Sfx/)" +
+          n + R"("}]})";
     }
     std::string sourceRefs;
-    for (int i = 0; i < 6; ++i) sourceRefs += std::string(i ? ", " : "") + "\"Sfx/S" + std::to_string(i) + "\"";
-    world.WriteContent("templates/systems/audio.json", R"({"name": "Audio", "components": [{"type": "AudioSystem"}],
+    for (int i = 0; i < 6; ++i)
+      sourceRefs += std::string(i ? ", " : "") + "\"Sfx/S" + std::to_string(i) + "\"";
+    world.WriteContent("templates/systems/audio.json",
+                       R"({"name": "Audio", "components": [{"type": "AudioSystem"}],
         "children": [{"name": "Sfx", "components": [{"type": "SfxManager", "m_path": "sfx", "m_sources": [)" +
-                                                               sourceRefs + R"(]}], "children": [)" + sources + "]}]}");
-    world.WriteContent("scenes/Boot.json", R"([{"name": "Root", "components": [{"type": "HalvaneEngine",
+                           sourceRefs + R"(]}], "children": [)" + sources + "]}]}");
+    world.WriteContent("scenes/Boot.json",
+                       R"([{"name": "Root", "components": [{"type": "HalvaneEngine",
         "m_systemTemplates": ["systems/persisters", "systems/game", "systems/audio"]}]}])");
   }
 
   // A pretend scene: a canvas with a starter, a game controller, and the main screen holding
   // `objects` (JSON nodes, comma separated). `extraControllers` are more scene controller nodes.
-  void WriteScene(const std::string& name, const std::string& objects, const std::string& extraNodes = "",
+  void WriteScene(const std::string& name, const std::string& objects,
+                  const std::string& extraNodes = "",
                   const std::string& extraControllers = "") const {
-    world.WriteContent("scenes/" + name + ".json", R"([{"name": "Canvas", "components": [{"type": "CanvasScaler", "mode": 1}],
+    world.WriteContent("scenes/" + name + ".json",
+                       R"([{"name": "Canvas", "components": [{"type": "CanvasScaler", "mode": 1}],
       "children": [
         {"name": "Starter", "components": [{"type": "SceneStarter", "m_sceneControllerObjs": ["Canvas/Game")" +
-                                                       extraControllers + R"(]}]},
-        {"name": "Game", "components": [{"type": "PtdGameController", "m_screenId": ")" + name + R"(",
+                           extraControllers + R"(]}]},
+        {"name": "Game", "components": [{"type": "PtdGameController", "m_screenId": ")" +
+                           name + R"(",
             "m_mainScreen": "Canvas/Main", "m_objectRoot": "Canvas/Main", "m_layerGroup": "Canvas/Main"}]},)" +
-                                                       extraNodes + R"(
-        {"name": "Main", "rect": {"sizeDelta": [1920, 1080]}, "children": [)" + objects + "]}]}]");
+                           extraNodes + R"(
+        {"name": "Main", "rect": {"sizeDelta": [1920, 1080]}, "children": [)" +
+                           objects + "]}]}]");
   }
   void WritePlainScene(const std::string& name) const {
     world.WriteContent("scenes/" + name + ".json", R"([{"name": "Elsewhere"}])");

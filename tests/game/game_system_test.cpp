@@ -21,12 +21,19 @@ TEST(GameUtil, DisplayTotalPadsOnTheLeftAndKeepsTheCentsLast) {
     int max;
     const char* shown;
   } cases[] = {
-      {"", 3, "$0.00"},      {"5", 3, "$0.05"},     {"12", 3, "$0.12"},   {"123", 3, "$1.23"},
-      {"1234", 4, "$12.34"}, {"7", 4, "$00.07"},    {"99999", 4, "$99.99"},
+      {"", 3, "$0.00"},
+      {"5", 3, "$0.05"},
+      {"12", 3, "$0.12"},
+      {"123", 3, "$1.23"},
+      {"1234", 4, "$12.34"},
+      {"7", 4, "$00.07"},
+      {"99999", 4, "$99.99"},
       // Wider than four digits: still dollars and cents, not a misplaced point.
-      {"14985", 5, "$149.85"}, {"123456", 6, "$1234.56"},
+      {"14985", 5, "$149.85"},
+      {"123456", 6, "$1234.56"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Util::GetDisplayTotal(c.total, c.max), c.shown) << c.total << " " << c.max;
+  for (const auto& c : cases)
+    EXPECT_EQ(Util::GetDisplayTotal(c.total, c.max), c.shown) << c.total << " " << c.max;
 }
 
 TEST(GameUtil, RandomPositionsFillAFlatEllipse) {
@@ -42,7 +49,8 @@ TEST(GameUtil, RandomPositionsFillAFlatEllipse) {
 
 void FillAisle(QGRAisleData& aisle) {
   aisle.Id = "fruit";
-  for (const char* id : {"Apple", "banana", "cherry", "date", "banana", "fig"}) aisle.GroceryItems.push_back({id, nullptr, 100});
+  for (const char* id : {"Apple", "banana", "cherry", "date", "banana", "fig"})
+    aisle.GroceryItems.push_back({id, nullptr, 100});
 }
 
 TEST(AisleData, LookupsIndexingStopsAtADuplicateAndDrawsAreDistinct) {
@@ -74,25 +82,30 @@ class GameSystemTest : public ::testing::Test {
   void SetUp() override {
     App::RegisterAllTypes(scenes.Registry());
     scenes.WriteContent("build.json", R"({"scenes": ["Boot", "Aisle"]})");
-    scenes.WriteContent("sounds.json", R"({"sfx/ambience_store": {"source": "a.ogg", "length": 30}})");
+    scenes.WriteContent("sounds.json",
+                        R"({"sfx/ambience_store": {"source": "a.ogg", "length": 30}})");
     scenes.WriteContent("templates/systems/persisters.json", R"({"name": "Persisters",
         "components": [{"type": "GamePersisters"}],
         "children": [{"name": "Ptd", "components": [{"type": "PtdPersister"}]}]})");
-    scenes.WriteContent("templates/systems/audio.json", R"({"name": "Audio", "components": [{"type": "AudioSystem"}],
+    scenes.WriteContent("templates/systems/audio.json",
+                        R"({"name": "Audio", "components": [{"type": "AudioSystem"}],
         "children": [{"name": "Sfx", "components": [{"type": "SfxManager", "m_path": "sfx", "m_sources": ["Sfx/S0"]}],
           "children": [{"name": "S0", "components": [{"type": "SoundSource"}, {"type": "CSound", "m_audioSource": "Sfx/S0"}]}]}]})");
-    scenes.WriteContent("templates/systems/game.json", R"({"name": "Game", "components": [{"type": "QGRSystem",
+    scenes.WriteContent("templates/systems/game.json",
+                        R"({"name": "Game", "components": [{"type": "QGRSystem",
         "m_moreGamesAndroid": "https://example.org/android", "m_moreGamesAmazon": "https://example.org/amazon"}]})");
     std::string items;
     for (const char* id : {"apple", "pear", "plum", "kiwi", "lime", "fig"})
       items += std::string(items.empty() ? "" : ",") + R"({"Id": ")" + id + R"(", "Price": 120})";
-    scenes.WriteContent("templates/aisledata/fruit.json",
-                        R"({"name": "fruit", "components": [{"type": "QGRAisleData", "Id": "fruit", "GroceryItems": [)" +
-                            items + "]}]}");
+    scenes.WriteContent(
+        "templates/aisledata/fruit.json",
+        R"({"name": "fruit", "components": [{"type": "QGRAisleData", "Id": "fruit", "GroceryItems": [)" +
+            items + "]}]}");
     scenes.WriteContent("templates/aisledata/dairy.json",
                         R"({"name": "dairy", "components": [{"type": "QGRAisleData", "Id": "dairy",
                             "GroceryItems": [{"Id": "milk", "Price": 99}, {"Id": "cheese", "Price": 350}]}]})");
-    scenes.WriteContent("scenes/Boot.json", R"([{"name": "Root", "components": [{"type": "HalvaneEngine",
+    scenes.WriteContent("scenes/Boot.json",
+                        R"([{"name": "Root", "components": [{"type": "HalvaneEngine",
         "m_systemTemplates": ["systems/persisters", "systems/audio", "systems/game"]}]}])");
     scenes.WriteContent("scenes/Aisle.json", R"([{"name": "Shelf"}])");
     ASSERT_TRUE(scenes.Start());
@@ -120,7 +133,8 @@ TEST_F(GameSystemTest, StartsTheAmbienceLoopedAndTheSoundSwitchDrivesTheEffectVo
   EXPECT_EQ(game->SfxManager()->Volume(), 0.f);
   EXPECT_EQ(game->MoreGamesLink(), "https://example.org/android");
   // The systems around the game read the store flavour and the consent switch from it.
-  EXPECT_EQ(Halvane::Core::HalvaneEngine::Instance()->GetSystem<Halvane::Pretend::PtdSystem>(), game);
+  EXPECT_EQ(Halvane::Core::HalvaneEngine::Instance()->GetSystem<Halvane::Pretend::PtdSystem>(),
+            game);
 }
 
 TEST_F(GameSystemTest, AislesLoadOnceAndAMissingOneIsNoneWithAnError) {

@@ -15,7 +15,8 @@ class CartMode : public IGroceryMode {
   explicit CartMode(Platform::LayoutRect* cart) : cart_(cart) {}
   bool IsInCart(const IGroceryItem& item) override {
     ++asked;
-    return Halvane::RectExt::Intersects(item.Rect(), Halvane::LayoutRectExtensions::RectWorldPos(*cart_));
+    return Halvane::RectExt::Intersects(item.Rect(),
+                                        Halvane::LayoutRectExtensions::RectWorldPos(*cart_));
   }
   int asked = 0;
 

@@ -20,44 +20,55 @@ const std::string kA = "Canvas/Main/Aisle/";
 
 std::string Rack(const std::string& path, const std::string& name, const std::string& id, int x) {
   return R"({"name": ")" + name + R"(", "rect": {"anchoredPosition": [)" + std::to_string(x) +
-         R"(, 200], "sizeDelta": [100, 100]}, "components": [{"type": "QGRGroceryRack", "m_id": ")" + id +
-         R"(", "m_template": ")" + path + name + R"(/Item"}], "children": [{"name": "Item", "rect": {"sizeDelta": [40, 40]},
-         "components": [{"type": "Image", "sprite": "groceries/)" + (id == "durian" ? std::string("apple") : id) +
-         R"("}, {"type": "QGRGroceryItem"}]}]})";
+         R"(, 200], "sizeDelta": [100, 100]}, "components": [{"type": "QGRGroceryRack", "m_id": ")" +
+         id + R"(", "m_template": ")" + path + name +
+         R"(/Item"}], "children": [{"name": "Item", "rect": {"sizeDelta": [40, 40]},
+         "components": [{"type": "Image", "sprite": "groceries/)" +
+         (id == "durian" ? std::string("apple") : id) + R"("}, {"type": "QGRGroceryItem"}]}]})";
 }
 
 // Two segments of four racks (apple, pear, plum, melon, or `seg1Last` for the last of the
 // second) on a background 2400 wide (240 of overhang a side), a loose kiwi rack that no
 // segment lists, a list of `entries` entries, the cart at screen (1600, 200).
-std::string ListScene(int entries, const std::string& aisle = "fruit", const std::string& seg1Last = "melon") {
+std::string ListScene(int entries, const std::string& aisle = "fruit",
+                      const std::string& seg1Last = "melon") {
   const std::string bg = kA + "Bg/";
   std::string seg0, seg1, list;
   const std::vector<std::string> ids{"apple", "pear", "plum", "melon"};
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const int x = static_cast<int>(i) * 200;
     seg0 += (i ? ", " : "") + Rack(bg + "Seg0/", "R" + std::to_string(i), ids[i], -900 + x);
-    seg1 += (i ? ", " : "") + Rack(bg + "Seg1/", "R" + std::to_string(i), i == 3 ? seg1Last : ids[i], 300 + x);
+    seg1 += (i ? ", " : "") +
+            Rack(bg + "Seg1/", "R" + std::to_string(i), i == 3 ? seg1Last : ids[i], 300 + x);
   }
   for (int i = 0; i < entries; ++i)
-    list += std::string(i ? ", " : "") + R"({"name": "E)" + std::to_string(i) +
-            R"(", "rect": {"sizeDelta": [10, 10]}, "components": [{"type": "Image"}, {"type": "QGRListShopInventoryItem"}]})";
+    list +=
+        std::string(i ? ", " : "") + R"({"name": "E)" + std::to_string(i) +
+        R"(", "rect": {"sizeDelta": [10, 10]}, "components": [{"type": "Image"}, {"type": "QGRListShopInventoryItem"}]})";
   return R"({"name": "Aisle", "rect": {"sizeDelta": [1920, 1080]}, "components": [{"type": "PtdObject"},
-      {"type": "QGRListShop", "m_bgGroup": ")" + kA + R"(Bg", "m_cart": ")" + kA + R"(Cart", "m_textItemLeft": ")" + kA +
-         R"(Label", "m_aisleId": ")" + aisle + R"(", "m_segments": [")" + bg + R"(Seg0", ")" + bg + R"(Seg1"],
-       "m_inventory": ")" + kA + R"(List"},
+      {"type": "QGRListShop", "m_bgGroup": ")" +
+         kA + R"(Bg", "m_cart": ")" + kA + R"(Cart", "m_textItemLeft": ")" + kA +
+         R"(Label", "m_aisleId": ")" + aisle + R"(", "m_segments": [")" + bg + R"(Seg0", ")" + bg +
+         R"(Seg1"],
+       "m_inventory": ")" +
+         kA + R"(List"},
       {"type": "TweenMove", "m_tweenData": {"m_id": "move"}, "m_type": 2,
        "m_moveData": [{"m_pos": [0, 10], "m_tween": {"m_tweenType": 1, "m_timeData": {"m_duration": {"m_min": 5, "m_max": 5}}}}]},
       {"type": "TweenMove", "m_tweenData": {"m_id": "idle"}, "m_type": 2,
        "m_moveData": [{"m_pos": [0, 0], "m_tween": {"m_tweenType": 1, "m_timeData": {"m_duration": {"m_min": 5, "m_max": 5}}}}]}],
     "children": [
       {"name": "Bg", "rect": {"sizeDelta": [2400, 1080]}, "children": [
-        {"name": "Seg0", "components": [{"type": "QGRListShopSegment"}], "children": [)" + seg0 + R"(]},
-        {"name": "Seg1", "components": [{"type": "QGRListShopSegment"}], "children": [)" + seg1 + R"(]},
-        )" + Rack(bg, "Loose", "kiwi", -100) + R"(]},
+        {"name": "Seg0", "components": [{"type": "QGRListShopSegment"}], "children": [)" +
+         seg0 + R"(]},
+        {"name": "Seg1", "components": [{"type": "QGRListShopSegment"}], "children": [)" +
+         seg1 + R"(]},
+        )" +
+         Rack(bg, "Loose", "kiwi", -100) + R"(]},
       {"name": "Cart", "rect": {"anchoredPosition": [640, -340], "sizeDelta": [200, 200]}, "components": [{"type": "Image"}]},
       {"name": "Label", "components": [{"type": "Text"}]},
       {"name": "List", "rect": {"anchoredPosition": [0, -450]}, "components": [{"type": "QGRListShopInventory"}],
-       "children": [)" + list + "]}]}";
+       "children": [)" +
+         list + "]}]}";
 }
 
 const Vec2 kCart{1600.f, 200.f};
@@ -65,14 +76,16 @@ const Vec2 kCart{1600.f, 200.f};
 class ListShopTest : public ::testing::Test {
  protected:
   ListShopTest() : scenes({"Aisle", "Scanner"}) { scenes.WriteEmptyScene("Scanner"); }
-  void Open(int entries, const std::string& aisle = "fruit", const std::string& seg1Last = "melon") {
+  void Open(int entries, const std::string& aisle = "fruit",
+            const std::string& seg1Last = "melon") {
     scenes.WriteScene("Aisle", "aisle", ListScene(entries, aisle, seg1Last));
     ASSERT_TRUE(scenes.Open("Aisle"));
   }
   // The ids of the list's entries still shown, in list order.
   std::vector<std::string> Listed() const {
     std::vector<std::string> out;
-    for (auto* e : scenes.Find(kA + "List")->GetComponentsInChildren<QGRListShopInventoryItem>(true))
+    for (auto* e :
+         scenes.Find(kA + "List")->GetComponentsInChildren<QGRListShopInventoryItem>(true))
       if (e->GetNode()->ActiveSelf()) out.push_back(e->Id());
     return out;
   }
@@ -94,7 +107,7 @@ TEST_F(ListShopTest, TheListIsFilledSegmentBySegmentAndOnlyTheFirstSegmentShows)
   const auto listed = Listed();
   ASSERT_EQ(listed.size(), 8u);
   for (const auto& half : {std::vector<std::string>(listed.begin(), listed.begin() + 4),
-                          std::vector<std::string>(listed.begin() + 4, listed.end())}) {
+                           std::vector<std::string>(listed.begin() + 4, listed.end())}) {
     auto sorted = half;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<std::string>{"apple", "melon", "pear", "plum"}));
@@ -162,14 +175,18 @@ TEST_F(ListShopTest, AShortListAndUnknownGroceriesAreLoggedAndTheListStillWorks)
   };
   for (const Case& c : {Case{"fruit", 6, "melon", {"no list entry left for "}},
                         Case{"fruit", 8, "durian", {"no grocery durian in aisle fruit"}},
-                        Case{"nowhere", 8, "melon", {"no aisle data \"nowhere\"", "no grocery apple in aisle nowhere"}}}) {
+                        Case{"nowhere",
+                             8,
+                             "melon",
+                             {"no aisle data \"nowhere\"", "no grocery apple in aisle nowhere"}}}) {
     SCOPED_TRACE(c.aisle + " " + std::to_string(c.entries) + " " + c.seg1Last);
     Platform::LogCapture log;
     Open(c.entries, c.aisle, c.seg1Last);
     for (const auto& part : c.logged) {
-      const bool found = std::any_of(log.Entries().begin(), log.Entries().end(), [&](const auto& e) {
-        return e.level == Platform::LogLevel::Error && e.text.find(part) != std::string::npos;
-      });
+      const bool found =
+          std::any_of(log.Entries().begin(), log.Entries().end(), [&](const auto& e) {
+            return e.level == Platform::LogLevel::Error && e.text.find(part) != std::string::npos;
+          });
       EXPECT_TRUE(found) << part;
     }
     EXPECT_EQ(Listed().size(), static_cast<std::size_t>(c.entries));

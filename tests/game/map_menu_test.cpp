@@ -52,11 +52,14 @@ class MapTest : public ::testing::Test {
     EXPECT_TRUE(scenes.Open("Map"));
   }
   void Cart(const std::string& aisle, int count) {
-    for (int i = 0; i < count; ++i) scenes.System()->AddCurrentGrocery(aisle, "g" + std::to_string(i));
+    for (int i = 0; i < count; ++i)
+      scenes.System()->AddCurrentGrocery(aisle, "g" + std::to_string(i));
   }
   Platform::Node* Alert() const { return scenes.Find("Canvas/Main/Map/Alert"); }
   std::string AlertText(const char* part) const {
-    return scenes.Find(std::string("Canvas/Main/Map/Alert/") + part)->GetComponent<Platform::Text>()->GetText();
+    return scenes.Find(std::string("Canvas/Main/Map/Alert/") + part)
+        ->GetComponent<Platform::Text>()
+        ->GetText();
   }
   std::string Scene() const { return scenes.world.World().ActiveSceneName(); }
 
@@ -83,12 +86,14 @@ TEST_F(MapTest, AnAisleOpensBelowFiveGroceriesAndSendsOnToAnotherLaneAtFive) {
       EXPECT_EQ(Scene(), "Aisle");
       ASSERT_TRUE(scenes.System()->SelectedIncrementalMap().has_value());
       EXPECT_EQ(scenes.System()->SelectedIncrementalMap()->Id, "Map");
-      EXPECT_EQ(scenes.System()->SelectedIncrementalMap()->AisleIds, (std::vector<std::string>{"dairy", "bakery", ""}));
+      EXPECT_EQ(scenes.System()->SelectedIncrementalMap()->AisleIds,
+                (std::vector<std::string>{"dairy", "bakery", ""}));
     } else {
       EXPECT_EQ(Scene(), "Map");
       EXPECT_FALSE(scenes.System()->SelectedIncrementalMap().has_value());
       EXPECT_TRUE(Alert()->ActiveSelf());
-      EXPECT_EQ(AlertText("Desc"), "You already have 5 items from this lane in your cart! Time for another lane!");
+      EXPECT_EQ(AlertText("Desc"),
+                "You already have 5 items from this lane in your cart! Time for another lane!");
       EXPECT_TRUE(scenes.Find("Canvas/Main/Map/Alert/Yes")->ActiveSelf());
       scenes.Tap(kYes);
       EXPECT_FALSE(Alert()->ActiveSelf());
@@ -104,7 +109,8 @@ TEST_F(MapTest, CheckoutNeedsGroceriesFromThisMapsAisles) {
   EXPECT_EQ(Scene(), "Map");
   ASSERT_TRUE(Alert()->ActiveSelf());
   EXPECT_EQ(AlertText("Title"), "Empty cart!");
-  EXPECT_EQ(AlertText("Desc"), "Your cart is empty! Choose a lane and do some shopping before checking out!");
+  EXPECT_EQ(AlertText("Desc"),
+            "Your cart is empty! Choose a lane and do some shopping before checking out!");
   EXPECT_EQ(scenes.Plays("pop").size(), 1u);
   scenes.Tap(kYes);
   EXPECT_FALSE(Alert()->ActiveSelf());
@@ -121,7 +127,8 @@ TEST_F(MapTest, AButtonWithoutAnAisleIdIsLoggedAndDoesNothing) {
   Platform::LogCapture log;
   scenes.Tap(kNowhere);
   scenes.world.Frames(1);
-  EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "cant find aisle data in QGRSystem with id = "));
+  EXPECT_TRUE(
+      log.Contains(Platform::LogLevel::Error, "cant find aisle data in QGRSystem with id = "));
   EXPECT_EQ(Scene(), "Map");
   EXPECT_TRUE(scenes.Plays("pop").empty());
   EXPECT_EQ(scenes.System()->SelectedAisle(), "");
@@ -163,14 +170,15 @@ class MenuTest : public ::testing::Test {
          "m_scaleData": [{"m_scale": [0.8, 0.8], "m_tween": {"m_timeData": {"m_duration": {"m_min": 0.1, "m_max": 0.1}}}}]},
         {"type": "TweenScale", "m_tweenData": {"m_id": "tw_scale_normal"}, "m_type": 2,
          "m_scaleData": [{"m_scale": [1, 1], "m_tween": {"m_timeData": {"m_duration": {"m_min": 0.1, "m_max": 0.1}}}}]}]},)";
-    scenes.WriteScene("Menu",
-                      R"({"name": "More", "rect": {"anchoredPosition": [0, -300], "sizeDelta": [200, 200]},
+    scenes.WriteScene(
+        "Menu",
+        R"({"name": "More", "rect": {"anchoredPosition": [0, -300], "sizeDelta": [200, 200]},
                           "components": [{"type": "Image"}, {"type": "PtdObject"}, {"type": "QGRMoreGames"}]})",
-                      R"({"name": "Menu", "components": [{"type": "QGRMenu", "m_soundOffBtn": "Canvas/SoundOff", "m_defaultPlayScene": "Aisle"}]},
+        R"({"name": "Menu", "components": [{"type": "QGRMenu", "m_soundOffBtn": "Canvas/SoundOff", "m_defaultPlayScene": "Aisle"}]},
                          {"name": "SoundOff"},)" +
-                          button("Play", -400, "ToGame") + "," + button("Sound", 0, "ToggleSound") + "," +
-                          button("MoreGames", 400, "OnMoreGames1") + "," + squeeze,
-                      R"(, "Canvas/Menu")");
+            button("Play", -400, "ToGame") + "," + button("Sound", 0, "ToggleSound") + "," +
+            button("MoreGames", 400, "OnMoreGames1") + "," + squeeze,
+        R"(, "Canvas/Menu")");
     EXPECT_TRUE(scenes.Open("Menu"));
   }
   bool SoundOffShown() const { return scenes.Find("Canvas/SoundOff")->ActiveSelf(); }
@@ -191,7 +199,8 @@ TEST_F(MenuTest, SoundToggleAndItsMarker) {
 TEST_F(MenuTest, MoreGamesOpensTheLinkFromTheMenuAndFromAnyScene) {
   scenes.Tap({1360.f, 540.f});
   scenes.Tap({960.f, 240.f});
-  EXPECT_EQ(scenes.world.Links().Opened(), (std::vector<std::string>{"https://example.org/more", "https://example.org/more"}));
+  EXPECT_EQ(scenes.world.Links().Opened(),
+            (std::vector<std::string>{"https://example.org/more", "https://example.org/more"}));
 }
 
 TEST_F(MenuTest, PlayLoadsTheConfiguredScene) {
@@ -214,12 +223,14 @@ TEST_F(MenuTest, AHeldButtonSqueezesAndComesBackOnRelease) {
 TEST(ClipLooper, RunsBackAndForthAndHoldsASingleFrame) {
   Platform::Resources resources;
   std::vector<const Platform::Sprite*> frames;
-  for (int i = 0; i < 4; ++i) frames.push_back(resources.AddSprite("f/" + std::to_string(i), {1.f, 1.f}, "x"));
+  for (int i = 0; i < 4; ++i)
+    frames.push_back(resources.AddSprite("f/" + std::to_string(i), {1.f, 1.f}, "x"));
   struct Case {
     std::size_t frames;
     std::vector<int> shown;  // after each 0.08 s
   };
-  for (const Case& c : {Case{4, {1, 2, 3, 2, 1, 0, 1, 2}}, Case{3, {1, 2, 1, 0, 1}}, Case{1, {0, 0, 0}}, Case{0, {-1, -1}}}) {
+  for (const Case& c : {Case{4, {1, 2, 3, 2, 1, 0, 1, 2}}, Case{3, {1, 2, 1, 0, 1}},
+                        Case{1, {0, 0, 0}}, Case{0, {-1, -1}}}) {
     SCOPED_TRACE(c.frames);
     Platform::World world;
     Platform::Node* node = world.CreateRoot("Clip");
@@ -230,7 +241,8 @@ TEST(ClipLooper, RunsBackAndForthAndHoldsASingleFrame) {
     world.Frame(0.01f);  // start
     for (int expected : c.shown) {
       world.Frame(0.08f);
-      const Platform::Sprite* want = expected < 0 ? nullptr : frames[static_cast<std::size_t>(expected)];
+      const Platform::Sprite* want =
+          expected < 0 ? nullptr : frames[static_cast<std::size_t>(expected)];
       EXPECT_EQ(image->GetSprite(), want) << expected;
     }
   }

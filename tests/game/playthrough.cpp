@@ -24,7 +24,8 @@ std::map<std::string, std::map<std::string, ShippedGrocery>> ShippedGroceries() 
     for (const auto& component : json.at("components"))
       if (component.value("type", "") == "QGRAisleData")
         for (const auto& item : component.at("GroceryItems"))
-          out[aisle][item.at("Id").get<std::string>()] = {item.at("Sprite").get<std::string>(), item.at("Price").get<int>()};
+          out[aisle][item.at("Id").get<std::string>()] = {item.at("Sprite").get<std::string>(),
+                                                          item.at("Price").get<int>()};
   }
   return out;
 }
@@ -88,7 +89,8 @@ void Playthrough::AfterDraw(Platform::World& w) {
 }
 
 std::vector<std::string> Playthrough::DataFiles(const std::vector<std::string>& awaited) const {
-  for (const auto& name : awaited) Platform::SaveWriter::WaitForAny((fs::path(world.DataFolder()) / name).string());
+  for (const auto& name : awaited)
+    Platform::SaveWriter::WaitForAny((fs::path(world.DataFolder()) / name).string());
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(world.DataFolder()))
     names.push_back(entry.path().filename().string() + (entry.is_directory() ? "/" : ""));
@@ -97,7 +99,8 @@ std::vector<std::string> Playthrough::DataFiles(const std::vector<std::string>& 
 }
 
 std::string Playthrough::DataText(const std::string& name) const {
-  return Platform::Files::ReadText((fs::path(world.DataFolder()) / name).string()).value_or("<no " + name + ">");
+  return Platform::Files::ReadText((fs::path(world.DataFolder()) / name).string())
+      .value_or("<no " + name + ">");
 }
 
 }  // namespace GameTest

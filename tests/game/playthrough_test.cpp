@@ -1,6 +1,8 @@
 // Whole visits of the shipped game, each from the first scene as a child plays it: the
 // scenes it passes through, what was carted, what the checkout asked and took, and what the
 // game left in its data folder.
+#include "game/playthrough.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include "game/checkout_play.h"
 #include "game/constants.h"
 #include "game/list_shop_mode.h"
-#include "game/playthrough.h"
 #include "game/scanner_mode.h"
 #include "game/shelf_play.h"
 #include "game/shopping_mode.h"
@@ -58,7 +59,8 @@ int Sum(const std::vector<Carted>& cart, std::map<std::string, int>* bySprite = 
     cents += grocery->second.price;
     if (bySprite) {
       const auto [at, added] = bySprite->emplace(grocery->second.sprite, grocery->second.price);
-      EXPECT_EQ(at->second, grocery->second.price) << "one picture, two prices: " << grocery->second.sprite;
+      EXPECT_EQ(at->second, grocery->second.price)
+          << "one picture, two prices: " << grocery->second.sprite;
     }
   }
   return cents;
@@ -73,7 +75,8 @@ std::string Dollars(int cents) {
 
 // Drags the grocery of each rack in `racks` (paths below the scene's aisle) into the cart; each
 // pick-up is heard, and each grocery the cart takes chimes.
-void Cart(Playthrough& game, const std::string& aisle, const std::vector<std::string>& racks, std::vector<Carted>& cart) {
+void Cart(Playthrough& game, const std::string& aisle, const std::vector<std::string>& racks,
+          std::vector<Carted>& cart) {
   const std::string root = "Canvas/Main/Aisle/";
   for (const std::string& rack : racks) {
     SCOPED_TRACE(rack);
@@ -90,7 +93,8 @@ void Cart(Playthrough& game, const std::string& aisle, const std::vector<std::st
 }
 
 // An aisle of the map: its button, five groceries from its first five racks, and back.
-void ShopAisle(Playthrough& game, const std::string& button, const std::string& aisle, std::vector<Carted>& cart) {
+void ShopAisle(Playthrough& game, const std::string& button, const std::string& aisle,
+               std::vector<Carted>& cart) {
   game.TapNode("Canvas/Main/Map/" + button);
   ASSERT_TRUE(game.WaitForScene("Aisle" + button));
   Cart(game, aisle, {"Bg/R0", "Bg/R1", "Bg/R2", "Bg/R3", "Bg/R4"}, cart);
@@ -103,11 +107,13 @@ void CheckOutAtTheCashier(Playthrough& game, const std::vector<Carted>& cart) {
   std::map<std::string, int> bySprite;
   const int due = Sum(cart, &bySprite);
   std::map<const Platform::Sprite*, int> byPicture;
-  for (const auto& [path, price] : bySprite) byPicture[game.world.Resources().GetSprite(path)] = price;
+  for (const auto& [path, price] : bySprite)
+    byPicture[game.world.Resources().GetSprite(path)] = price;
   CheckoutTest::PlayCashier(game, [&](Platform::Node* tagged) {
     const int price = byPicture[CheckoutTest::Picture(tagged)];
     // The register takes three digits.
-    EXPECT_TRUE(price > 0 && price < 1000) << CheckoutTest::Picture(tagged)->name << " costs " << price;
+    EXPECT_TRUE(price > 0 && price < 1000)
+        << CheckoutTest::Picture(tagged)->name << " costs " << price;
     return std::to_string(price);
   });
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
@@ -122,7 +128,8 @@ std::set<std::string> SavedScenes(const std::string& text) {
   const auto json = nlohmann::json::parse(text, nullptr, false);
   EXPECT_FALSE(json.is_discarded()) << text;
   if (json.is_discarded()) return ids;
-  for (const auto& scene : json.at("m_sceneData")) ids.insert(scene.at("m_sceneId").get<std::string>());
+  for (const auto& scene : json.at("m_sceneData"))
+    ids.insert(scene.at("m_sceneId").get<std::string>());
   return ids;
 }
 
@@ -130,9 +137,10 @@ std::set<std::string> SavedScenes(const std::string& text) {
 // number of payments, and the pretend scenes (by screen id) opened before the last save. Every
 // file is saved when a door or button leaves a scene and when a checkout is paid; an activity
 // that ends by itself loads its next scene without a save.
-void ExpectSavedFiles(const Playthrough& game, int payments, const std::set<std::string>& savedScenes) {
-  const std::vector<std::string> files{"crosspromo.txt", "crosspromo/", "privacypolicy.txt", "ptddata.txt",
-                                       "ratedata.txt"};
+void ExpectSavedFiles(const Playthrough& game, int payments,
+                      const std::set<std::string>& savedScenes) {
+  const std::vector<std::string> files{"crosspromo.txt", "crosspromo/", "privacypolicy.txt",
+                                       "ptddata.txt", "ratedata.txt"};
   EXPECT_EQ(game.DataFiles(files), files);
   EXPECT_EQ(nlohmann::json::parse(game.DataText("privacypolicy.txt"), nullptr, false),
             nlohmann::json::parse(R"({"m_firstStart": false})"));
@@ -187,8 +195,9 @@ TEST(Playthrough, MenuMapThreeAislesOfFifteenGroceriesThroughTheCashierBackToThe
   ASSERT_TRUE(game.WaitForScene("Map"));
   game.Seconds(1.f);
 
-  EXPECT_EQ(game.ScenesLoaded(), (std::vector<std::string>{"Boot", "Menu", "Map", "AisleFruit", "Map", "AisleDairy",
-                                                           "Map", "AisleBakery", "Cashier", "Map"}));
+  EXPECT_EQ(game.ScenesLoaded(),
+            (std::vector<std::string>{"Boot", "Menu", "Map", "AisleFruit", "Map", "AisleDairy",
+                                      "Map", "AisleBakery", "Cashier", "Map"}));
   ExpectSavedFiles(game, 1, {"Map", "AisleFruit", "AisleDairy", "AisleBakery", "cashier"});
 }
 
@@ -215,7 +224,8 @@ TEST(Playthrough, TheQuickShopAisleThroughTheScannerBackToTheMap) {
   ASSERT_TRUE(game.WaitForScene("Map"));
   game.Seconds(1.f);
 
-  EXPECT_EQ(game.ScenesLoaded(), (std::vector<std::string>{"Boot", "Menu", "Map", "AisleExpress", "Scanner", "Map"}));
+  EXPECT_EQ(game.ScenesLoaded(),
+            (std::vector<std::string>{"Boot", "Menu", "Map", "AisleExpress", "Scanner", "Map"}));
   ExpectSavedFiles(game, 1, {"Map", "AisleExpress", "scanner"});
 }
 
@@ -231,8 +241,9 @@ TEST(Playthrough, TheListShopTakesOnlyListedGroceriesThroughTheCashierBackToTheM
   std::string unlisted;
   for (int r = 0; r < 5; ++r) {
     const std::string rack = "Bg/Seg0/R" + std::to_string(r);
-    (list->Contains(game.Find("Canvas/Main/Aisle/" + rack)->GetComponent<QGRGroceryRack>()->m_id) ? listed.push_back(rack)
-                                                                                                   : (void)(unlisted = rack));
+    (list->Contains(game.Find("Canvas/Main/Aisle/" + rack)->GetComponent<QGRGroceryRack>()->m_id)
+         ? listed.push_back(rack)
+         : (void)(unlisted = rack));
   }
   ASSERT_EQ(listed.size(), 4u);
   game.Drag(game.At("Canvas/Main/Aisle/" + unlisted), game.At("Canvas/Main/Aisle/Cart"));
@@ -248,7 +259,9 @@ TEST(Playthrough, TheListShopTakesOnlyListedGroceriesThroughTheCashierBackToTheM
   std::string next;
   for (int r = 0; r < 5 && next.empty(); ++r) {
     const std::string rack = "Bg/Seg1/R" + std::to_string(r);
-    if (list->Contains(game.Find("Canvas/Main/Aisle/" + rack)->GetComponent<QGRGroceryRack>()->m_id)) next = rack;
+    if (list->Contains(
+            game.Find("Canvas/Main/Aisle/" + rack)->GetComponent<QGRGroceryRack>()->m_id))
+      next = rack;
   }
   ASSERT_FALSE(next.empty());
   Cart(game, "vegetables", {next}, cart);
@@ -261,13 +274,15 @@ TEST(Playthrough, TheListShopTakesOnlyListedGroceriesThroughTheCashierBackToTheM
   ASSERT_TRUE(game.WaitForScene("Map"));
   game.Seconds(1.f);
 
-  EXPECT_EQ(game.ScenesLoaded(), (std::vector<std::string>{"Boot", "Menu", "Map", "ListShop", "Cashier", "Map"}));
+  EXPECT_EQ(game.ScenesLoaded(),
+            (std::vector<std::string>{"Boot", "Menu", "Map", "ListShop", "Cashier", "Map"}));
   ExpectSavedFiles(game, 1, {"Map", "ListShop", "cashier"});
 }
 
 // A shelf activity behind its door of the map, played to its end, which leads back to the
 // map; nothing of the shelves goes into a cart and nothing is paid.
-void ShelfVisit(Playthrough& game, const std::string& door, void (*play)(CheckoutTest::GameScenes&)) {
+void ShelfVisit(Playthrough& game, const std::string& door,
+                void (*play)(CheckoutTest::GameScenes&)) {
   ASSERT_TRUE(EnterFromTheMap(game, door, door));
   game.Seconds(0.5f);
   play(game);

@@ -1,7 +1,8 @@
+#include "game/register.h"
+
 #include <gtest/gtest.h>
 
 #include "game/checkout_scene.h"
-#include "game/register.h"
 #include "platform/files.h"
 
 namespace {
@@ -15,7 +16,8 @@ class PadHost : public Halvane::Pretend::PtdComponentBase,
                 public Halvane::Pretend::IUpdateableComponent,
                 public ICashierRegisterOwner {
  public:
-  void InitComponent(Halvane::Core::ISceneStarter* starter, Halvane::Pretend::IGameController* controller) override {
+  void InitComponent(Halvane::Core::ISceneStarter* starter,
+                     Halvane::Pretend::IGameController* controller) override {
     PtdComponentBase::InitComponent(starter, controller);
     QGRSystem* system = FindGameSystem(starter, *GetNode());
     m_register->InitCashierRegister(system->SfxManager(), this);
@@ -40,8 +42,10 @@ class PadHost : public Halvane::Pretend::PtdComponentBase,
 std::string Pads() {
   const std::string h = "Canvas/Main/Host/";
   return R"({"name": "Host", "rect": {"sizeDelta": [1920, 1080]}, "components": [{"type": "PtdObject"},
-      {"type": "PadHost", "m_register": ")" + h + R"(Register", "m_payment": ")" + h + R"(Pad"}],
-    "children": [)" + CheckoutTest::RegisterJson(h) + ", " + CheckoutTest::PadJson(h) + "]}";
+      {"type": "PadHost", "m_register": ")" +
+         h + R"(Register", "m_payment": ")" + h + R"(Pad"}],
+    "children": [)" +
+         CheckoutTest::RegisterJson(h) + ", " + CheckoutTest::PadJson(h) + "]}";
 }
 
 struct PadScene : GameScenes {
@@ -58,7 +62,9 @@ struct PadScene : GameScenes {
   QGRPayment& Pad() const { return *Host()->m_payment; }
   std::string Display() const { return TextOf("Canvas/Main/Host/Register/Display"); }
   std::string PadDisplay() const { return TextOf("Canvas/Main/Host/Pad/Display"); }
-  float Scale(const std::string& key) const { return Find("Canvas/Main/Host/Register/" + key)->Rect().LocalScale().x; }
+  float Scale(const std::string& key) const {
+    return Find("Canvas/Main/Host/Register/" + key)->Rect().LocalScale().x;
+  }
 };
 
 TEST(CashierRegister, TakesUpToThreeDigitsWithoutALeadingZero) {
@@ -69,8 +75,8 @@ TEST(CashierRegister, TakesUpToThreeDigitsWithoutALeadingZero) {
     bool blinks;
   };
   const Case cases[] = {
-      {"0", "", 0, false},         {"5", "$0.05", 1, false},     {"100", "$1.00", 3, true},
-      {"1257", "$1.25", 3, true},  {"012", "$0.12", 2, false},
+      {"0", "", 0, false},        {"5", "$0.05", 1, false},   {"100", "$1.00", 3, true},
+      {"1257", "$1.25", 3, true}, {"012", "$0.12", 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -129,7 +135,7 @@ TEST(Payment, ShowsTheAmountDueAndTakesAsManyDigitsAsItHas) {
   const Case cases[] = {
       {1234, "$12.34", "12345", "$12.34"},  // a fifth digit is ignored
       {7, "$00.07", "07", "$00.07"},
-      {50, "$00.50", "050", "$00.50"},       // no leading zero: fifty cents is 5, 0
+      {50, "$00.50", "050", "$00.50"},         // no leading zero: fifty cents is 5, 0
       {14985, "$149.85", "14985", "$149.85"},  // more than $99.99 can still be typed
   };
   for (const Case& c : cases) {
@@ -182,7 +188,9 @@ TEST(Payment, TheRightAmountThanksSavesAndGoesToTheMap) {
   scene.TypePad("S");
   EXPECT_TRUE(Platform::Files::FileExists(saved));
   scene.Seconds(2.5f);
-  for (const auto& [clip, at] : {std::pair{"submit_button", 0.0}, {"swipe", 1.0}, {"swipe_done", 2.0},
+  for (const auto& [clip, at] : {std::pair{"submit_button", 0.0},
+                                 {"swipe", 1.0},
+                                 {"swipe_done", 2.0},
                                  {"cashier_thanks", 2.0}}) {
     ASSERT_EQ(scene.Starts(clip).size(), 1u) << clip;
     EXPECT_NEAR(scene.Starts(clip)[0] - paid, at, 0.05) << clip;

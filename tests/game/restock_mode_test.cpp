@@ -22,32 +22,37 @@ const char* kTween = R"({"type": "TweenScale", "m_tweenData": {"m_id": "next"}, 
 
 std::string Spot(const std::string& name, const std::string& id, const std::string& sprite, int x) {
   return R"({"name": ")" + name + R"(", "rect": {"anchoredPosition": [)" + std::to_string(x) +
-         R"(, 100], "sizeDelta": [40, 40]}, "components": [{"type": "Image", "sprite": "goods/)" + sprite +
-         R"("}, {"type": "QGRRestockItem", "m_id": ")" + id + R"("}]})";
+         R"(, 100], "sizeDelta": [40, 40]}, "components": [{"type": "Image", "sprite": "goods/)" +
+         sprite + R"("}, {"type": "QGRRestockItem", "m_id": ")" + id + R"("}]})";
 }
 
 std::string Slot(int i) {
   const std::string n = "Slot" + std::to_string(i);
-  return R"({"name": ")" + n + R"(", "rect": {"anchoredPosition": [)" + std::to_string(-300 + 150 * i) +
+  return R"({"name": ")" + n + R"(", "rect": {"anchoredPosition": [)" +
+         std::to_string(-300 + 150 * i) +
          R"(, 0], "sizeDelta": [80, 80]}, "components": [{"type": "QGRInventoryItem", "m_content": "Canvas/Main/Restock/Tray/)" +
          n + R"(/Pic"}], "children": [{"name": "Pic", "components": [{"type": "Image"}]}]})";
 }
 
 // A shelf 2400 wide (overhang 240 a side) in two sections of two products each, a tray of
 // `slots` slots, the hand and the owner's tween "next"; "Done" follows.
-std::string RestockScene(int slots, const std::string& segments = R"(["Canvas/Main/Restock/Shelf/Seg0", "Canvas/Main/Restock/Shelf/Seg1"])") {
+std::string RestockScene(
+    int slots, const std::string& segments =
+                   R"(["Canvas/Main/Restock/Shelf/Seg0", "Canvas/Main/Restock/Shelf/Seg1"])") {
   std::string tray;
   for (int i = 0; i < slots; ++i) tray += (i ? ", " : "") + Slot(i);
   return R"({"name": "Restock", "components": [{"type": "PtdObject"}, {"type": "QGRRestockMode",
       "m_bgGroup": "Canvas/Main/Restock/Shelf", "m_pointer": "Canvas/Main/Restock/Hand",
-      "m_segments": )" + segments + R"(, "m_toSceneOnDone": "Done"}, )" + kTween + R"(],
+      "m_segments": )" +
+         segments + R"(, "m_toSceneOnDone": "Done"}, )" + kTween + R"(],
     "children": [
       {"name": "Shelf", "rect": {"sizeDelta": [2400, 600]}, "children": [
         {"name": "Seg0", "components": [{"type": "QGRRestockSegment", "m_maxItem": 2}], "children": [)" +
          Spot("Milk", "milk", "milk", -900) + ", " + Spot("Bread", "bread", "bread", -400) + R"(]},
         {"name": "Seg1", "components": [{"type": "QGRRestockSegment", "m_maxItem": 2}], "children": [)" +
          Spot("Egg", "egg", "egg", 100) + ", " + Spot("Jam", "jam", "jam", 600) + R"(]}]},
-      {"name": "Tray", "rect": {"anchoredPosition": [0, -350]}, "children": [)" + tray + R"(]},
+      {"name": "Tray", "rect": {"anchoredPosition": [0, -350]}, "children": [)" +
+         tray + R"(]},
       {"name": "Hand", "rect": {"sizeDelta": [50, 50]}, "components": [{"type": "Image", "raycastTarget": false}, {"type": "QGRHandPointer"}]}]})";
 }
 
@@ -74,7 +79,9 @@ class RestockTest : public ::testing::Test {
   }
   Platform::Node* Hand() const { return scenes.Find("Canvas/Main/Restock/Hand"); }
   static constexpr const char* kShelf = "Canvas/Main/Restock/Shelf";
-  std::string Spot(const std::string& seg, const std::string& name) const { return std::string(kShelf) + "/" + seg + "/" + name; }
+  std::string Spot(const std::string& seg, const std::string& name) const {
+    return std::string(kShelf) + "/" + seg + "/" + name;
+  }
 
   GameScenes scenes;
 };
@@ -107,12 +114,14 @@ TEST_F(RestockTest, WrongDropsGlideBackAndLaterSectionsCannotBeDragged) {
   Open(4);
   QGRInventoryItem* milk = SlotOf("milk");
   const Vec2 home = milk->Layout().AnchoredPosition();
-  scenes.Drag(milk->Layout().WorldPosition(), scenes.At(Spot("Seg0", "Bread")));  // another product's spot
+  scenes.Drag(milk->Layout().WorldPosition(),
+              scenes.At(Spot("Seg0", "Bread")));  // another product's spot
   scenes.Wait(0.5f);
   EXPECT_EQ(milk->Layout().AnchoredPosition(), home);
   EXPECT_TRUE(milk->GetNode()->ActiveSelf());
   EXPECT_TRUE(milk->IsDraggable());
-  scenes.Drag(milk->Layout().WorldPosition(), scenes.At(Spot("Seg0", "Milk")) + Vec2{0.f, 400.f});  // beside its spot
+  scenes.Drag(milk->Layout().WorldPosition(),
+              scenes.At(Spot("Seg0", "Milk")) + Vec2{0.f, 400.f});  // beside its spot
   scenes.Wait(0.5f);
   EXPECT_EQ(milk->Layout().AnchoredPosition(), home);
 
@@ -191,7 +200,8 @@ TEST_F(RestockTest, SpareSlotsStayHiddenAndNoSectionsIsReported) {
   scenes.WriteScene("Restock", RestockScene(5, "[]"));
   ASSERT_TRUE(scenes.Open("Restock"));
   EXPECT_TRUE(GameTest::LoggedError(log, "no restock section"));
-  for (auto* slot : scenes.world.World().FindAll<QGRInventoryItem>(true)) EXPECT_FALSE(slot->GetNode()->ActiveSelf());
+  for (auto* slot : scenes.world.World().FindAll<QGRInventoryItem>(true))
+    EXPECT_FALSE(slot->GetNode()->ActiveSelf());
   scenes.Wait(0.5f);
   EXPECT_EQ(scenes.world.World().ActiveSceneName(), "Restock");
 }
@@ -205,7 +215,8 @@ TEST(ShelfPlacement, TheShelfShowsItsLeftEndAndIsSquashedOnVeryWideScreens) {
     Vec2 screen;
     float scaleY;
   };
-  for (const Case& c : {Case{{1920.f, 1080.f}, 1.f}, Case{{2000.f, 1000.f}, 1.f}, Case{{2400.f, 1000.f}, 0.9f}}) {
+  for (const Case& c :
+       {Case{{1920.f, 1080.f}, 1.f}, Case{{2000.f, 1000.f}, 1.f}, Case{{2400.f, 1000.f}, 0.9f}}) {
     SCOPED_TRACE(c.screen.x);
     GameScenes scenes({"Restock", "Done"});
     scenes.screen = c.screen;

@@ -32,8 +32,8 @@ std::string RottenScene(int secondMax = 1) {
       {"name": "Shelf", "rect": {"sizeDelta": [2400, 600]}, "children": [
         {"name": "Seg0", "components": [{"type": "QGRRottenSegment", "m_maxItem": 2}], "children": [)" +
          Product("A", -900) + ", " + Product("B", -700) + ", " + Product("C", -500) + R"(]},
-        {"name": "Seg1", "components": [{"type": "QGRRottenSegment", "m_maxItem": )" + std::to_string(secondMax) +
-         R"(}], "children": [)" + Product("D", 300) + R"(]}]},
+        {"name": "Seg1", "components": [{"type": "QGRRottenSegment", "m_maxItem": )" +
+         std::to_string(secondMax) + R"(}], "children": [)" + Product("D", 300) + R"(]}]},
       {"name": "Bin", "rect": {"anchoredPosition": [700, -350], "sizeDelta": [200, 200]}, "components": [{"type": "Image"}]},
       {"name": "Hand", "rect": {"sizeDelta": [50, 50]}, "components": [{"type": "Image", "raycastTarget": false}, {"type": "QGRHandPointer"}]}]})";
 }
@@ -47,7 +47,8 @@ class RottenTest : public ::testing::Test {
   }
   std::vector<QGRRottenItem*> Shown(const std::string& seg) const {
     std::vector<QGRRottenItem*> out;
-    for (auto* item : scenes.Find("Canvas/Main/Rotten/Shelf/" + seg)->GetComponentsInChildren<QGRRottenItem>(true))
+    for (auto* item : scenes.Find("Canvas/Main/Rotten/Shelf/" + seg)
+                          ->GetComponentsInChildren<QGRRottenItem>(true))
       if (item->GetNode()->ActiveSelf()) out.push_back(item);
     return out;
   }
@@ -62,7 +63,8 @@ TEST_F(RottenTest, StartShowsTheDrawnProductsPulsingAndHintsTowardsTheBin) {
   Open();
   ASSERT_EQ(Shown("Seg0").size(), 2u);
   EXPECT_FALSE(scenes.Find("Canvas/Main/Rotten/Shelf/Seg1")->ActiveSelf());
-  EXPECT_FLOAT_EQ(scenes.Find("Canvas/Main/Rotten/Shelf")->Rect().AnchoredPosition().x, 240.f - 75.f);
+  EXPECT_FLOAT_EQ(scenes.Find("Canvas/Main/Rotten/Shelf")->Rect().AnchoredPosition().x,
+                  240.f - 75.f);
   scenes.Wait(0.25f);
   for (auto* item : Shown("Seg0")) EXPECT_GT(item->Layout()->LocalScale().x, 1.f);
   ASSERT_TRUE(Hand()->ActiveSelf());
@@ -107,11 +109,13 @@ TEST_F(RottenTest, AClearedSectionGlidesTheShelfBeforeTheNextHintAndTheLastLoads
   EXPECT_FALSE(Hand()->ActiveSelf());
   EXPECT_TRUE(scenes.Find("Canvas/Main/Rotten/Shelf/Seg1")->ActiveSelf());
   EXPECT_EQ(scenes.Plays("end_customer2").size(), 1u);
-  EXPECT_TRUE(scenes.Script<Halvane::Pretend::PtdObject>("Canvas/Main/Rotten")->Tweener->IsTweenPlaying("next"));
+  EXPECT_TRUE(scenes.Script<Halvane::Pretend::PtdObject>("Canvas/Main/Rotten")
+                  ->Tweener->IsTweenPlaying("next"));
   scenes.Wait(0.9f);
   EXPECT_FALSE(Hand()->ActiveSelf());
   scenes.Wait(0.2f);
-  EXPECT_EQ(scenes.Find("Canvas/Main/Rotten/Shelf")->Rect().AnchoredPosition(), (Vec2{-240.f, 0.f}));
+  EXPECT_EQ(scenes.Find("Canvas/Main/Rotten/Shelf")->Rect().AnchoredPosition(),
+            (Vec2{-240.f, 0.f}));
   EXPECT_TRUE(Hand()->ActiveSelf());
   Trash(Shown("Seg1").at(0));
   EXPECT_EQ(scenes.world.World().ActiveSceneName(), "Done");

@@ -1,8 +1,9 @@
+#include "game/scanner_mode.h"
+
 #include <gtest/gtest.h>
 
 #include "game/checkout_scene.h"
 #include "game/register.h"
-#include "game/scanner_mode.h"
 #include "platform/log.h"
 
 namespace {
@@ -18,20 +19,23 @@ struct ScannerScene : GameScenes {
   ScannerScene() : GameScenes({"Start", "Scanner", "Map"}) {
     WriteEmptyScene("Start");
     WriteEmptyScene("Map");
-    world.WriteContent("templates/scanner/item.json", R"({"name": "Item", "rect": {"sizeDelta": [10, 10]},
+    world.WriteContent("templates/scanner/item.json",
+                       R"({"name": "Item", "rect": {"sizeDelta": [10, 10]},
         "components": [{"type": "Image"}, {"type": "QGRScannerItem", "m_content": ".",
           "m_posConveyorStart": [700, 200], "m_posConveyorMid": [900, 200], "m_posConveyorEnd": [1200, 200]}]})");
     const std::string s = "Canvas/Main/Scanner/";
-    WriteScene("Scanner", "scanner", R"({"name": "Scanner", "rect": {"sizeDelta": [1920, 1080]}, "components": [
-        {"type": "PtdObject"}, {"type": "QGRScannerMode", "m_bg": ")" + s + R"(Bg", "m_customer": ")" + s +
-                                         R"(Customer", "m_templateItem": "scanner/item", "m_dropArea": ")" + s +
-                                         R"(Glass", "m_cartArea": ")" + s + R"(Heap", "m_payment": ")" + s + R"(Pad"}],
+    WriteScene("Scanner", "scanner",
+               R"({"name": "Scanner", "rect": {"sizeDelta": [1920, 1080]}, "components": [
+        {"type": "PtdObject"}, {"type": "QGRScannerMode", "m_bg": ")" +
+                   s + R"(Bg", "m_customer": ")" + s +
+                   R"(Customer", "m_templateItem": "scanner/item", "m_dropArea": ")" + s +
+                   R"(Glass", "m_cartArea": ")" + s + R"(Heap", "m_payment": ")" + s + R"(Pad"}],
       "children": [
         {"name": "Bg", "components": [{"type": "Image", "raycastTarget": false}]},
         {"name": "Customer", "components": [{"type": "Image", "raycastTarget": false}]},
         {"name": "Glass", "rect": {"anchoredPosition": [300, 0], "sizeDelta": [200, 100]}},
         {"name": "Heap", "rect": {"anchoredPosition": [-500, -200], "sizeDelta": [400, 200]}}, )" +
-                                         CheckoutTest::PadJson(s) + "]}");
+                   CheckoutTest::PadJson(s) + "]}");
   }
   // Selects an aisle (when given) and carts groceries in the empty start scene, then enters.
   bool Enter(const std::string& aisle, const std::vector<std::string>& carted = {}) {
@@ -43,7 +47,8 @@ struct ScannerScene : GameScenes {
   QGRScannerMode& Mode() const { return *world.World().FindAll<QGRScannerMode>(true).front(); }
   std::vector<Platform::Node*> Heap() const {
     std::vector<Platform::Node*> out;
-    for (const auto& child : Find("Canvas/Main/Scanner/Heap")->Children()) out.push_back(child.get());
+    for (const auto& child : Find("Canvas/Main/Scanner/Heap")->Children())
+      out.push_back(child.get());
     return out;
   }
   Platform::Node* Pad() const { return Find("Canvas/Main/Scanner/Pad"); }
@@ -68,8 +73,9 @@ TEST(ScannerMode, EveryGroceryRidesTheConveyorAndThePadAsksForTheirSum) {
     EXPECT_EQ(scene.Plays("cashier_dragitems"), 1u);
     EXPECT_EQ(scene.Find("Canvas/Main/Scanner/Bg")->GetComponent<Platform::Image>()->GetSprite(),
               scene.world.Resources().GetSprite("bg/fruit"));
-    EXPECT_EQ(scene.Find("Canvas/Main/Scanner/Customer")->GetComponent<Platform::Image>()->GetSprite(),
-              scene.world.Resources().GetSprite("people/granny"));
+    EXPECT_EQ(
+        scene.Find("Canvas/Main/Scanner/Customer")->GetComponent<Platform::Image>()->GetSprite(),
+        scene.world.Resources().GetSprite("people/granny"));
     EXPECT_EQ(scene.System()->GetCurrentGroceriesTotal("fruit"), 0);  // the cart was emptied
     const auto heap = scene.Heap();
     ASSERT_EQ(heap.size(), c.groceries);
@@ -80,7 +86,8 @@ TEST(ScannerMode, EveryGroceryRidesTheConveyorAndThePadAsksForTheirSum) {
     }
 
     // Top of the heap first: the last one drawn lies over the others.
-    for (auto item = heap.rbegin(); item != heap.rend(); ++item) scene.Drag((*item)->Rect().WorldPosition(), kGlass);
+    for (auto item = heap.rbegin(); item != heap.rend(); ++item)
+      scene.Drag((*item)->Rect().WorldPosition(), kGlass);
     EXPECT_EQ(scene.Plays("item_drop"), c.groceries);
     EXPECT_FALSE(scene.Pad()->ActiveSelf());
     scene.Seconds(3.6f);
@@ -88,7 +95,8 @@ TEST(ScannerMode, EveryGroceryRidesTheConveyorAndThePadAsksForTheirSum) {
     EXPECT_EQ(scene.Plays("great_job") + scene.Plays("super_job"), 1u);
     EXPECT_TRUE(scene.Pad()->ActiveSelf());
     EXPECT_EQ(scene.TextOf("Canvas/Main/Scanner/Pad/Total"), c.due);
-    for (Platform::Node* item : heap) EXPECT_EQ(item->Rect().AnchoredPosition(), (Vec2{1200.f, 200.f}));
+    for (Platform::Node* item : heap)
+      EXPECT_EQ(item->Rect().AnchoredPosition(), (Vec2{1200.f, 200.f}));
   }
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "game/checkout_scene.h"
+#include "game/restock_mode.h"
 #include "game/shelf_play.h"
 #include "game/shipped_aisles.h"
-#include "game/restock_mode.h"
 
 using namespace Quillfern::Supermarket;
 
@@ -20,7 +20,8 @@ class ShelfScenesTest : public ::testing::Test {
  protected:
   ShelfScenesTest() : scenes({}) {
     GameTest::WriteShippedContent(scenes.world);
-    scenes.world.WriteContent("build.json", R"({"scenes": ["Boot", "Menu", "Restock", "Expired", "Map"]})");
+    scenes.world.WriteContent("build.json",
+                              R"({"scenes": ["Boot", "Menu", "Restock", "Expired", "Map"]})");
   }
 
   // Opens `scene` and answers the first-start consent panel that shows over it.
@@ -28,7 +29,8 @@ class ShelfScenesTest : public ::testing::Test {
     ASSERT_TRUE(scenes.Open(scene));
     scenes.Seconds(1.5f);
     const std::string accept = "Engine/PrivacyPolicy/Content/Panel/Accept";
-    if (Platform::Node* button = scenes.Find(accept); button && button->ActiveInHierarchy()) scenes.Tap(scenes.At(accept));
+    if (Platform::Node* button = scenes.Find(accept); button && button->ActiveInHierarchy())
+      scenes.Tap(scenes.At(accept));
     scenes.Seconds(0.5f);
   }
 

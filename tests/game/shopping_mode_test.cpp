@@ -1,6 +1,7 @@
+#include "game/shopping_mode.h"
+
 #include <gtest/gtest.h>
 
-#include "game/shopping_mode.h"
 #include "game/checkout_scene.h"
 
 namespace {
@@ -15,18 +16,22 @@ std::string AisleObject(const std::string& mode, const std::string& extra, float
   const std::string a = "Canvas/Main/Aisle/";
   auto rack = [&](const std::string& name, const std::string& id, float x) {
     return R"({"name": ")" + name + R"(", "rect": {"anchoredPosition": [)" + std::to_string(x) +
-           R"(, 200], "sizeDelta": [200, 200]}, "components": [{"type": "QGRGroceryRack", "m_id": ")" + id +
-           R"(", "m_template": ")" + a + "Bg/" + name + R"(/Item"}], "children": [{"name": "Item",
-           "rect": {"sizeDelta": [40, 40]}, "components": [{"type": "Image", "sprite": "groceries/)" + id +
-           R"("}, {"type": "QGRGroceryItem"}]}]})";
+           R"(, 200], "sizeDelta": [200, 200]}, "components": [{"type": "QGRGroceryRack", "m_id": ")" +
+           id + R"(", "m_template": ")" + a + "Bg/" + name +
+           R"(/Item"}], "children": [{"name": "Item",
+           "rect": {"sizeDelta": [40, 40]}, "components": [{"type": "Image", "sprite": "groceries/)" +
+           id + R"("}, {"type": "QGRGroceryItem"}]}]})";
   };
   return R"({"name": "Aisle", "rect": {"sizeDelta": [1920, 1080]}, "components": [{"type": "PtdObject"}, )" +
          CheckoutTest::Grow("move", 1.f, 5.f) + ", " + CheckoutTest::Grow("idle", 1.f, 5.f) + R"(,
-      {"type": ")" + mode + R"(", "m_bgGroup": ")" + a + R"(Bg", "m_cart": ")" + a + R"(Cart",
-       "m_textItemLeft": ")" + a + R"(Label", "m_aisleId": "fruit")" + extra + R"(}],
+      {"type": ")" +
+         mode + R"(", "m_bgGroup": ")" + a + R"(Bg", "m_cart": ")" + a + R"(Cart",
+       "m_textItemLeft": ")" +
+         a + R"(Label", "m_aisleId": "fruit")" + extra + R"(}],
     "children": [
-      {"name": "Bg", "rect": {"sizeDelta": [)" + std::to_string(bgWidth) + R"(, 1080]}, "children": [)" +
-         rack("RackA", "apple", -465.f) + ", " + rack("RackB", "pear", -265.f) + R"(]},
+      {"name": "Bg", "rect": {"sizeDelta": [)" +
+         std::to_string(bgWidth) + R"(, 1080]}, "children": [)" + rack("RackA", "apple", -465.f) +
+         ", " + rack("RackB", "pear", -265.f) + R"(]},
       {"name": "Cart", "rect": {"anchoredPosition": [-500, -300], "sizeDelta": [300, 200]}, "components": [{"type": "Image"}]},
       {"name": "Label", "components": [{"type": "Text"}]},
       {"name": "Forward", "rect": {"anchoredPosition": [850, 0], "sizeDelta": [100, 100]},
@@ -55,7 +60,8 @@ struct Aisle : GameScenes {
 };
 
 TEST(GroceryMode, FiveGroceriesInTheCartFinishTheTripAndLoadTheCheckout) {
-  Aisle scene("QGRGroceryMode", R"(, "m_postGroceryMode": 1, "m_ladyGoodJob": "Canvas/Main/Aisle/Lady")");
+  Aisle scene("QGRGroceryMode",
+              R"(, "m_postGroceryMode": 1, "m_ladyGoodJob": "Canvas/Main/Aisle/Lady")");
   ASSERT_TRUE(scene.Enter());
   const double entered = scene.Now();
   EXPECT_EQ(scene.TextOf(kLabel), "Drag 5 items into your cart");
@@ -120,7 +126,7 @@ TEST(GroceryMode, TheArrowsScrollTheAisleOnlyInsideItsLimits) {
   const float step = 250.f / 60.f;
   const Case cases[] = {
       {3000.f, "Forward", 30, 465.f - 31 * step, 465.f - 29 * step},  // a short walk left
-      {3000.f, "Forward", 400, -539.99f, -540.f + step},  // stops short of the limit
+      {3000.f, "Forward", 400, -539.99f, -540.f + step},              // stops short of the limit
       {3000.f, "Back", 400, 540.f - step, 539.99f},
       {1000.f, "Back", 60, -535.f, -535.f},  // narrower than the screen: never moves
   };
@@ -151,7 +157,8 @@ TEST(GroceryMode, TheShopperWalksWhileAnArrowIsHeld) {
 }
 
 TEST(GroceryMode, AVeryWideScreenSquashesTheBackground) {
-  for (const auto& [screen, scaleY] : {std::pair{Vec2{2000.f, 1000.f}, 1.f}, std::pair{Vec2{2001.f, 1000.f}, 0.9f}}) {
+  for (const auto& [screen, scaleY] :
+       {std::pair{Vec2{2000.f, 1000.f}, 1.f}, std::pair{Vec2{2001.f, 1000.f}, 0.9f}}) {
     Aisle scene("QGRGroceryMode");
     scene.screen = screen;
     ASSERT_TRUE(scene.Enter());
@@ -168,9 +175,9 @@ TEST(IncrementalMode, TheMapsCountDecidesWhenAndWhereTheTripEnds) {
     std::size_t praises;
   };
   const Case cases[] = {
-      {true, 3, 0, 2, "Well Done!", "MapA", 1},                  // the aisle's own five
+      {true, 3, 0, 2, "Well Done!", "MapA", 1},                       // the aisle's own five
       {true, 0, 14, 1, "Drag 4 items into your cart", "Cashier", 1},  // fifteen on the map
-      {true, 4, 10, 1, "Well Done!", "Cashier", 2},              // both at once: finished twice
+      {true, 4, 10, 1, "Well Done!", "Cashier", 2},  // both at once: finished twice
       {false, 4, 0, 1, "Well Done!", "Map", 1},
   };
   for (const Case& c : cases) {
@@ -186,7 +193,8 @@ TEST(IncrementalMode, TheMapsCountDecidesWhenAndWhereTheTripEnds) {
     for (int i = 0; i < c.fruitBefore; ++i) system->AddCurrentGrocery("fruit", "apple");
     for (int i = 0; i < c.otherBefore; ++i) system->AddCurrentGrocery(i % 2 ? "veg" : "dairy", "x");
     ASSERT_TRUE(scene.Open("Aisle"));
-    EXPECT_EQ(scene.TextOf(kLabel), "Drag " + std::to_string(5 - c.fruitBefore) + " items into your cart");
+    EXPECT_EQ(scene.TextOf(kLabel),
+              "Drag " + std::to_string(5 - c.fruitBefore) + " items into your cart");
     for (int i = 0; i < c.drags; ++i) scene.Drag(kRackA, kCart);
     EXPECT_EQ(scene.TextOf(kLabel), c.label);
     EXPECT_EQ(scene.Plays("customer_excellentshop"), c.praises);

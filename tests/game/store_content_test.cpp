@@ -66,7 +66,8 @@ TEST(StoreContent, EveryShippedAisleLoadsWithPricedPicturedGroceries) {
   }
   EXPECT_EQ(game->AisleDatas().size(), ids.size());
   // Loading every aisle of the store logged no problem.
-  for (const auto& entry : log.Entries()) EXPECT_NE(entry.level, Platform::LogLevel::Error) << entry.text;
+  for (const auto& entry : log.Entries())
+    EXPECT_NE(entry.level, Platform::LogLevel::Error) << entry.text;
 }
 
 }  // namespace

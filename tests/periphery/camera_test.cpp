@@ -37,7 +37,8 @@ class SoftwareScreen final : public IScreenReader {
         const Platform::Vec2 centre{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
         Platform::ForEachInDrawOrder(world_, [&](Node& node) {
           auto* image = node.GetComponent<Platform::Image>();
-          if (image && image->Enabled() && node.Rect().ContainsScreenPoint(centre)) c = image->GetColor();
+          if (image && image->Enabled() && node.Rect().ContainsScreenPoint(centre))
+            c = image->GetColor();
         });
         for (float v : {c.r, c.g, c.b}) rgb.push_back(static_cast<std::uint8_t>(v * 255.f + 0.5f));
       }
@@ -72,8 +73,8 @@ class CameraTest : public ::testing::Test {
     services.bridge = &bridge;
     camera = world.CreateRoot("Camera")->AddComponent<Script>();
   }
-  static Platform::Image* AddImage(Node* parent, const char* name, Platform::Vec2 min, Platform::Vec2 max,
-                                   Color color) {
+  static Platform::Image* AddImage(Node* parent, const char* name, Platform::Vec2 min,
+                                   Platform::Vec2 max, Color color) {
     Node* node = parent->CreateChild(name);
     node->Rect().SetAnchors(min, max);
     node->Rect().SetSizeDelta({0.f, 0.f});
@@ -90,9 +91,12 @@ class CameraTest : public ::testing::Test {
     return image;
   }
   static Color At(const Platform::PixelImage& image, int x, int yFromTop) {
-    const std::size_t i = (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(image.width) +
-                           static_cast<std::size_t>(x)) * 4u;
-    return {image.rgba[i] / 255.f, image.rgba[i + 1] / 255.f, image.rgba[i + 2] / 255.f, image.rgba[i + 3] / 255.f};
+    const std::size_t i =
+        (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(image.width) +
+         static_cast<std::size_t>(x)) *
+        4u;
+    return {image.rgba[i] / 255.f, image.rgba[i + 1] / 255.f, image.rgba[i + 2] / 255.f,
+            image.rgba[i + 3] / 255.f};
   }
 
   Platform::World world;
@@ -110,8 +114,9 @@ TEST_F(CameraTest, ACaptureHandsTheWholeDrawnFrameToThePluginAsBase64Png) {
   const auto& call = bridge.Calls()[0];
   EXPECT_EQ(call.className, "com.pixmoor.velmar.camera.PixmoorCamera");
   EXPECT_EQ(call.method, "SaveScreenshot");
-  EXPECT_TRUE(std::regex_match(call.args.at(1),
-                               std::regex("shot_[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\.png")))
+  EXPECT_TRUE(std::regex_match(
+      call.args.at(1),
+      std::regex("shot_[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\.png")))
       << call.args[1];
 
   // Decoded back, the picture is the screen the right way up, pixel for pixel.
@@ -125,8 +130,10 @@ TEST_F(CameraTest, ACaptureHandsTheWholeDrawnFrameToThePluginAsBase64Png) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       for (int k = 0; k < 3; ++k)
-        ASSERT_EQ(picture.rgba[(static_cast<std::size_t>(y * w + x)) * 4 + static_cast<std::size_t>(k)],
-                  bottomUp[(static_cast<std::size_t>((h - 1 - y) * w + x)) * 3 + static_cast<std::size_t>(k)]);
+        ASSERT_EQ(
+            picture.rgba[(static_cast<std::size_t>(y * w + x)) * 4 + static_cast<std::size_t>(k)],
+            bottomUp[(static_cast<std::size_t>((h - 1 - y) * w + x)) * 3 +
+                     static_cast<std::size_t>(k)]);
   EXPECT_EQ(At(picture, 30, 2), (Color{0.f, 0.f, 1.f, 1.f}));   // top right: blue
   EXPECT_EQ(At(picture, 30, 27), (Color{1.f, 1.f, 1.f, 1.f}));  // bottom right: background
   EXPECT_EQ(At(picture, 5, 27), (Color{1.f, 0.f, 0.f, 1.f}));   // left: red
@@ -140,7 +147,9 @@ TEST_F(CameraTest, ACaptureStartedMidFrameHoldsThatFrameCompletelyDrawn) {
     camera->StartRoutine(CAndroidCamera("mid", &services).CaptureScreen());
   };
   // A script later in the frame still changes what this frame shows.
-  world.CreateRoot("Later")->AddComponent<Script>()->onUpdate = [this] { left->SetColor({0.f, 1.f, 0.f, 1.f}); };
+  world.CreateRoot("Later")->AddComponent<Script>()->onUpdate = [this] {
+    left->SetColor({0.f, 1.f, 0.f, 1.f});
+  };
   world.Frame(1.f / 60.f);
   ASSERT_EQ(bridge.Calls().size(), 1u);
   EXPECT_EQ(At(Picture(0), 5, 15), (Color{0.f, 1.f, 0.f, 1.f}));
@@ -211,11 +220,18 @@ TEST(PicturesFolder, FollowsTheUserFolderSettingsAndFallsBackToPictures) {
   setenv("HOME", "/home/kid", 1);
   setenv("XDG_CONFIG_HOME", config.File("cfg").c_str(), 1);
   EXPECT_EQ(DesktopCameraBridge::PicturesFolder(), "/home/kid/Pictures");
-  config.Write("cfg/user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-                                     "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  config.Write("cfg/user-dirs.dirs",
+               "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+               "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
   EXPECT_EQ(DesktopCameraBridge::PicturesFolder(), "/home/kid/Bilder");
-  if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
-  if (oldConfig) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+  if (oldHome)
+    setenv("HOME", savedHome.c_str(), 1);
+  else
+    unsetenv("HOME");
+  if (oldConfig)
+    setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

@@ -87,9 +87,12 @@ std::string Png(int width, int height, std::uint8_t red) {
 }
 
 std::string Icon(const std::string& name) {
-  return R"({"name": ")" + name + R"(", "rect": {"sizeDelta": [80, 60]}, "components": [{"type": "Image"},
-      {"type": "BannerIcon", "m_image": "Banner/)" + name + R"("},
-      {"type": "Button", "onClick": [{"target": "Banner/)" + name + R"(:BannerIcon", "action": "OnPress"}]}]})";
+  return R"({"name": ")" + name +
+         R"(", "rect": {"sizeDelta": [80, 60]}, "components": [{"type": "Image"},
+      {"type": "BannerIcon", "m_image": "Banner/)" +
+         name + R"("},
+      {"type": "Button", "onClick": [{"target": "Banner/)" +
+         name + R"(:BannerIcon", "action": "OnPress"}]}]})";
 }
 
 class CrossPromoTest : public ::testing::Test {
@@ -104,11 +107,13 @@ class CrossPromoTest : public ::testing::Test {
     }
     const std::string manager = R"({"name": "CrossPromo", "rect": {"sizeDelta": [1000, 600]},
       "components": [{"type": "CrossPromoManager", "m_isActive": true,
-        "m_jsonUrlAndroid": ")" + documentUrl + R"(", "m_loadJsonInterval": 3600,
+        "m_jsonUrlAndroid": ")" +
+                                documentUrl + R"(", "m_loadJsonInterval": 3600,
         "m_banner": "Banner", "m_popup": "Popup", "m_indexSceneBanner": [0, 1]}],
       "children": [
         {"name": "Banner", "components": [{"type": "CrossPromoBanner", "m_position": 1,
-            "m_icons": [)" + iconList + R"(]}], "children": [)" + iconNodes + R"(]},
+            "m_icons": [)" + iconList +
+                                R"(]}], "children": [)" + iconNodes + R"(]},
         {"name": "Popup", "components": [{"type": "CanvasGroup"},
             {"type": "CrossPromoPopup", "m_icon": "Popup/Icon"}],
          "children": [{"name": "Icon", "components": [{"type": "Image"},
@@ -121,7 +126,8 @@ class CrossPromoTest : public ::testing::Test {
             {"templates/systems/persisters.json", R"({"name": "Persisters",
                 "components": [{"type": "GamePersisters"}],
                 "children": [{"name": "Promo", "components": [{"type": "CrossPromoPersister"}]}]})"},
-            {"templates/systems/ptd.json", R"({"name": "Ptd", "components": [{"type": "PtdSystem"}]})"},
+            {"templates/systems/ptd.json",
+             R"({"name": "Ptd", "components": [{"type": "PtdSystem"}]})"},
             {"templates/systems/promo.json", manager}},
         R"("systems/persisters", "systems/ptd", "systems/promo")", &curl);
     EXPECT_TRUE(run->started);
@@ -131,7 +137,8 @@ class CrossPromoTest : public ::testing::Test {
     return Halvane::Core::HalvaneEngine::Instance()->GetSystem<CrossPromoManager>();
   }
   static Platform::Node* Banner(const std::string& child = {}) {
-    Platform::Node* banner = Halvane::Core::HalvaneEngine::Instance()->GetNode()->Find("CrossPromo/Banner");
+    Platform::Node* banner =
+        Halvane::Core::HalvaneEngine::Instance()->GetNode()->Find("CrossPromo/Banner");
     return child.empty() ? banner : banner->Find(child);
   }
   static void Settle(ProgramRun& run) {
@@ -151,7 +158,9 @@ class CrossPromoTest : public ::testing::Test {
   std::string Stored() const {
     return Platform::Files::ReadText(data.File("data/crosspromo.txt")).value_or("<none>");
   }
-  std::string ImageFile(const std::string& name) const { return data.File("data/crosspromo/" + name); }
+  std::string ImageFile(const std::string& name) const {
+    return data.File("data/crosspromo/" + name);
+  }
   std::string Document(const std::vector<std::pair<std::string, std::string>>& banners) const {
     std::string text = R"({"banners":[)";
     for (std::size_t i = 0; i < banners.size(); ++i)
@@ -194,7 +203,8 @@ TEST_F(CrossPromoTest, OfflineAtFirstStartKeepsAnEmptyDocumentAndTriesAgainAtThe
   run->world.Frames(1);
   Settle(*run);
   EXPECT_EQ(log.Count(LogLevel::Info, "cross promo : try to load json "), 2u);
-  EXPECT_FALSE(log.Contains(LogLevel::Info, "cross promo : try to load json, but interval too short"));
+  EXPECT_FALSE(
+      log.Contains(LogLevel::Info, "cross promo : try to load json, but interval too short"));
 }
 
 TEST_F(CrossPromoTest, WithoutADocumentAddressNothingIsRequested) {
@@ -214,7 +224,8 @@ TEST_F(CrossPromoTest, ANewDocumentIsAcceptedWithItsImagesAndAnIdenticalOneOnlyF
     UseClock();
     Settle(*run);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "cross promo : load json  success"));
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "cross promo : Start downloading, Image banner total : 2"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Info, "cross promo : Start downloading, Image banner total : 2"));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "cross promo : refresh stored json"));
     EXPECT_NE(Stored().find(server.Url("/b.png?raw=1")), std::string::npos);
     // Kept as PNG files named after the address, and shown at once.
@@ -297,7 +308,8 @@ TEST_F(CrossPromoTest, TheIntervalHoldsBackASecondAttempt) {
   run->world.World().LoadScene("Aisle");
   run->world.Frames(1);
   Settle(*run);
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "cross promo : try to load json, but interval too short"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Info, "cross promo : try to load json, but interval too short"));
   EXPECT_EQ(server.Hits("/promo.json"), 2);
   clock += 1;
   run->world.World().LoadScene("Aisle");
@@ -315,21 +327,27 @@ TEST_F(CrossPromoTest, UntrustedDocumentsAndImagesAreRefused) {
   };
   const std::vector<Case> cases = {
       {"document over the size limit",
-       [](CrossPromoTest& t) { t.server.Set("/promo.json", std::string(kMaxDocumentBytes + 1, ' ') + "{}"); },
+       [](CrossPromoTest& t) {
+         t.server.Set("/promo.json", std::string(kMaxDocumentBytes + 1, ' ') + "{}");
+       },
        "cross promo : Json Load Failed document larger than 65536 bytes"},
       {"image name leaving the folder",
        [](CrossPromoTest& t) {
-         t.server.Set("/promo.json", t.Document({{t.server.Url("/x/.."), "https://shop.example/x"}}));
+         t.server.Set("/promo.json",
+                      t.Document({{t.server.Url("/x/.."), "https://shop.example/x"}}));
        },
        nullptr},
       {"image name with a backslash",
        [](CrossPromoTest& t) {
-         t.server.Set("/promo.json",
-                      t.Document({{t.server.Url("/..\\\\..\\\\ptddata.txt"), "https://shop.example/x"}}));
+         t.server.Set(
+             "/promo.json",
+             t.Document({{t.server.Url("/..\\\\..\\\\ptddata.txt"), "https://shop.example/x"}}));
        },
        nullptr},
       {"image from a file address",
-       [](CrossPromoTest& t) { t.server.Set("/promo.json", t.Document({{"file:///etc/hostname", "https://x.example"}})); },
+       [](CrossPromoTest& t) {
+         t.server.Set("/promo.json", t.Document({{"file:///etc/hostname", "https://x.example"}}));
+       },
        "cross promo : Load Failed file:///etc/hostname is not an http or https address"},
       {"image that is no PNG",
        [](CrossPromoTest& t) {
@@ -340,7 +358,8 @@ TEST_F(CrossPromoTest, UntrustedDocumentsAndImagesAreRefused) {
       {"image with too many pixels",
        [](CrossPromoTest& t) {
          t.server.Set("/huge.png", Png(2048, 1024, 1));
-         t.server.Set("/promo.json", t.Document({{t.server.Url("/huge.png"), "https://x.example"}}));
+         t.server.Set("/promo.json",
+                      t.Document({{t.server.Url("/huge.png"), "https://x.example"}}));
        },
        nullptr},
   };
@@ -363,7 +382,10 @@ TEST_F(CrossPromoTest, UntrustedDocumentsAndImagesAreRefused) {
     EXPECT_FALSE(Platform::Files::FileExists(ImageFile("bad.png")));
     EXPECT_FALSE(Platform::Files::FileExists(ImageFile("huge.png")));
     // Nothing but the folder, the document and its one image, once the saves are on disk.
-    Halvane::Core::HalvaneEngine::Instance()->GetSystem<Halvane::Serialization::GamePersisters>()->Serializer().Flush();
+    Halvane::Core::HalvaneEngine::Instance()
+        ->GetSystem<Halvane::Serialization::GamePersisters>()
+        ->Serializer()
+        .Flush();
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data.File("data")))
       files += entry.is_regular_file() ? 1 : 0;
@@ -413,13 +435,13 @@ TEST(CrossPromoImageName, KeepsPlainNamesAndRefusesAnythingElse) {
     const char* img;
     const char* name;
   };
-  for (const Case& c : {Case{"https://h.example/icons/app.png?raw=1", "app.png"},
-                        Case{"https://h.example/A_b-1.2.png", "A_b-1.2.png"},
-                        Case{"https://h.example/icons/", ""}, Case{"https://h.example/..", ""},
-                        Case{"https://h.example/.", ""}, Case{"https://h.example/?raw=1", ""},
-                        Case{"https://h.example/..\\..\\ptddata.txt", ""},
-                        Case{"https://h.example/c:evil.png", ""}, Case{"https://h.example/a b.png", ""},
-                        Case{"https://h.example/a\x01.png", ""}}) {
+  for (const Case& c :
+       {Case{"https://h.example/icons/app.png?raw=1", "app.png"},
+        Case{"https://h.example/A_b-1.2.png", "A_b-1.2.png"}, Case{"https://h.example/icons/", ""},
+        Case{"https://h.example/..", ""}, Case{"https://h.example/.", ""},
+        Case{"https://h.example/?raw=1", ""}, Case{"https://h.example/..\\..\\ptddata.txt", ""},
+        Case{"https://h.example/c:evil.png", ""}, Case{"https://h.example/a b.png", ""},
+        Case{"https://h.example/a\x01.png", ""}}) {
     EXPECT_EQ(ImageFileName(c.img), c.name) << c.img;
   }
 }

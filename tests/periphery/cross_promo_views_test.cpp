@@ -70,7 +70,8 @@ TEST(CrossPromoBannerIcons, ShakeNowAndThenWhileTheBannerShows) {
     shake->m_tweenData.m_id = id;
     shake->m_type = Halvane::Tween::TargetType::LayoutRect;
     shake->m_rotationData = {Halvane::Tween::RotationData(
-        10.f, Halvane::Tween::TweenData(Halvane::Tween::TweenType::To, Halvane::Tween::Easing::Linear, 0.5f, 0.f))};
+        10.f, Halvane::Tween::TweenData(Halvane::Tween::TweenType::To,
+                                        Halvane::Tween::Easing::Linear, 0.5f, 0.f))};
     shakes.push_back(shake);
   }
   banner->m_icons = {icon};
@@ -108,29 +109,30 @@ std::string Png(std::uint8_t shade) {
 // A kept document and its images, with no document address: the popup works offline.
 TEST(CrossPromoPopupCycle, ShowsOneEntryAtATimeAndMovesOnAfterEachTapOrClose) {
   TestSupport::TempFolder data;
-  data.Write("data/crosspromo.txt",
-             R"({"banners":[],"popups":[{"img":"https://h.example/p1.png","url":"https://shop.example/1"},)"
-             R"({"img":"https://h.example/missing.png","url":"https://shop.example/2"},)"
-             R"({"img":"https://h.example/p3.png?raw=1","url":"https://shop.example/3"}]})");
+  data.Write(
+      "data/crosspromo.txt",
+      R"({"banners":[],"popups":[{"img":"https://h.example/p1.png","url":"https://shop.example/1"},)"
+      R"({"img":"https://h.example/missing.png","url":"https://shop.example/2"},)"
+      R"({"img":"https://h.example/p3.png?raw=1","url":"https://shop.example/3"}]})");
   data.Write("data/crosspromo/p1.png", Png(10));
   data.Write("data/crosspromo/p3.png", Png(30));
-  PeripheryTest::ProgramRun run(
-      data.File("data"),
-      {{"build.json", R"({"scenes": ["Boot"]})"},
-       {"templates/systems/persisters.json", R"({"name": "Persisters",
+  PeripheryTest::ProgramRun run(data.File("data"),
+                                {{"build.json", R"({"scenes": ["Boot"]})"},
+                                 {"templates/systems/persisters.json", R"({"name": "Persisters",
           "components": [{"type": "GamePersisters"}],
           "children": [{"name": "Promo", "components": [{"type": "CrossPromoPersister"}]}]})"},
-       {"templates/systems/promo.json", R"({"name": "CrossPromo",
+                                 {"templates/systems/promo.json", R"({"name": "CrossPromo",
           "components": [{"type": "CrossPromoManager", "m_isActive": true, "m_popup": "Popup"}],
           "children": [{"name": "Popup", "components": [{"type": "CrossPromoPopup", "m_icon": "Popup/Icon",
                                                          "m_closeButton": "Popup/Close", "m_scaleSize": 2}],
              "children": [{"name": "Icon", "rect": {"sizeDelta": [300, 200]}, "components": [{"type": "Image"},
                              {"type": "PopupIcon", "m_image": "Popup/Icon"}]},
                           {"name": "Close", "rect": {"sizeDelta": [40, 40]}}]}]})"}},
-      R"("systems/persisters", "systems/promo")");
+                                R"("systems/persisters", "systems/promo")");
   ASSERT_TRUE(run.started);
   auto* manager = run.System<CrossPromoManager>();
-  Platform::Node* popup = Halvane::Core::HalvaneEngine::Instance()->GetNode()->Find("CrossPromo/Popup");
+  Platform::Node* popup =
+      Halvane::Core::HalvaneEngine::Instance()->GetNode()->Find("CrossPromo/Popup");
   auto* view = popup->GetComponent<CrossPromoPopup>();
   // Inside the icon's top-left corner, scaled with it.
   EXPECT_EQ(popup->Find("Close")->Rect().AnchoredPosition(), Vec2(10.f - 300.f, 200.f - 10.f));
@@ -175,7 +177,8 @@ TEST(CrossPromoDownload, ADownloadCutOffWithItsNodeDoesNotBlockTheNextOne) {
        {"templates/systems/persisters.json", R"({"name": "Persisters",
           "components": [{"type": "GamePersisters"}],
           "children": [{"name": "Promo", "components": [{"type": "CrossPromoPersister"}]}]})"},
-       {"templates/systems/promo.json", R"({"name": "CrossPromo", "components": [{"type": "CrossPromoManager",
+       {"templates/systems/promo.json",
+        R"({"name": "CrossPromo", "components": [{"type": "CrossPromoManager",
           "m_isActive": true, "m_jsonUrlAndroid": "https://h.example/promo.json", "m_loadJsonInterval": 3600}]})"}},
       R"("systems/persisters", "systems/promo")");
   ASSERT_TRUE(run.started);

@@ -1,9 +1,8 @@
-#include "periphery/parental_gate_panel.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "periphery/parental_gate_panel.h"
 #include "platform/links.h"
 #include "platform/log.h"
 #include "platform/ui_components.h"
@@ -14,7 +13,8 @@ namespace {
 
 class ParentalGateTest : public ::testing::Test {
  protected:
-  ParentalGateTest() : gated(recorder), world(Platform::Services{nullptr, nullptr, &gated, nullptr}) {}
+  ParentalGateTest()
+      : gated(recorder), world(Platform::Services{nullptr, nullptr, &gated, nullptr}) {}
 
   void AddPanel() {
     Platform::Node* node = world.CreateRoot("Gate");
@@ -70,8 +70,9 @@ TEST_F(ParentalGateTest, OnlyTheWrittenNumberLetsTheLinkOut) {
     // The number is written in words only, and its digits are one of four distinct choices.
     const std::string prompt = panel->m_prompt->GetText();
     EXPECT_NE(prompt.find(NumberInWords(panel->Answer())), std::string::npos) << prompt;
-    EXPECT_EQ(std::find_if(prompt.begin(), prompt.end(), [](char c) { return c >= '0' && c <= '9'; }),
-              prompt.end());
+    EXPECT_EQ(
+        std::find_if(prompt.begin(), prompt.end(), [](char c) { return c >= '0' && c <= '9'; }),
+        prompt.end());
     std::vector<std::string> labels{Label(0), Label(1), Label(2), Label(3)};
     std::sort(labels.begin(), labels.end());
     EXPECT_EQ(std::unique(labels.begin(), labels.end()), labels.end());

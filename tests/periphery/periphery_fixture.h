@@ -3,8 +3,8 @@
 // content written by the test, and restarts of the whole program over the same data folder.
 #include <chrono>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/audio_types.h"
@@ -24,8 +24,9 @@ namespace PeripheryTest {
 // One run of the program: a fresh world over `dataFolder`, with the given system templates.
 class ProgramRun {
  public:
-  ProgramRun(const std::string& dataFolder, const std::vector<std::pair<std::string, std::string>>& content,
-      const std::string& systems, Platform::HttpClient* http = nullptr) {
+  ProgramRun(const std::string& dataFolder,
+             const std::vector<std::pair<std::string, std::string>>& content,
+             const std::string& systems, Platform::HttpClient* http = nullptr) {
     // Over the world's own folder: the run's folder holds across restarts.
     Platform::Files::SetPersistentDataPath(dataFolder);
     Halvane::Periphery::RegisterPeripheryTypes(world.Registry());
@@ -34,7 +35,8 @@ class ProgramRun {
     Halvane::Pretend::RegisterPretendTypes(world.Registry());
     for (const auto& [path, text] : content) world.WriteContent(path, text);
     world.WriteContent("scenes/Boot.json", R"([{"name": "Root", "components": [
-        {"type": "HalvaneEngine", "m_systemTemplates": [)" + systems + "]}]}]");
+        {"type": "HalvaneEngine", "m_systemTemplates": [)" +
+                                               systems + "]}]}]");
     if (http) world.UseHttpClient(http);
     started = world.Start();
   }

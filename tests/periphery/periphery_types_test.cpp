@@ -18,9 +18,10 @@ TEST(PeripheryTypes, AreRegisteredAndTheirConfigurationFollowsACopy) {
   Platform::TypeRegistry registry;
   Platform::RegisterPlatformTypes(registry);
   RegisterPeripheryTypes(registry);
-  for (const char* name : {"CrossPromoPersister", "CrossPromoManager", "CrossPromoBanner", "CrossPromoPopup",
-                           "BannerIcon", "PopupIcon", "RatePersister", "RateGameManager",
-                           "PrivacyPolicyPersister", "PrivacyPolicyManager", "ParentalGatePanel"})
+  for (const char* name :
+       {"CrossPromoPersister", "CrossPromoManager", "CrossPromoBanner", "CrossPromoPopup",
+        "BannerIcon", "PopupIcon", "RatePersister", "RateGameManager", "PrivacyPolicyPersister",
+        "PrivacyPolicyManager", "ParentalGatePanel"})
     EXPECT_NE(registry.Create(name), nullptr) << name;
 
   Platform::Node root("Promo");

@@ -42,15 +42,20 @@ class PrivacyPolicyTest : public ::testing::Test {
                 "components": [{"type": "GamePersisters"}],
                 "children": [{"name": "Privacy", "components": [{"type": "PrivacyPolicyPersister"}]}]})"},
             {"templates/systems/ptd.json", std::string(R"({"name": "Ptd", "components": [
-                {"type": "PtdSystem", "m_PPTOSActive": )") + (switchOn ? "true" : "false") + "}]}"},
+                {"type": "PtdSystem", "m_PPTOSActive": )") +
+                                               (switchOn ? "true" : "false") + "}]}"},
             {"templates/systems/privacy.json", panel}},
         R"("systems/persisters", "systems/ptd", "systems/privacy")");
   }
   std::string File() const {
     return Platform::Files::ReadText(data.File("data/privacypolicy.txt")).value_or("<none>");
   }
-  static Platform::Node* Panel() { return Halvane::Core::HalvaneEngine::Instance()->GetNode()->Find("Privacy"); }
-  static float Alpha() { return Panel()->Find("Content")->GetComponent<Platform::CanvasGroup>()->Alpha(); }
+  static Platform::Node* Panel() {
+    return Halvane::Core::HalvaneEngine::Instance()->GetNode()->Find("Privacy");
+  }
+  static float Alpha() {
+    return Panel()->Find("Content")->GetComponent<Platform::CanvasGroup>()->Alpha();
+  }
 
   TestSupport::TempFolder data;
 };
@@ -112,7 +117,10 @@ TEST_F(PrivacyPolicyTest, AcceptingIsSavedAtOnceAndTheNextStartShowsNothing) {
 }
 
 TEST_F(PrivacyPolicyTest, ClosingWithoutAcceptingAsksAgainAndTheSwitchOverridesTheFile) {
-  { auto run = Start(); run->world.Frames(120); }
+  {
+    auto run = Start();
+    run->world.Frames(120);
+  }
   {
     auto run = Start();
     EXPECT_TRUE(Panel()->ActiveSelf());

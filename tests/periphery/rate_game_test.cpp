@@ -12,10 +12,12 @@ using PeripheryTest::ProgramRun;
 
 std::string Button(const std::string& name, const std::string& arg) {
   return R"({"name": ")" + name + R"(", "components": [{"type": "Image"},
-      {"type": "TweenScale", "m_tweenData": {"m_id": "onpress)" + arg + R"("}, "m_type": 2,
+      {"type": "TweenScale", "m_tweenData": {"m_id": "onpress)" +
+         arg + R"("}, "m_type": 2,
        "m_scaleData": [{"m_scale": [1.2, 1.2], "m_tween": {"m_timeData": {"m_duration": {"m_min": 0.2, "m_max": 0.2}}}}]},
       {"type": "Button", "onClick": [{"target": ".:RateGameManager", "action": "OnButtonPress",
-                                      "text": ")" + arg + R"("}]}]})";
+                                      "text": ")" +
+         arg + R"("}]}]})";
 }
 
 class RateGameTest : public ::testing::Test {
@@ -28,7 +30,8 @@ class RateGameTest : public ::testing::Test {
       "children": [{"name": "View", "active": false, "components": [
           {"type": "TweenFade", "m_tweenData": {"m_id": "tw_show"}, "m_type": 0,
            "m_fadeData": [{"m_alpha": 1, "m_tween": {"m_timeData": {"m_duration": {"m_min": 0.2, "m_max": 0.2}}}}]}],
-        "children": [)" + Button("Close", "close") + "," + Button("Yes", "ok") + "," + Button("No", "no") +
+        "children": [)" + Button("Close", "close") +
+                             "," + Button("Yes", "ok") + "," + Button("No", "no") +
                              R"(, {"name": "Odd", "components": [{"type": "Button", "onClick": [
                  {"target": ".:RateGameManager", "action": "OnButtonPress", "text": "maybe"}]}]}]}]})";
     return std::make_unique<ProgramRun>(
@@ -39,9 +42,11 @@ class RateGameTest : public ::testing::Test {
             {"templates/systems/persisters.json", R"({"name": "Persisters",
                 "components": [{"type": "GamePersisters"}],
                 "children": [{"name": "Rate", "components": [{"type": "RatePersister"}]}]})"},
-            {"templates/systems/ptd.json", R"({"name": "Ptd", "components": [{"type": "PtdSystem"}]})"},
+            {"templates/systems/ptd.json",
+             R"({"name": "Ptd", "components": [{"type": "PtdSystem"}]})"},
             {"resources/BillingMode.txt", amazon ? "Amazon" : "GooglePlay"},
-            {"templates/systems/audio.json", R"({"name": "Audio", "components": [{"type": "AudioSystem"}],
+            {"templates/systems/audio.json",
+             R"({"name": "Audio", "components": [{"type": "AudioSystem"}],
                 "children": [{"name": "Sfx", "components": [{"type": "SfxManager", "m_path": "sfx",
                     "m_sources": ["Sfx/S0:CSound", "Sfx/S1:CSound"]}],
                   "children": [{"name": "S0", "components": [{"type": "SoundSource"},

@@ -12,7 +12,8 @@ namespace Halvane::Periphery {
 namespace {
 
 std::string Shipped(const std::string& name) {
-  return Platform::Files::ReadText(std::string(QUILLFERN_CONTENT_DIR) + "/templates/periphery/" + name + ".json")
+  return Platform::Files::ReadText(std::string(QUILLFERN_CONTENT_DIR) + "/templates/periphery/" +
+                                   name + ".json")
       .value_or("");
 }
 
@@ -20,9 +21,11 @@ TEST(ShippedDialogs, ConsentAndRatingWorkFromTheShippedTemplates) {
   TestSupport::TempFolder data;
   std::vector<std::pair<std::string, std::string>> content{
       {"build.json", R"({"scenes": ["Boot"]})"},
-      {"templates/systems/persisters.json", R"({"name": "GamePersisters", "components": [{"type": "GamePersisters"}],
+      {"templates/systems/persisters.json",
+       R"({"name": "GamePersisters", "components": [{"type": "GamePersisters"}],
           "children": [{"template": "periphery/persisters"}]})"},
-      {"templates/systems/ptd.json", R"({"name": "Ptd", "components": [{"type": "PtdSystem", "m_PPTOSActive": true}]})"}};
+      {"templates/systems/ptd.json",
+       R"({"name": "Ptd", "components": [{"type": "PtdSystem", "m_PPTOSActive": true}]})"}};
   for (const char* name : {"persisters", "parentalgate", "crosspromo", "rate", "privacy"})
     content.emplace_back(std::string("templates/periphery/") + name + ".json", Shipped(name));
   PeripheryTest::ProgramRun run(data.File("data"), content,
@@ -42,7 +45,8 @@ TEST(ShippedDialogs, ConsentAndRatingWorkFromTheShippedTemplates) {
   relay->OnPointerEvent(Platform::PointerEventKind::PointerDown, {});
   EXPECT_EQ(accept->Rect().LocalScale(), Platform::Vec3(0.95f, 0.95f, 1.f));
   relay->OnPointerEvent(Platform::PointerEventKind::Click, {});
-  EXPECT_EQ(Platform::Files::ReadText(data.File("data/privacypolicy.txt")), std::string(R"({"m_firstStart":false})"));
+  EXPECT_EQ(Platform::Files::ReadText(data.File("data/privacypolicy.txt")),
+            std::string(R"({"m_firstStart":false})"));
   run.world.Frames(40);
   EXPECT_FALSE(root->Find("PrivacyPolicy")->ActiveSelf());
 

@@ -33,7 +33,10 @@ TEST(CanvasScaler, RulesGiveTheScaleAndTheCanvasSize) {
       // A square screen.
       {{1080, 1080}, CanvasScaler::Expand, 0.5f, 0.5625f},
       {{1080, 1080}, CanvasScaler::Shrink, 0.5f, 1.f},
-      {{1080, 1080}, CanvasScaler::MatchWidthOrHeight, 0.25f, std::exp2(0.75f * std::log2(0.5625f))},
+      {{1080, 1080},
+       CanvasScaler::MatchWidthOrHeight,
+       0.25f,
+       std::exp2(0.75f * std::log2(0.5625f))},
   };
   for (const Case& c : cases) {
     CanvasWorld scene{c.screen};
@@ -41,8 +44,8 @@ TEST(CanvasScaler, RulesGiveTheScaleAndTheCanvasSize) {
     scaler->SetMatchWidthOrHeight(c.match);
     scaler->SetMode(c.mode);
     const auto& rt = scene.canvas->Rect();
-    const std::string what = std::to_string(c.screen.x) + " mode " + std::to_string(c.mode) + " match " +
-                             std::to_string(c.match);
+    const std::string what = std::to_string(c.screen.x) + " mode " + std::to_string(c.mode) +
+                             " match " + std::to_string(c.match);
     EXPECT_NEAR(scaler->ScaleFactor(c.screen), c.scale, 1e-5f) << what;
     EXPECT_NEAR(rt.LocalScale().x, c.scale, 1e-5f) << what;
     EXPECT_NEAR(rt.LocalScale().y, c.scale, 1e-5f) << what;

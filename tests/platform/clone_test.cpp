@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scene_test_types.h"
 #include "platform/sprite.h"
 #include "platform/world.h"
-#include "platform/scene_test_types.h"
 
 namespace SceneTest {
 namespace {

@@ -116,28 +116,30 @@ TEST(Files, AFailedWriteLeavesTheOldFileIntact) {
   FaultHookGuard guard;
   const Files::WriteStep steps[] = {Files::WriteStep::CreateTemp, Files::WriteStep::WriteData,
                                     Files::WriteStep::Sync, Files::WriteStep::Replace};
-  for (const Files::Durability durability : {Files::Durability::Synced, Files::Durability::Unsynced})
-  for (const Files::WriteStep failing : steps) {
-    SCOPED_TRACE(static_cast<int>(failing) + 10 * static_cast<int>(durability));
-    TempFolder folder;
-    const std::string path = folder.File("ptddata.txt");
-    ASSERT_TRUE(Files::WriteText(path, "{\"m_soundVolume\":1.0}"));
+  for (const Files::Durability durability :
+       {Files::Durability::Synced, Files::Durability::Unsynced})
+    for (const Files::WriteStep failing : steps) {
+      SCOPED_TRACE(static_cast<int>(failing) + 10 * static_cast<int>(durability));
+      TempFolder folder;
+      const std::string path = folder.File("ptddata.txt");
+      ASSERT_TRUE(Files::WriteText(path, "{\"m_soundVolume\":1.0}"));
 
-    std::vector<Files::WriteStep> reached;
-    Files::SetWriteFaultHook([&](Files::WriteStep step) {
-      reached.push_back(step);
-      return step != failing;
-    });
-    Platform::LogCapture log;
-    const std::string_view newer = "{\"m_soundVolume\":0.5,\"m_sceneData\":[]}";
-    EXPECT_FALSE(Files::WriteBytes(path, {reinterpret_cast<const std::uint8_t*>(newer.data()), newer.size()}, durability));
-    Files::SetWriteFaultHook(nullptr);
+      std::vector<Files::WriteStep> reached;
+      Files::SetWriteFaultHook([&](Files::WriteStep step) {
+        reached.push_back(step);
+        return step != failing;
+      });
+      Platform::LogCapture log;
+      const std::string_view newer = "{\"m_soundVolume\":0.5,\"m_sceneData\":[]}";
+      EXPECT_FALSE(Files::WriteBytes(
+          path, {reinterpret_cast<const std::uint8_t*>(newer.data()), newer.size()}, durability));
+      Files::SetWriteFaultHook(nullptr);
 
-    EXPECT_EQ(reached.back(), failing);
-    EXPECT_EQ(Files::ReadText(path), "{\"m_soundVolume\":1.0}");
-    EXPECT_EQ(folder.Listing(), "ptddata.txt");
-    EXPECT_EQ(log.CountAt(Platform::LogLevel::Error), 1u);
-  }
+      EXPECT_EQ(reached.back(), failing);
+      EXPECT_EQ(Files::ReadText(path), "{\"m_soundVolume\":1.0}");
+      EXPECT_EQ(folder.Listing(), "ptddata.txt");
+      EXPECT_EQ(log.CountAt(Platform::LogLevel::Error), 1u);
+    }
 }
 
 TEST(Files, WritesThatTheSystemRefusesReportFailure) {

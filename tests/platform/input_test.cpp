@@ -26,12 +26,18 @@ using Log = std::vector<std::string>;
 
 const char* KindName(PointerEventKind kind) {
   switch (kind) {
-    case PointerEventKind::PointerDown: return "Down";
-    case PointerEventKind::PointerUp: return "Up";
-    case PointerEventKind::Click: return "Click";
-    case PointerEventKind::BeginDrag: return "BeginDrag";
-    case PointerEventKind::Drag: return "Drag";
-    case PointerEventKind::EndDrag: return "EndDrag";
+    case PointerEventKind::PointerDown:
+      return "Down";
+    case PointerEventKind::PointerUp:
+      return "Up";
+    case PointerEventKind::Click:
+      return "Click";
+    case PointerEventKind::BeginDrag:
+      return "BeginDrag";
+    case PointerEventKind::Drag:
+      return "Drag";
+    case PointerEventKind::EndDrag:
+      return "EndDrag";
   }
   return "?";
 }
@@ -92,19 +98,33 @@ TEST(InputRouting, TheTopmostGraphicThatTakesHitsWins) {
       {"outside the front", [](Stack&) {}, {100, 0}, "Back"},  // 150 units out
       {"outside both", [](Stack&) {}, {140, 0}, nullptr},      // 210 units out
       {"front made first sibling", [](Stack& s) { s.front->SetAsFirstSibling(); }, {0, 0}, "Back"},
-      {"front not a raycast target", [](Stack& s) { s.front->GetComponent<Image>()->SetRaycastTarget(false); },
-       {0, 0}, "Back"},
-      {"front invisible but a target", [](Stack& s) { s.front->GetComponent<Image>()->SetColor({1, 1, 1, 0}); },
-       {0, 0}, "Front"},
-      {"front image disabled", [](Stack& s) { s.front->GetComponent<Image>()->SetEnabled(false); }, {0, 0},
+      {"front not a raycast target",
+       [](Stack& s) { s.front->GetComponent<Image>()->SetRaycastTarget(false); },
+       {0, 0},
+       "Back"},
+      {"front invisible but a target",
+       [](Stack& s) {
+         s.front->GetComponent<Image>()->SetColor({1, 1, 1, 0});
+       },
+       {0, 0},
+       "Front"},
+      {"front image disabled",
+       [](Stack& s) { s.front->GetComponent<Image>()->SetEnabled(false); },
+       {0, 0},
        "Back"},
       {"front inactive", [](Stack& s) { s.front->SetActive(false); }, {0, 0}, "Back"},
       {"front's group lets hits through",
-       [](Stack& s) { s.front->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }, {0, 0}, "Back"},
+       [](Stack& s) { s.front->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); },
+       {0, 0},
+       "Back"},
       {"a group over everything lets hits through",
-       [](Stack& s) { s.scene.canvas->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }, {0, 0}, nullptr},
-      {"front's group at alpha 0 still blocks", [](Stack& s) { s.front->AddComponent<CanvasGroup>()->SetAlpha(0); },
-       {0, 0}, "Front"},
+       [](Stack& s) { s.scene.canvas->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); },
+       {0, 0},
+       nullptr},
+      {"front's group at alpha 0 still blocks",
+       [](Stack& s) { s.front->AddComponent<CanvasGroup>()->SetAlpha(0); },
+       {0, 0},
+       "Front"},
   };
   for (const Case& c : cases) {
     Stack s;
@@ -162,7 +182,8 @@ TEST(InputRouting, AMaskHidesHitsOutsideItsRectangle) {
   const Case cases[] = {{true, 1010, "Content"}, {true, 1210, "Back"}, {false, 1210, "Content"}};
   for (const Case& c : cases) {
     mask->SetEnabled(c.masked);
-    EXPECT_EQ(input.ReceiverAt({c.x, 540})->Name(), c.receiver) << c.x << (c.masked ? " masked" : "");
+    EXPECT_EQ(input.ReceiverAt({c.x, 540})->Name(), c.receiver)
+        << c.x << (c.masked ? " masked" : "");
   }
 }
 
@@ -183,8 +204,12 @@ TEST(InputGestures, SequencesOfEventsPerGesture) {
   const Vec2 b{1360, 540};
   const Case cases[] = {
       {"tap", {{Down, a}, {Up, a}}, "A:Down A:Up A:Click"},
-      {"tap across frames", {{Down, a}, {NextFrameOp, {}}, {NextFrameOp, {}}, {Up, a}}, "A:Down A:Up A:Click"},
-      {"small wobble is no drag", {{Down, a}, {Move, a + Vec2{6, 8}}, {Up, a + Vec2{6, 8}}}, "A:Down A:Up A:Click"},
+      {"tap across frames",
+       {{Down, a}, {NextFrameOp, {}}, {NextFrameOp, {}}, {Up, a}},
+       "A:Down A:Up A:Click"},
+      {"small wobble is no drag",
+       {{Down, a}, {Move, a + Vec2{6, 8}}, {Up, a + Vec2{6, 8}}},
+       "A:Down A:Up A:Click"},
       {"released elsewhere", {{Down, a}, {Up, {100, 100}}}, "A:Down A:Up"},
       {"drag released over the node",
        {{Down, a}, {Move, a + Vec2{15, 0}}, {Up, a + Vec2{15, 0}}},
@@ -200,7 +225,11 @@ TEST(InputGestures, SequencesOfEventsPerGesture) {
        "A:Down A:BeginDrag A:Drag A:Up A:Click A:EndDrag"},
       {"press on nothing", {{Down, {50, 50}}, {Move, a}, {Up, a}}, ""},
       {"two pointers at once",
-       {{Down, a, 1}, {Down, b, 2}, {Move, a + Vec2{40, 0}, 1}, {Up, b, 2}, {Up, a + Vec2{40, 0}, 1}},
+       {{Down, a, 1},
+        {Down, b, 2},
+        {Move, a + Vec2{40, 0}, 1},
+        {Up, b, 2},
+        {Up, a + Vec2{40, 0}, 1}},
        "A:Down#1 B:Down#2 A:BeginDrag#1 A:Drag#1 B:Up#2 B:Click#2 A:Up#1 A:Click#1 A:EndDrag#1"},
   };
   for (const Case& c : cases) {
@@ -211,10 +240,18 @@ TEST(InputGestures, SequencesOfEventsPerGesture) {
     auto& input = scene.world.GetInput();
     for (const Raw& r : c.raws) {
       switch (r.op) {
-        case Down: input.QueuePointerDown(r.id, r.at); break;
-        case Move: input.QueuePointerMove(r.id, r.at); break;
-        case Up: input.QueuePointerUp(r.id, r.at); break;
-        case NextFrameOp: scene.Frames(); break;
+        case Down:
+          input.QueuePointerDown(r.id, r.at);
+          break;
+        case Move:
+          input.QueuePointerMove(r.id, r.at);
+          break;
+        case Up:
+          input.QueuePointerUp(r.id, r.at);
+          break;
+        case NextFrameOp:
+          scene.Frames();
+          break;
       }
     }
     scene.Frames();
@@ -315,9 +352,8 @@ class FrameLogger : public Platform::NodeScript {
 void Listen(Platform::InputRelay& relay, PointerEventKind kind, Log& log, const std::string& tag) {
   Platform::RelayEntry entry;
   entry.kind = kind;
-  entry.listeners.push_back({&relay, static_cast<int>(kind), [&log, tag](const PointerEventData&) {
-                               log.push_back(tag);
-                             }});
+  entry.listeners.push_back({&relay, static_cast<int>(kind),
+                             [&log, tag](const PointerEventData&) { log.push_back(tag); }});
   relay.Entries().push_back(std::move(entry));
 }
 }  // namespace

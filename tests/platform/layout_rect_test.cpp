@@ -43,8 +43,10 @@ TEST(LayoutRect, SizeAndLocalPositionFollowAnchorsAndPivot) {
     rt.SetSizeDelta(c.sizeDelta);
     rt.SetPivot(c.pivot);
     rt.SetAnchoredPosition(c.anchored);
-    EXPECT_TRUE(Near(rt.RectSize(), c.size)) << "anchors (" << c.anchorMin.x << ", " << c.anchorMin.y << ")";
-    EXPECT_TRUE(Near(rt.LocalPosition(), c.local)) << "anchors (" << c.anchorMin.x << ", " << c.anchorMin.y << ")";
+    EXPECT_TRUE(Near(rt.RectSize(), c.size))
+        << "anchors (" << c.anchorMin.x << ", " << c.anchorMin.y << ")";
+    EXPECT_TRUE(Near(rt.LocalPosition(), c.local))
+        << "anchors (" << c.anchorMin.x << ", " << c.anchorMin.y << ")";
     // Setting the local position back gives the same anchored position.
     rt.SetLocalPosition(c.local);
     EXPECT_TRUE(Near(rt.AnchoredPosition(), c.anchored));
@@ -103,7 +105,8 @@ TEST_F(ScaledCanvas, WorldCornersRunLowerLeftUpperLeftUpperRightLowerRight) {
   };
   for (const Case& k : cases) {
     const auto corners = k.node->Rect().WorldCorners();
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(Near(corners[i], k.corners[i])) << k.node->Name() << " corner " << i;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_TRUE(Near(corners[i], k.corners[i])) << k.node->Name() << " corner " << i;
   }
 }
 
@@ -115,7 +118,7 @@ TEST(LayoutRect, ScreenPointContainmentFollowsRotationAndScale) {
     bool inside;
   };
   const Point points[] = {
-      {{35, 0}, true},  {{45, 0}, false},   {{0, 48}, true},  {{0, 55}, false},
+      {{35, 0}, true},   {{45, 0}, false},  {{0, 48}, true},   {{0, 55}, false},
       {{39, -49}, true}, {{-41, 0}, false}, {{-39, 49}, true}, {{0, -51}, false},
   };
   for (const Vec2 screen : {Vec2{1920, 1080}, Vec2{1280, 720}}) {

@@ -110,7 +110,8 @@ TEST(Node, SiblingOrderMoves) {
   for (const Step& s : steps) {
     s.move(a, b, c);
     EXPECT_EQ(ChildNames(parent), s.order);
-    for (std::size_t i = 0; i < parent.ChildCount(); ++i) EXPECT_EQ(parent.Child(i)->SiblingIndex(), i);
+    for (std::size_t i = 0; i < parent.ChildCount(); ++i)
+      EXPECT_EQ(parent.Child(i)->SiblingIndex(), i);
   }
 }
 

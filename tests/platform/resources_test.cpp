@@ -30,8 +30,10 @@ class ResourcesTest : public ::testing::Test {
 };
 
 TEST_F(ResourcesTest, FoldersListTheirSpritesAndClipsInManifestOrderByOwnName) {
-  EXPECT_EQ(Names(resources.GetSprites("fruits")), (std::vector<std::string>{"apple", "pear", "kiwi"}));
-  EXPECT_EQ(Names(resources.GetSprites("fruits/")), (std::vector<std::string>{"apple", "pear", "kiwi"}));
+  EXPECT_EQ(Names(resources.GetSprites("fruits")),
+            (std::vector<std::string>{"apple", "pear", "kiwi"}));
+  EXPECT_EQ(Names(resources.GetSprites("fruits/")),
+            (std::vector<std::string>{"apple", "pear", "kiwi"}));
   EXPECT_EQ(Names(resources.GetSprites("fruits/exotic")), (std::vector<std::string>{"kiwi"}));
   EXPECT_EQ(Names(resources.GetSounds("sfx")), (std::vector<std::string>{"pop"}));
 
@@ -82,7 +84,8 @@ TEST_F(ResourcesTest, EntriesAddedAtRunTimeReplaceInPlace) {
   const Sprite* plum = resources.AddSprite("fruits/plum", pixels);
   EXPECT_EQ(plum->size, Vec2(3.f, 2.f));
   EXPECT_EQ(plum->pixels, pixels);
-  EXPECT_EQ(Names(resources.GetSprites("fruits")), (std::vector<std::string>{"apple", "pear", "kiwi", "plum"}));
+  EXPECT_EQ(Names(resources.GetSprites("fruits")),
+            (std::vector<std::string>{"apple", "pear", "kiwi", "plum"}));
   resources.AddSprite("fruits/plum", {1.f, 1.f}, "emoji:plum");
   EXPECT_EQ(plum->pixels, nullptr);
 }
@@ -99,20 +102,23 @@ TEST(ResourceManifests, DamagedEntriesAreProblemsAndTheRestLoads) {
      "a/huge": {"source": "emoji:z", "size": [1e300, 1]},
      "a/sub/ok": {"source": "emoji:twice", "size": [1, 1]},
      "b/ok": {"source": "emoji:other folder", "size": [1, 1]}})";
-  std::ofstream(folder.File("sounds.json")) << R"({"s/neg": {"source": "x", "length": -1}, "s/ok": {"source": "y", "length": 0}})";
+  std::ofstream(folder.File("sounds.json"))
+      << R"({"s/neg": {"source": "x", "length": -1}, "s/ok": {"source": "y", "length": 0}})";
   Resources resources;
   std::vector<std::string> problems;
   EXPECT_FALSE(resources.LoadFrom(folder.Path(), problems));
-  EXPECT_EQ(problems, (std::vector<std::string>{
-                          "sprites.json: /a~1nosize: expected \"size\" as two positive numbers [w, h]",
-                          "sprites.json: /a~1flat: expected \"size\" as two positive numbers [w, h]",
-                          "sprites.json: /a~1nosource: expected an object with a \"source\" string",
-                          "sprites.json: /a~1odd:name: names are ASCII folder paths without ':' or empty parts",
-                          "sprites.json: /a~1b~1: names are ASCII folder paths without ':' or empty parts",
-                          "sprites.json: /a~1huge: expected \"size\" as two positive numbers [w, h]",
-                          "sprites.json: /a~1sub~1ok: the name \"ok\" is taken in folder \"a\" by \"a/ok\"",
-                          "sounds.json: /s~1neg: expected \"length\" in seconds, not negative",
-                      }));
+  EXPECT_EQ(
+      problems,
+      (std::vector<std::string>{
+          "sprites.json: /a~1nosize: expected \"size\" as two positive numbers [w, h]",
+          "sprites.json: /a~1flat: expected \"size\" as two positive numbers [w, h]",
+          "sprites.json: /a~1nosource: expected an object with a \"source\" string",
+          "sprites.json: /a~1odd:name: names are ASCII folder paths without ':' or empty parts",
+          "sprites.json: /a~1b~1: names are ASCII folder paths without ':' or empty parts",
+          "sprites.json: /a~1huge: expected \"size\" as two positive numbers [w, h]",
+          "sprites.json: /a~1sub~1ok: the name \"ok\" is taken in folder \"a\" by \"a/ok\"",
+          "sounds.json: /s~1neg: expected \"length\" in seconds, not negative",
+      }));
   EXPECT_EQ(Names(resources.GetSprites("a")), std::vector<std::string>{"ok"});
   EXPECT_EQ(resources.GetSprite("a/ok")->source, "emoji:x");
   EXPECT_EQ(resources.GetSprite("b/ok")->source, "emoji:other folder");
@@ -123,7 +129,8 @@ TEST(ResourceManifests, DamagedEntriesAreProblemsAndTheRestLoads) {
   Resources again;
   EXPECT_FALSE(again.LoadFrom(folder.Path(), problems));
   ASSERT_EQ(problems.size(), 8u);  // seven sprites and the sound manifest
-  EXPECT_EQ(problems.back().rfind("sounds.json: not valid JSON: parse error at line 1, column 6", 0), 0u)
+  EXPECT_EQ(
+      problems.back().rfind("sounds.json: not valid JSON: parse error at line 1, column 6", 0), 0u)
       << problems.back();
 }
 

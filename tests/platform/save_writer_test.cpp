@@ -147,7 +147,8 @@ TEST(SaveWriter, DestroyingItFinishesTheQueuedWork) {
     SaveWriter writer;
     writer.Write(folder.File("file0.txt"), "held");
     gate.WaitForStarted(1);
-    for (int n = 1; n < 10; ++n) writer.Write(folder.File("file" + std::to_string(n) + ".txt"), Generation(n));
+    for (int n = 1; n < 10; ++n)
+      writer.Write(folder.File("file" + std::to_string(n) + ".txt"), Generation(n));
     writer.Delete(folder.File("file9.txt"));
     // The held write goes on once the destructor is waiting for it.
     opener = std::thread([&gate] {
@@ -175,7 +176,8 @@ TEST(SaveWriter, AFailedWriteIsLoggedAndReportedByFlush) {
   };
   const Case cases[] = {
       {"missing folder", folder.File("missing/cart.txt"),
-       "could not write " + folder.File("missing/cart.txt") + " (create temporary file): No such file or directory"},
+       "could not write " + folder.File("missing/cart.txt") +
+           " (create temporary file): No such file or directory"},
       {"a file as the folder", notAFolder + "/cart.txt",
        "could not write " + notAFolder + "/cart.txt (create temporary file): Not a directory"},
   };
@@ -199,7 +201,8 @@ TEST(SaveWriter, AFailedWriteIsLoggedAndReportedByFlush) {
     SaveWriter writer;
     writer.Write(cart, "new");
     EXPECT_FALSE(writer.Flush());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "could not write " + cart + " (sync): Input/output error"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "could not write " + cart + " (sync): Input/output error"));
   }
   Files::SetWriteFaultHook(nullptr);
   EXPECT_EQ(Files::ReadText(cart), "old");

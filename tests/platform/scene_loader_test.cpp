@@ -172,7 +172,8 @@ TEST_F(ShopSceneTest, InstantiatedCopiesAwakeUnderTheirParentAndPointIntoThemsel
 
   LogCapture log;
   EXPECT_EQ(Instantiate(*bagTemplate, nullptr), nullptr);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "template \"shop/bag\" needs a parent to be instantiated under"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "template \"shop/bag\" needs a parent to be instantiated under"));
 }
 
 TEST_F(ShopSceneTest, ReferencesIntoANestedInstanceFollowEveryCopy) {
@@ -221,8 +222,9 @@ class BrokenContentTest : public ::testing::Test {
     std::ofstream(path) << text;
   }
   // The problems of building scene "S" from `json`, with `templates` beside it.
-  std::vector<std::string> ProblemsOf(const std::string& json,
-                                      const std::vector<std::pair<std::string, std::string>>& templates = {}) {
+  std::vector<std::string> ProblemsOf(
+      const std::string& json,
+      const std::vector<std::pair<std::string, std::string>>& templates = {}) {
     Write("sprites.json", R"({"fruits/apple": {"source": "emoji:apple", "size": [1, 1]}})");
     Write("sounds.json", R"({"sfx/pop": {"source": "pop.ogg", "length": 0.25}})");
     std::vector<std::string> problems;
@@ -251,28 +253,37 @@ TEST_F(BrokenContentTest, EachProblemNamesTheFileThePlaceAndWhatIsWrong) {
   const std::vector<Case> cases{
       {"missing file", "<none>", "scenes/S.json: no such file"},
       {"bad JSON", "[{\"name\": }]",
-       "scenes/S.json: not valid JSON: parse error at line 1, column 11: syntax error while parsing value - "
+       "scenes/S.json: not valid JSON: parse error at line 1, column 11: syntax error while "
+       "parsing value - "
        "unexpected '}'; expected '[', '{', or a literal"},
       {"unknown type", R"([{"components": [{"type": "Nope"}]}])",
        "scenes/S.json: /0/components/0/type: unknown component type \"Nope\""},
-      {"unknown node member", R"({"name": "A", "colour": 1})", "scenes/S.json: /colour: not a member of a node"},
+      {"unknown node member", R"({"name": "A", "colour": 1})",
+       "scenes/S.json: /colour: not a member of a node"},
       {"unknown field", R"([{"components": [{"type": "Holder", "m_nope": 1}]}])",
        "scenes/S.json: /0/components/0/m_nope: no field of this name"},
-      {"unknown field of a nested record", R"([{"components": [{"type": "Holder", "m_steps": [{"m_wait": 1}]}]}])",
+      {"unknown field of a nested record",
+       R"([{"components": [{"type": "Holder", "m_steps": [{"m_wait": 1}]}]}])",
        "scenes/S.json: /0/components/0/m_steps/0/m_wait: no field of this name"},
       {"wrong kind", R"([{"components": [{"type": "Holder", "m_count": "three"}]}])",
        "scenes/S.json: /0/components/0/m_count: expected an integer"},
-      {"wrong kind in an array", R"([{"components": [{"type": "Holder", "m_numbers": [1, true]}]}])",
+      {"wrong kind in an array",
+       R"([{"components": [{"type": "Holder", "m_numbers": [1, true]}]}])",
        "scenes/S.json: /0/components/0/m_numbers/1: expected an integer"},
-      {"vector of three numbers for two", R"([{"components": [{"type": "Holder", "m_offset": [1, 2, 3]}]}])",
+      {"vector of three numbers for two",
+       R"([{"components": [{"type": "Holder", "m_offset": [1, 2, 3]}]}])",
        "scenes/S.json: /0/components/0/m_offset: expected [x, y] or {\"x\": , \"y\": }"},
       {"number beyond a float", R"([{"components": [{"type": "Holder", "m_tint": [1, 1e39, 1]}]}])",
-       "scenes/S.json: /0/components/0/m_tint: expected [r, g, b], [r, g, b, a] or {\"r\": , \"g\": , \"b\": , \"a\": }"},
-      {"dangling path", R"([{"name": "A", "components": [{"type": "Holder", "m_node": "A/Gone"}]}])",
+       "scenes/S.json: /0/components/0/m_tint: expected [r, g, b], [r, g, b, a] or {\"r\": , "
+       "\"g\": , \"b\": , \"a\": }"},
+      {"dangling path",
+       R"([{"name": "A", "components": [{"type": "Holder", "m_node": "A/Gone"}]}])",
        "scenes/S.json: /0/components/0/m_node: no node at \"A/Gone\""},
-      {"node without the referenced kind", R"([{"name": "A", "components": [{"type": "Holder", "m_image": "A"}]}])",
+      {"node without the referenced kind",
+       R"([{"name": "A", "components": [{"type": "Holder", "m_image": "A"}]}])",
        "scenes/S.json: /0/components/0/m_image: node \"A\" has no Image"},
-      {"path:Type not on the node", R"([{"name": "A", "components": [{"type": "Holder", "m_script": "A:Probe"}]}])",
+      {"path:Type not on the node",
+       R"([{"name": "A", "components": [{"type": "Holder", "m_script": "A:Probe"}]}])",
        "scenes/S.json: /0/components/0/m_script: node \"A\" has no Probe"},
       {"path:Type of the wrong kind",
        R"([{"name": "A", "components": [{"type": "Text"}, {"type": "Holder", "m_image": "A:Text"}]}])",
@@ -284,11 +295,13 @@ TEST_F(BrokenContentTest, EachProblemNamesTheFileThePlaceAndWhatIsWrong) {
       {"unknown action",
        R"([{"name": "A", "components": [{"type": "Counter"}, {"type": "Button", "onClick": [{"target": "A", "action": "Nope"}]}]}])",
        "scenes/S.json: /0/components/1/onClick/0/action: Counter at \"A\" has no action \"Nope\""},
-      {"binding without target", R"([{"components": [{"type": "Button", "onClick": [{"action": "Add"}]}]}])",
+      {"binding without target",
+       R"([{"components": [{"type": "Button", "onClick": [{"action": "Add"}]}]}])",
        "scenes/S.json: /0/components/0/onClick/0/target: expected the path of a node script"},
       {"relay binding", R"([{"name": "A", "components": [{"type": "Counter"},
           {"type": "InputRelay", "entries": [{"kind": 2, "bindings": [{"target": "A", "action": "Jump"}]}]}]}])",
-       "scenes/S.json: /0/components/1/entries/0/bindings/0/action: Counter at \"A\" has no action \"Jump\""},
+       "scenes/S.json: /0/components/1/entries/0/bindings/0/action: Counter at \"A\" has no action "
+       "\"Jump\""},
       {"non-ASCII name", R"({"name": "Caf\u00e9"})",
        "scenes/S.json: /name: node names are ASCII, not empty, without '/' or ':'"},
       {"name that reads as a path and type", R"({"name": "A:B"})",
@@ -306,17 +319,20 @@ TEST_F(BrokenContentTest, EachProblemNamesTheFileThePlaceAndWhatIsWrong) {
 }
 
 TEST_F(BrokenContentTest, InstanceProblemsAreReportedWithTheTemplatesOwn) {
-  const std::string bag = R"({"name": "Bag", "children": [{"name": "Price", "components": [{"type": "Text"}]}]})";
-  EXPECT_EQ(ProblemsOf(R"([{"template": "bag", "overrides": {"Tag:Text": {"text": "1"}, "Price:Image": {},
+  const std::string bag =
+      R"({"name": "Bag", "children": [{"name": "Price", "components": [{"type": "Text"}]}]})";
+  EXPECT_EQ(
+      ProblemsOf(R"([{"template": "bag", "overrides": {"Tag:Text": {"text": "1"}, "Price:Image": {},
                                                            "Price": {}, "Price:Text": {"txt": "1"}}}])",
-                       {{"bag", bag}}),
-            (std::vector<std::string>{
-                "scenes/S.json: /0/overrides/Tag:Text: no node at \"Tag\" in the instance",
-                "scenes/S.json: /0/overrides/Price:Image: node \"Price\" has no Image",
-                "scenes/S.json: /0/overrides/Price: expected a member name \"path:Type\"",
-                "scenes/S.json: /0/overrides/Price:Text/txt: no field of this name",
-            }));
-  EXPECT_EQ(ProblemsOf(R"([{"template": "shelf"}])", {{"shelf", R"({"components": [{"type": "Gone"}]})"}}),
+                 {{"bag", bag}}),
+      (std::vector<std::string>{
+          "scenes/S.json: /0/overrides/Tag:Text: no node at \"Tag\" in the instance",
+          "scenes/S.json: /0/overrides/Price:Image: node \"Price\" has no Image",
+          "scenes/S.json: /0/overrides/Price: expected a member name \"path:Type\"",
+          "scenes/S.json: /0/overrides/Price:Text/txt: no field of this name",
+      }));
+  EXPECT_EQ(ProblemsOf(R"([{"template": "shelf"}])",
+                       {{"shelf", R"({"components": [{"type": "Gone"}]})"}}),
             (std::vector<std::string>{
                 "scenes/S.json: /0/template: template \"shelf\" does not load",
                 "templates/shelf.json: /components/0/type: unknown component type \"Gone\"",
@@ -331,14 +347,15 @@ TEST_F(BrokenContentTest, InstanceProblemsAreReportedWithTheTemplatesOwn) {
 }
 
 TEST_F(BrokenContentTest, ATemplateThatContainsItselfDoesNotLoad) {
-  EXPECT_EQ(ProblemsOf(R"([{"template": "loop"}])", {{"loop", R"({"children": [{"template": "loop"}]})"}}),
+  EXPECT_EQ(ProblemsOf(R"([{"template": "loop"}])",
+                       {{"loop", R"({"children": [{"template": "loop"}]})"}}),
             (std::vector<std::string>{
                 "scenes/S.json: /0/template: template \"loop\" does not load",
                 "templates/loop.json: /children/0/template: template \"loop\" does not load",
                 "templates/loop.json: contains an instance of itself",
             }));
-  EXPECT_EQ(ProblemsOf(R"([{"template": "a"}])",
-                       {{"a", R"({"children": [{"template": "b"}]})"}, {"b", R"({"children": [{"template": "a"}]})"}}),
+  EXPECT_EQ(ProblemsOf(R"([{"template": "a"}])", {{"a", R"({"children": [{"template": "b"}]})"},
+                                                  {"b", R"({"children": [{"template": "a"}]})"}}),
             (std::vector<std::string>{
                 "scenes/S.json: /0/template: template \"a\" does not load",
                 "templates/a.json: /children/0/template: template \"b\" does not load",
@@ -352,11 +369,13 @@ TEST_F(BrokenContentTest, ATemplateThatContainsItselfDoesNotLoad) {
 }
 
 TEST_F(BrokenContentTest, SpritesComeInTheOrderTheBuildListsScenesFirstNameThem) {
-  Write("sprites.json", R"({"a": {"source": "emoji:a", "size": [1, 1]}, "b": {"source": "emoji:b", "size": [1, 1]},
+  Write("sprites.json",
+        R"({"a": {"source": "emoji:a", "size": [1, 1]}, "b": {"source": "emoji:b", "size": [1, 1]},
                            "c": {"source": "emoji:c", "size": [1, 1]}, "d": {"source": "emoji:d", "size": [1, 1]}})");
   Write("sounds.json", "{}");
   Write("build.json", R"({"scenes": ["First", "Missing", "Second"]})");
-  Write("scenes/First.json", R"([{"name": "A", "components": [{"type": "Image", "sprite" : "c"}]}])");
+  Write("scenes/First.json",
+        R"([{"name": "A", "components": [{"type": "Image", "sprite" : "c"}]}])");
   Write("scenes/Second.json", R"(// the picture "sprite": "a" in a comment counts as well
     [{"name": "B", "components": [{"type": "Image", "sprite": "gone"}, {"type": "Image", "sprite":"c"}]}])");
   Content content(folder.Path(), registry);
@@ -402,7 +421,8 @@ TEST_F(BrokenContentTest, CheckAllReportsEverySceneAndTemplate) {
   std::vector<std::string> manifestProblems;
   EXPECT_FALSE(damaged.CheckAll(manifestProblems));
   EXPECT_EQ(manifestProblems,
-            std::vector<std::string>{"sounds.json: /sfx~1pop: expected \"length\" in seconds, not negative"});
+            std::vector<std::string>{
+                "sounds.json: /sfx~1pop: expected \"length\" in seconds, not negative"});
 }
 
 TEST_F(BrokenContentTest, ABuildListThatCannotBeReadIsAProblem) {

@@ -92,7 +92,8 @@ class Counter : public NodeScript {
   Node* picked = nullptr;
   void Actions(ActionList& list) override {
     list.Add("Add", std::function<void(float)>([this](float n) { total += n; }));
-    list.Add("Say", std::function<void(const std::string&)>([this](const std::string& t) { said = t; }));
+    list.Add("Say",
+             std::function<void(const std::string&)>([this](const std::string& t) { said = t; }));
     list.Add("Pick", std::function<void(Node*)>([this](Node* n) { picked = n; }));
   }
 };

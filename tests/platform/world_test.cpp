@@ -29,7 +29,8 @@ using Log = std::vector<std::string>;
 // Writes "A:name", "S:name", "U:name" and runs an optional hook in Update.
 class Probe : public Platform::NodeScript {
  public:
-  Probe(Log& log, std::function<void(Probe&)> onUpdate = {}) : log_(log), onUpdate_(std::move(onUpdate)) {}
+  Probe(Log& log, std::function<void(Probe&)> onUpdate = {})
+      : log_(log), onUpdate_(std::move(onUpdate)) {}
   void Awake() override { log_.push_back("A:" + GetNode()->Name()); }
   void Start() override { log_.push_back("S:" + GetNode()->Name()); }
   void Update(float) override {
@@ -54,7 +55,8 @@ class CodeScenes : public Platform::SceneSource {
   std::map<std::string, std::function<void(std::vector<std::unique_ptr<Node>>&)>> builders;
   std::vector<std::string> names;
   const std::vector<std::string>& BuildList() const override { return names; }
-  bool BuildScene(const std::string& name, std::vector<std::unique_ptr<Node>>& roots, std::string&) override {
+  bool BuildScene(const std::string& name, std::vector<std::unique_ptr<Node>>& roots,
+                  std::string&) override {
     builders.at(name)(roots);
     return true;
   }
@@ -81,7 +83,8 @@ TEST(WorldFrame, ASceneAwakesWholeBeforeItsLoadIsHeardAndAnythingStarts) {
   world.SetSceneSource(&scenes);
   Node* engine = world.CreateRoot("Engine");
   world.KeepAcrossLoads(engine);
-  world.AddSceneLoadedListener(engine, [&log](int index) { log.push_back("loaded:" + std::to_string(index)); });
+  world.AddSceneLoadedListener(
+      engine, [&log](int index) { log.push_back("loaded:" + std::to_string(index)); });
 
   ASSERT_TRUE(world.LoadSceneNow("Aisle"));
   EXPECT_EQ(Joined(log), "A:R1 A:C1 A:R2 loaded:1");
@@ -200,7 +203,8 @@ TEST(Routines, NextFrameAndEndOfFrameResumeAtTheirMoments) {
   for (const Case& c : cases) {
     Log log;
     CanvasWorld scene;
-    scene.world.SetRenderHook([&log](World& w) { log.push_back("draw@" + std::to_string(w.FrameCount())); });
+    scene.world.SetRenderHook(
+        [&log](World& w) { log.push_back("draw@" + std::to_string(w.FrameCount())); });
     bool started = false;
     auto node = std::make_unique<Node>("Host");
     Probe* probe = node->AddComponent<Probe>(log, [&](Probe& p) {
@@ -306,8 +310,13 @@ TEST(Routines, EndBeforeTheNodesBelowADestroyedNodeAreFreed) {
   scenes.names = {"Empty"};
   scenes.builders["Empty"] = [](std::vector<std::unique_ptr<Node>>&) {};
   const Case cases[] = {
-      {"destroy", [](CanvasWorld& s, Node& top) { top.Destroy(); s.Frames(); }},
-      {"scene load", [&scenes](CanvasWorld& s, Node&) {
+      {"destroy",
+       [](CanvasWorld& s, Node& top) {
+         top.Destroy();
+         s.Frames();
+       }},
+      {"scene load",
+       [&scenes](CanvasWorld& s, Node&) {
          s.world.SetSceneSource(&scenes);
          ASSERT_TRUE(s.world.LoadSceneNow("Empty"));
        }},
@@ -352,7 +361,8 @@ TEST(WorldScenes, ALoadAskedForInAFrameHappensAtItsEndAndKeepsTheSurvivors) {
   Node* engine = world.AddRoot(ProbedNode("Engine", log));
   Node* system = engine->AddChild(ProbedNode("System", log));
   world.KeepAcrossLoads(system);  // marks its top node
-  world.AddSceneLoadedListener(engine, [&log](int index) { log.push_back("loaded:" + std::to_string(index)); });
+  world.AddSceneLoadedListener(
+      engine, [&log](int index) { log.push_back("loaded:" + std::to_string(index)); });
   ASSERT_TRUE(world.LoadSceneNow("Menu"));
   const NodeHandle m2 = world.Find("M2")->Handle();
   world.SetRenderHook([&log](World&) { log.push_back("draw"); });
@@ -438,37 +448,63 @@ TEST(WorldFrame, ChangesMadeByAnUpdateShowFromTheNextFrame) {
     std::string nextFrame;
   };
   const Case cases[] = {
-      {"adds a scripted node", {},
+      {"adds a scripted node",
+       {},
        [](FourScripts& s) { s.scene.canvas->AddChild(ProbedNode("E", s.log)); },
-       "U:A A:E U:B U:C U:D", "S:E U:A U:B U:C U:D U:E"},
-      {"adds a script to a later node", {},
+       "U:A A:E U:B U:C U:D",
+       "S:E U:A U:B U:C U:D U:E"},
+      {"adds a script to a later node",
+       {},
        [](FourScripts& s) { s.node["C"]->AddComponent<Probe>(s.log); },
-       "U:A A:C U:B U:C U:D", "S:C U:A U:B U:C U:C U:D"},
-      {"destroys a later node", {}, [](FourScripts& s) { s.node["B"]->Destroy(); },
-       "U:A U:B U:C U:D", "U:A U:C U:D"},
-      {"hides a later node", {}, [](FourScripts& s) { s.node["B"]->SetActive(false); },
-       "U:A U:C U:D", "U:A U:C U:D"},
-      {"disables a later script", {}, [](FourScripts& s) { s.ScriptOf("C").SetEnabled(false); },
-       "U:A U:B U:D", "U:A U:B U:D"},
+       "U:A A:C U:B U:C U:D",
+       "S:C U:A U:B U:C U:C U:D"},
+      {"destroys a later node",
+       {},
+       [](FourScripts& s) { s.node["B"]->Destroy(); },
+       "U:A U:B U:C U:D",
+       "U:A U:C U:D"},
+      {"hides a later node",
+       {},
+       [](FourScripts& s) { s.node["B"]->SetActive(false); },
+       "U:A U:C U:D",
+       "U:A U:C U:D"},
+      {"disables a later script",
+       {},
+       [](FourScripts& s) { s.ScriptOf("C").SetEnabled(false); },
+       "U:A U:B U:D",
+       "U:A U:B U:D"},
       {"shows a hidden node", [](FourScripts& s) { s.node["B"]->SetActive(false); },
        [](FourScripts& s) { s.node["B"]->SetActive(true); }, "U:A U:C U:D", "U:A U:B U:C U:D"},
       {"enables a disabled script", [](FourScripts& s) { s.ScriptOf("C").SetEnabled(false); },
        [](FourScripts& s) { s.ScriptOf("C").SetEnabled(true); }, "U:A U:B U:D", "U:A U:B U:C U:D"},
-      {"moves a later node first", {}, [](FourScripts& s) { s.node["D"]->SetAsFirstSibling(); },
-       "U:A U:B U:C U:D", "U:D U:A U:B U:C"},
-      {"moves a later node under an earlier one", {},
+      {"moves a later node first",
+       {},
+       [](FourScripts& s) { s.node["D"]->SetAsFirstSibling(); },
+       "U:A U:B U:C U:D",
+       "U:D U:A U:B U:C"},
+      {"moves a later node under an earlier one",
+       {},
        [](FourScripts& s) { s.node["D"]->SetParent(s.node["A"], false); },
-       "U:A U:B U:C U:D", "U:A U:D U:B U:C"},
+       "U:A U:B U:C U:D",
+       "U:A U:D U:B U:C"},
       {"moves a later node under a hidden one",
        [](FourScripts& s) { s.scene.canvas->CreateChild("Hidden")->SetActive(false); },
        [](FourScripts& s) { s.node["C"]->SetParent(s.scene.canvas->Find("Hidden"), false); },
        "U:A U:B U:D", "U:A U:B U:D"},
-      {"takes a later node out and frees it", {}, [](FourScripts& s) { s.node["C"]->Detach().reset(); },
-       "U:A U:B U:D", "U:A U:B U:D"},
-      {"takes a later node out to the top", {},
+      {"takes a later node out and frees it",
+       {},
+       [](FourScripts& s) { s.node["C"]->Detach().reset(); },
+       "U:A U:B U:D",
+       "U:A U:B U:D"},
+      {"takes a later node out to the top",
+       {},
        [](FourScripts& s) { s.scene.world.AddRoot(s.node["B"]->Detach()); },
-       "U:A U:B U:C U:D", "U:A U:C U:D U:B"},
-      {"hides an earlier node", {}, [](FourScripts& s) { s.node["A"]->SetActive(false); }, "U:A U:B U:C U:D",
+       "U:A U:B U:C U:D",
+       "U:A U:C U:D U:B"},
+      {"hides an earlier node",
+       {},
+       [](FourScripts& s) { s.node["A"]->SetActive(false); },
+       "U:A U:B U:C U:D",
        "U:B U:C U:D"},
   };
   for (const Case& c : cases) {
@@ -488,8 +524,10 @@ TEST(WorldFrame, UpdatesFollowTheTreeAsItIsChangedBetweenFrames) {
     std::string nextFrame;
   };
   const Case cases[] = {
-      {"last sibling first", [](FourScripts& s) { s.node["D"]->SetAsFirstSibling(); }, "U:D U:A U:B U:C"},
-      {"a sibling further down", [](FourScripts& s) { s.node["B"]->SetSiblingIndex(2); }, "U:A U:C U:B U:D"},
+      {"last sibling first", [](FourScripts& s) { s.node["D"]->SetAsFirstSibling(); },
+       "U:D U:A U:B U:C"},
+      {"a sibling further down", [](FourScripts& s) { s.node["B"]->SetSiblingIndex(2); },
+       "U:A U:C U:B U:D"},
       {"under another node", [](FourScripts& s) { s.node["D"]->SetParent(s.node["B"], true); },
        "U:A U:B U:D U:C"},
       {"a new root first",
@@ -501,12 +539,14 @@ TEST(WorldFrame, UpdatesFollowTheTreeAsItIsChangedBetweenFrames) {
       {"a second script", [](FourScripts& s) { s.node["B"]->AddComponent<Probe>(s.log); },
        "S:B U:A U:B U:B U:C U:D"},
       {"a node hidden", [](FourScripts& s) { s.node["B"]->SetActive(false); }, "U:A U:C U:D"},
-      {"the canvas hidden and shown", [](FourScripts& s) {
+      {"the canvas hidden and shown",
+       [](FourScripts& s) {
          s.scene.canvas->SetActive(false);
          s.scene.canvas->SetActive(true);
        },
        "U:A U:B U:C U:D"},
-      {"a node taken out and freed", [](FourScripts& s) { s.node["C"]->Detach().reset(); }, "U:A U:B U:D"},
+      {"a node taken out and freed", [](FourScripts& s) { s.node["C"]->Detach().reset(); },
+       "U:A U:B U:D"},
   };
   for (const Case& c : cases) {
     FourScripts s;

@@ -137,7 +137,8 @@ TEST(RuntimeColliderTest, AreasAreSizedAndPlacedAfterTheirReference) {
   EXPECT_EQ(area.m_area->RectSize(), (Platform::Vec2{80.f, 50.f}));
   EXPECT_EQ(area.m_area->AnchoredPosition(), (Platform::Vec2{0.f, -75.f}));
   EXPECT_EQ(RuntimeColliderData::GetAnchoredPos(AnchorType::Top, {0.f, 200.f}, {0.f, 50.f}), 75.f);
-  EXPECT_EQ(RuntimeColliderData::GetAnchoredPos(AnchorType::Center, {0.f, 200.f}, {0.f, 50.f}), 0.f);
+  EXPECT_EQ(RuntimeColliderData::GetAnchoredPos(AnchorType::Center, {0.f, 200.f}, {0.f, 50.f}),
+            0.f);
 }
 
 TEST(PtdSystemTest, TheStoreFlavourAndSceneConditions) {
@@ -145,8 +146,8 @@ TEST(PtdSystemTest, TheStoreFlavourAndSceneConditions) {
     std::optional<std::string> billing;
     bool amazon;
   };
-  for (const Case& c : {Case{std::nullopt, false}, Case{"GooglePlay", false}, Case{"mode=GooglePlay;x", false},
-                        Case{"Amazon", true}, Case{"", true}}) {
+  for (const Case& c : {Case{std::nullopt, false}, Case{"GooglePlay", false},
+                        Case{"mode=GooglePlay;x", false}, Case{"Amazon", true}, Case{"", true}}) {
     Platform::Resources resources;
     if (c.billing) resources.AddText("BillingMode", *c.billing);
     Platform::World world(Platform::Services{&resources});
@@ -157,8 +158,14 @@ TEST(PtdSystemTest, TheStoreFlavourAndSceneConditions) {
   PtdSystem system;
   EXPECT_TRUE(system.CanOpenScene(""));
   std::vector<std::string> asked;
-  system.OpenSceneConditions.push_back([&](const std::string& id) { asked.push_back("a " + id); return false; });
-  system.OpenSceneConditions.push_back([&](const std::string& id) { asked.push_back("b " + id); return true; });
+  system.OpenSceneConditions.push_back([&](const std::string& id) {
+    asked.push_back("a " + id);
+    return false;
+  });
+  system.OpenSceneConditions.push_back([&](const std::string& id) {
+    asked.push_back("b " + id);
+    return true;
+  });
   EXPECT_TRUE(system.CanOpenScene("Map"));  // the last one answers
   EXPECT_EQ(asked, (std::vector<std::string>{"a Map", "b Map"}));
 }

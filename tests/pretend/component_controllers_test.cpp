@@ -15,9 +15,9 @@
 #include "util/layout_ext.h"
 
 using namespace Halvane::Pretend;
+using Platform::Vec2;
 using PretendTest::Log;
 using PretendTest::PretendScenes;
-using Platform::Vec2;
 
 namespace {
 
@@ -25,7 +25,9 @@ namespace {
 class TestFall : public PtdComponentBase, public IGravityable {
  public:
   Platform::LayoutRect* GroundedArea() const override { return &Owner()->GetNode()->Rect(); }
-  Platform::CenterRect GroundBound() const override { return Halvane::LayoutRectExtensions::RectAgainstRoot(*GroundedArea()); }
+  Platform::CenterRect GroundBound() const override {
+    return Halvane::LayoutRectExtensions::RectAgainstRoot(*GroundedArea());
+  }
   bool ShouldFall() const override { return m_shouldFall; }
   void SetShouldFall(bool fall) override {
     m_shouldFall = fall;
@@ -53,7 +55,9 @@ class TestFall : public PtdComponentBase, public IGravityable {
 class TestGround : public PtdComponentBase, public IGroundable {
  public:
   bool IsGrounded(const IGravityable& g) const override {
-    return Halvane::RectExt::Intersects(Halvane::LayoutRectExtensions::RectAgainstRoot(Owner()->GetNode()->Rect()), g.GroundBound());
+    return Halvane::RectExt::Intersects(
+        Halvane::LayoutRectExtensions::RectAgainstRoot(Owner()->GetNode()->Rect()),
+        g.GroundBound());
   }
 };
 
@@ -234,7 +238,8 @@ TEST_F(ControllersTest, FreeStandingObjectsAreDrawnLowestInFront) {
     return names;
   };
   EXPECT_EQ(order(), (std::vector<std::string>{"Box", "High", "Low"}));
-  EXPECT_EQ(scenes.Find("Canvas/Main/Box/Held")->Parent()->Name(), "Box");  // has a parent: left alone
+  EXPECT_EQ(scenes.Find("Canvas/Main/Box/Held")->Parent()->Name(),
+            "Box");  // has a parent: left alone
 
   Move("High", {0.f, -300.f});
   auto* layer = Obj("High")->ComponentSystem->GetComponent<TestLayer>();
@@ -292,13 +297,15 @@ TEST_F(ControllersTest, DrawingLeavesMarksFromAPool) {
   }
   // Without recycling, the fourth mark moves the third one.
   EXPECT_EQ(shown(), 3);
-  EXPECT_EQ(paper->Renderers()[2]->GetNode()->Rect().WorldPosition(), Obj("Crayon")->RootTransform->WorldPosition());
+  EXPECT_EQ(paper->Renderers()[2]->GetNode()->Rect().WorldPosition(),
+            Obj("Crayon")->RootTransform->WorldPosition());
   EXPECT_EQ(paper->Renderers()[0]->GetNode()->Rect().WorldPosition(), tip);
 
   paper->m_isRecycleable = true;
   Move("Crayon", {120.f, 0.f});
   scenes.world.Frames(1);
-  EXPECT_EQ(paper->Renderers()[0]->GetNode()->Rect().WorldPosition(), Obj("Crayon")->RootTransform->WorldPosition());
+  EXPECT_EQ(paper->Renderers()[0]->GetNode()->Rect().WorldPosition(),
+            Obj("Crayon")->RootTransform->WorldPosition());
 
   Game().ProcessComponentInteraction(Obj("Crayon"));
   Obj("Crayon")->IsInAction = false;
@@ -313,7 +320,8 @@ TEST_F(ControllersTest, TheScreenFitSwitchesOnlyPastTwoToOne) {
     Vec2 screen;
     int mode;
   };
-  for (const Case& c : {Case{{2000.f, 1000.f}, 0}, Case{{2001.f, 1000.f}, 1}, Case{{1024.f, 768.f}, 0}}) {
+  for (const Case& c :
+       {Case{{2000.f, 1000.f}, 0}, Case{{2001.f, 1000.f}, 1}, Case{{1024.f, 768.f}, 0}}) {
     PretendScenes fresh({"Yard"});
     fresh.WriteScene("Yard", "yard", "", 0);
     fresh.screen = c.screen;
@@ -389,7 +397,8 @@ TEST_F(ControllersTest, NearCandidatesComeFirstAndTheDroppedObjectsRulesWin) {
   ASSERT_TRUE(scenes.Open("Yard"));
   std::vector<std::string> met;
   scenes.Behaviour("item")->onHear = [&](const BaseSenderEv& ev) {
-    if (const auto* hit = dynamic_cast<const CollisionSenderEv*>(&ev)) met.push_back(ev.m_eventId + " " + hit->m_data.m_otherColliderData.m_id);
+    if (const auto* hit = dynamic_cast<const CollisionSenderEv*>(&ev))
+      met.push_back(ev.m_eventId + " " + hit->m_data.m_otherColliderData.m_id);
   };
   // An object whose only collider is inactive searches with no targets and never hits.
   Drop("Ghost");

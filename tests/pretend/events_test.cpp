@@ -27,14 +27,14 @@ BaseReceiverEv Receiver(EventScope type, std::string eventId, ComparisonType evC
 }  // namespace
 
 TEST(EventsTest, ReceiverMatchesByScopeThenIds) {
-  const auto internalOpen = Receiver(EventScope::Internal, "open", ComparisonType::Match,
-                                     "nobody", ComparisonType::Match);
-  const auto globalCart = Receiver(EventScope::Global, "", ComparisonType::Contain, "cart",
-                                   ComparisonType::StartsWith);
-  const auto notDone = Receiver(EventScope::Sibling, "done", ComparisonType::NotEqual, "",
-                                ComparisonType::Contain);
-  const auto emptyMatch = Receiver(EventScope::Global, "", ComparisonType::Match, "",
-                                   ComparisonType::Contain);
+  const auto internalOpen = Receiver(EventScope::Internal, "open", ComparisonType::Match, "nobody",
+                                     ComparisonType::Match);
+  const auto globalCart =
+      Receiver(EventScope::Global, "", ComparisonType::Contain, "cart", ComparisonType::StartsWith);
+  const auto notDone =
+      Receiver(EventScope::Sibling, "done", ComparisonType::NotEqual, "", ComparisonType::Contain);
+  const auto emptyMatch =
+      Receiver(EventScope::Global, "", ComparisonType::Match, "", ComparisonType::Contain);
   struct Case {
     const BaseReceiverEv& receiver;
     BaseSenderEv sender;

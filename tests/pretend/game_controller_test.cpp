@@ -12,10 +12,10 @@
 #include "pretend/ptd_system.h"
 
 using namespace Halvane::Pretend;
-using PretendTest::Log;
-using PretendTest::PretendScenes;
 using Platform::LogCapture;
 using Platform::LogLevel;
+using PretendTest::Log;
+using PretendTest::PretendScenes;
 
 namespace {
 
@@ -60,11 +60,12 @@ TEST_F(GameControllerTest, ObjectsAreSetUpInTheFixedOrder) {
       // Behaviours numbered in discovery order: own node first, then owned descendants.
       "init cart.a 0", "init cart.b 1", "init apple 0", "init pear 0", "init shelf 0",
       // Saveable objects load, then everything starts, then the frames run.
-      "loaded cart.a", "loaded cart.b", "loaded apple", "loaded shelf",
-      "start cart.a", "start cart.b", "start apple", "start pear", "start shelf",
-      "update cart.a", "update cart.b", "update apple", "update pear", "update shelf"};
+      "loaded cart.a", "loaded cart.b", "loaded apple", "loaded shelf", "start cart.a",
+      "start cart.b", "start apple", "start pear", "start shelf", "update cart.a", "update cart.b",
+      "update apple", "update pear", "update shelf"};
   EXPECT_EQ(Log(), expected);
-  EXPECT_EQ(log.Count(LogLevel::Error, "ptd object with game object name = Shelf already exists"), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Error, "ptd object with game object name = Shelf already exists"),
+            1u);
 
   PtdGameController* game = scenes.Controller();
   EXPECT_EQ(game->Objects().size(), 4u);
@@ -80,7 +81,8 @@ TEST_F(GameControllerTest, ObjectsAreSetUpInTheFixedOrder) {
   EXPECT_NE(scenes.Object("Apple")->Tweener->GetExistingTween("bite"), nullptr);
   EXPECT_EQ(scenes.Object("cart"), nullptr);  // ids compare exactly
   // The first Shelf keeps the id; the copy stays out of the registry.
-  EXPECT_EQ(scenes.Object("Shelf")->ComponentSystem->GetComponent<PretendTest::Rec>()->m_label, "shelf");
+  EXPECT_EQ(scenes.Object("Shelf")->ComponentSystem->GetComponent<PretendTest::Rec>()->m_label,
+            "shelf");
 }
 
 TEST_F(GameControllerTest, EventsReachEveryObjectWithItsScope) {
@@ -92,12 +94,11 @@ TEST_F(GameControllerTest, EventsReachEveryObjectWithItsScope) {
   // Neither id: nothing is delivered.
   scenes.Behaviour("shelf")->BroadcastEvent(BaseSenderEv("", ""));
   const std::vector<std::string> expected = {
-      "cart.a hears bite sibling", "cart.b hears bite sibling", "apple hears bite internal",
-      "pear hears bite sibling", "shelf hears bite global",
-      "cart.a hears roll internal", "cart.b hears roll internal", "apple hears roll sibling",
-      "pear hears roll sibling", "shelf hears roll global",
-      "cart.a hears tidy global", "cart.b hears tidy global", "apple hears tidy global",
-      "pear hears tidy global", "shelf hears tidy internal"};
+      "cart.a hears bite sibling",  "cart.b hears bite sibling", "apple hears bite internal",
+      "pear hears bite sibling",    "shelf hears bite global",   "cart.a hears roll internal",
+      "cart.b hears roll internal", "apple hears roll sibling",  "pear hears roll sibling",
+      "shelf hears roll global",    "cart.a hears tidy global",  "cart.b hears tidy global",
+      "apple hears tidy global",    "pear hears tidy global",    "shelf hears tidy internal"};
   EXPECT_EQ(Log(), expected);
 }
 
@@ -129,7 +130,9 @@ TEST_F(GameControllerTest, EventsReachTheirListenersOnceEachInObjectOrder) {
   };
   const Case cases[] = {
       // d's activation entry takes "ping" (switching d off) before its receivers are asked.
-      {"ping", {"a hears ping global", "b hears ping global", "c hears ping global", "e hears ping global"}},
+      {"ping",
+       {"a hears ping global", "b hears ping global", "c hears ping global",
+        "e hears ping global"}},
       // Exact ids ignore case; parts of ids do not.
       {"PING", {"a hears PING global", "c hears PING global", "e hears PING global"}},
       {"pong", {"c hears pong global"}},
@@ -188,9 +191,12 @@ TEST_F(GameControllerTest, ActivationIsSavedAndRestoredThroughToScene) {
   scenes.Controller()->ToScene("Other");
   scenes.world.Frames(1);
   EXPECT_NE(scenes.Find("Elsewhere"), nullptr);
-  const std::string file = Platform::Files::ReadText(scenes.world.DataFolder() + "/ptddata.txt").value_or("");
-  EXPECT_NE(file.find(R"({"id":"Apple","kv":[{"k":"active0","v":"0"},{"k":"x","v":"12"},{"k":"y","v":"-3"},{"k":"parent","v":"Cart"}]})"),
-            std::string::npos)
+  const std::string file =
+      Platform::Files::ReadText(scenes.world.DataFolder() + "/ptddata.txt").value_or("");
+  EXPECT_NE(
+      file.find(
+          R"({"id":"Apple","kv":[{"k":"active0","v":"0"},{"k":"x","v":"12"},{"k":"y","v":"-3"},{"k":"parent","v":"Cart"}]})"),
+      std::string::npos)
       << file;
   // Registered saveables only, in registration order.
   EXPECT_LT(file.find(R"("id":"Cart")"), file.find(R"("id":"Apple")"));
@@ -199,7 +205,8 @@ TEST_F(GameControllerTest, ActivationIsSavedAndRestoredThroughToScene) {
 
   ASSERT_TRUE(scenes.Open("Aisle"));
   EXPECT_FALSE(scenes.Behaviour("apple")->IsActive());
-  EXPECT_EQ(scenes.Object("Apple")->RootTransform->AnchoredPosition(), (Platform::Vec2{12.f, -3.f}));
+  EXPECT_EQ(scenes.Object("Apple")->RootTransform->AnchoredPosition(),
+            (Platform::Vec2{12.f, -3.f}));
   // Activation works while inactive.
   scenes.Behaviour("shelf")->BroadcastEvent(BaseSenderEv("shelf", "on"));
   EXPECT_TRUE(scenes.Behaviour("apple")->IsActive());
@@ -212,7 +219,8 @@ TEST_F(GameControllerTest, ASceneWithoutAnEngineRootRunsWithoutSaving) {
   ASSERT_TRUE(scenes.world.Start("Aisle"));  // straight into the scene, no boot scene
   scenes.world.Frames(2);
   ASSERT_NE(scenes.Controller(), nullptr);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "ptd game controller Game runs without an engine root"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Error, "ptd game controller Game runs without an engine root"));
   EXPECT_EQ(scenes.Controller()->Objects().size(), 4u);
   scenes.Behaviour("shelf")->BroadcastEvent(BaseSenderEv("shelf", "off"));
   EXPECT_FALSE(scenes.Behaviour("apple")->IsActive());
@@ -237,13 +245,18 @@ TEST_F(GameControllerTest, ARefusedSceneIsNotLeftNorSaved) {
   auto* system = Halvane::Core::HalvaneEngine::Instance()->GetSystem<PtdSystem>();
   ASSERT_NE(system, nullptr);
   std::vector<std::string> asked;
-  system->OpenSceneConditions.push_back([&](const std::string& id) { asked.push_back(id); return false; });
-  const std::string before = Platform::Files::ReadText(scenes.world.DataFolder() + "/ptddata.txt").value_or("");
+  system->OpenSceneConditions.push_back([&](const std::string& id) {
+    asked.push_back(id);
+    return false;
+  });
+  const std::string before =
+      Platform::Files::ReadText(scenes.world.DataFolder() + "/ptddata.txt").value_or("");
   scenes.Controller()->ToScene("Other");
   scenes.world.Frames(1);
   EXPECT_EQ(asked, (std::vector<std::string>{"Other"}));
   EXPECT_NE(scenes.Find("Canvas"), nullptr);
-  EXPECT_EQ(Platform::Files::ReadText(scenes.world.DataFolder() + "/ptddata.txt").value_or(""), before);
+  EXPECT_EQ(Platform::Files::ReadText(scenes.world.DataFolder() + "/ptddata.txt").value_or(""),
+            before);
 }
 
 TEST_F(GameControllerTest, TheSKeySaves) {
@@ -251,17 +264,21 @@ TEST_F(GameControllerTest, TheSKeySaves) {
   scenes.Object("Shelf")->RootTransform->SetAnchoredPosition({77.f, 5.f});
   scenes.world.World().GetInput().QueueKeyDown(Platform::Key::S);
   scenes.world.Frames(1);
-  const std::string file = Platform::Files::ReadText(scenes.world.DataFolder() + "/ptddata.txt").value_or("");
-  EXPECT_NE(file.find(R"({"id":"Shelf","kv":[{"k":"x","v":"77"},{"k":"y","v":"5"},{"k":"parent","v":""}]})"),
-            std::string::npos)
+  const std::string file =
+      Platform::Files::ReadText(scenes.world.DataFolder() + "/ptddata.txt").value_or("");
+  EXPECT_NE(
+      file.find(
+          R"({"id":"Shelf","kv":[{"k":"x","v":"77"},{"k":"y","v":"5"},{"k":"parent","v":""}]})"),
+      std::string::npos)
       << file;
 }
 
 TEST_F(GameControllerTest, DamagedRecordsLoadTheAuthoredState) {
   // A parent that no longer exists, coordinates and flags that are not whole numbers.
   Platform::Files::CreateDirectory(scenes.world.DataFolder());
-  Platform::Files::WriteText(scenes.world.DataFolder() + "/ptddata.txt",
-                             R"({"m_soundVolume":1.0,"m_sceneData":[{"m_sceneId":"AISLE","m_saveables":[
+  Platform::Files::WriteText(
+      scenes.world.DataFolder() + "/ptddata.txt",
+      R"({"m_soundVolume":1.0,"m_sceneData":[{"m_sceneId":"AISLE","m_saveables":[
       {"id":"Apple","kv":[{"k":"parent","v":"Ghost"},{"k":"x","v":"12.5"},{"k":"y","v":"3"},{"k":"active0","v":"abc"}]},
       {"id":"Shelf","kv":[{"k":"x","v":"1e9999"},{"k":"y","v":"4"},{"k":"parent","v":""}]},
       {"id":"Vanished","kv":[{"k":"x","v":"1"}]}]}],
@@ -271,7 +288,8 @@ TEST_F(GameControllerTest, DamagedRecordsLoadTheAuthoredState) {
   EXPECT_EQ(apple->Parent, scenes.Object("Cart"));
   EXPECT_EQ(apple->RootTransform->AnchoredPosition(), (Platform::Vec2{10.f, 20.f}));
   EXPECT_TRUE(scenes.Behaviour("apple")->IsActive());
-  EXPECT_EQ(scenes.Object("Shelf")->RootTransform->AnchoredPosition(), (Platform::Vec2{300.f, 0.f}));
+  EXPECT_EQ(scenes.Object("Shelf")->RootTransform->AnchoredPosition(),
+            (Platform::Vec2{300.f, 0.f}));
   // The loaded record is the stored one: later state lands in the same record.
   EXPECT_EQ(apple->ObjectData->Count(), 4);
 }

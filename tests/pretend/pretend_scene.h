@@ -12,8 +12,8 @@
 #include "platform/world.h"
 #include "pretend/component.h"
 #include "pretend/game_controller.h"
-#include "pretend/ptd_object.h"
 #include "pretend/pretend_types.h"
+#include "pretend/ptd_object.h"
 #include "support/framework/scene_world.h"
 #include "tween/tween_scripts.h"
 
@@ -39,10 +39,12 @@ inline const char* ScopeName(Halvane::Pretend::EventScope scope) {
 // Notes its lifecycle ("awake a", "init a 0", "loaded a", "start a", "update a" once) and, while
 // active, every event that reaches it and matches one of its receivers (any receiver when
 // there are none): "a hears open internal".
-class Rec : public Halvane::Pretend::PtdComponentActive, public Halvane::Pretend::IUpdateableComponent {
+class Rec : public Halvane::Pretend::PtdComponentActive,
+            public Halvane::Pretend::IUpdateableComponent {
  public:
   void OnAwakeGame() override { Log().push_back("awake " + m_label); }
-  void InitComponent(Halvane::Core::ISceneStarter* starter, Halvane::Pretend::IGameController* controller) override {
+  void InitComponent(Halvane::Core::ISceneStarter* starter,
+                     Halvane::Pretend::IGameController* controller) override {
     PtdComponentActive::InitComponent(starter, controller);
     Log().push_back("init " + m_label + " " + ComponentId());
   }
@@ -58,7 +60,8 @@ class Rec : public Halvane::Pretend::PtdComponentActive, public Halvane::Pretend
   void UpdateComponent(float) override {
     if (updates++ == 0) Log().push_back("update " + m_label);
   }
-  bool OnReceiveEvent(const Halvane::Pretend::BaseSenderEv& ev, Halvane::Pretend::EventScope scope) override {
+  bool OnReceiveEvent(const Halvane::Pretend::BaseSenderEv& ev,
+                      Halvane::Pretend::EventScope scope) override {
     if (PtdComponentActive::OnReceiveEvent(ev, scope)) return true;
     if (!IsActive()) return false;
     bool heard = m_receivers.empty();
@@ -101,7 +104,8 @@ class PretendScenes {
     world.WriteContent("templates/systems/persisters.json", R"({"name": "Persisters",
         "components": [{"type": "GamePersisters"}],
         "children": [{"name": "Ptd", "components": [{"type": "PtdPersister"}]}]})");
-    world.WriteContent("templates/systems/ptd.json", R"({"name": "Ptd", "components": [{"type": "PtdSystem"}]})");
+    world.WriteContent("templates/systems/ptd.json",
+                       R"({"name": "Ptd", "components": [{"type": "PtdSystem"}]})");
     world.WriteContent("scenes/Boot.json", R"([{"name": "Root", "components": [
         {"type": "HalvaneEngine", "m_systemTemplates": ["systems/persisters", "systems/ptd"]}]}])");
   }
@@ -110,14 +114,19 @@ class PretendScenes {
   // controller and the main screen holding `objects` (JSON nodes, comma separated).
   void WriteScene(const std::string& name, const std::string& screenId, const std::string& objects,
                   int scalerMode = 1) {
-    world.WriteContent("scenes/" + name + ".json", R"([{"name": "Canvas", "components": [
-        {"type": "CanvasScaler", "mode": )" + std::to_string(scalerMode) + R"(}, {"type": "RectMask", "enabled": false}],
+    world.WriteContent("scenes/" + name + ".json",
+                       R"([{"name": "Canvas", "components": [
+        {"type": "CanvasScaler", "mode": )" +
+                           std::to_string(scalerMode) +
+                           R"(}, {"type": "RectMask", "enabled": false}],
       "children": [
         {"name": "Starter", "components": [{"type": "SceneStarter", "m_sceneControllerObjs": ["Canvas/Game", "Canvas/Fit"]}]},
-        {"name": "Game", "components": [{"type": "PtdGameController", "m_screenId": ")" + screenId + R"(",
+        {"name": "Game", "components": [{"type": "PtdGameController", "m_screenId": ")" +
+                           screenId + R"(",
             "m_mainScreen": "Canvas/Main", "m_objectRoot": "Canvas/Main", "m_layerGroup": "Canvas/Main"}]},
         {"name": "Fit", "components": [{"type": "PtdScreenController", "m_mainScaler": "Canvas", "m_mainMask": "Canvas"}]},
-        {"name": "Main", "rect": {"sizeDelta": [1920, 1080]}, "children": [)" + objects + "]}]}]");
+        {"name": "Main", "rect": {"sizeDelta": [1920, 1080]}, "children": [)" +
+                           objects + "]}]}]");
   }
 
   // Starts the program and loads `scene`, running its first frame.

@@ -43,13 +43,12 @@ TEST(PtdObjectTest, SiblingsAreParentChildAndFellowChildrenOnly) {
     bool expected;
   };
   const std::vector<Case> cases = {
-      {parent, child, true},     // the sender is its child
-      {child, fellow, true},     // same parent
-      {topChild, loner, true},   // the sender is its parent and has no parent of its own
-      {child, parent, false},    // the parent has a parent itself
-      {grand, child, false},     // grandchildren do not count
-      {child, grand, false},
-      {loner, other, false},     // two parentless objects
+      {parent, child, true},    // the sender is its child
+      {child, fellow, true},    // same parent
+      {topChild, loner, true},  // the sender is its parent and has no parent of its own
+      {child, parent, false},   // the parent has a parent itself
+      {grand, child, false},    // grandchildren do not count
+      {child, grand, false},   {loner, other, false},  // two parentless objects
       {child, nullptr, false},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {

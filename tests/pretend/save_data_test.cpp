@@ -32,7 +32,7 @@ TEST(SaveObjectDataTest, PairsByKeyIgnoringCase) {
   SaveObjectData data("item");
   data.AddPair(KVData("x", 12));
   data.AddPair(KVData("parent", "cart"));
-  data.InsertPair(KVData("X", -3));  // replaces in place
+  data.InsertPair(KVData("X", -3));       // replaces in place
   data.AddPair(KVData("parent", "bag"));  // a second pair of the key
   EXPECT_EQ(Keys(data), (std::vector<std::string>{"x=-3", "parent=cart", "parent=bag"}));
 
@@ -66,10 +66,12 @@ TEST(SaveObjectDataTest, TryGetIntReadsOnlyWholeNumbers) {
     std::int32_t value;
   };
   const std::vector<Case> cases = {
-      {"12", true, 12},       {"-3", true, -3},          {"+7", true, 7},
-      {"2147483647", true, 2147483647},                  {"2147483648", false, 0},
-      {"12.5", false, 0},     {"", false, 0},            {" 1", false, 0},
-      {"1 ", false, 0},       {"x", false, 0},           {"+-5", false, 0},
+      {"12", true, 12},         {"-3", true, -3},
+      {"+7", true, 7},          {"2147483647", true, 2147483647},
+      {"2147483648", false, 0}, {"12.5", false, 0},
+      {"", false, 0},           {" 1", false, 0},
+      {"1 ", false, 0},         {"x", false, 0},
+      {"+-5", false, 0},
   };
   for (const Case& c : cases) {
     SaveObjectData data("o");
@@ -177,5 +179,6 @@ TEST_F(PtdPersisterTest, ADamagedFileIsKeptAsideAndTheDefaultsLoad) {
   Start start;
   EXPECT_FLOAT_EQ(start.persister.SoundVolume(), 1.f);
   EXPECT_TRUE(start.persister.Data().m_sceneData.empty());
-  EXPECT_NE(m_folder.Listing().find("ptddata.txt.damaged"), std::string::npos) << m_folder.Listing();
+  EXPECT_NE(m_folder.Listing().find("ptddata.txt.damaged"), std::string::npos)
+      << m_folder.Listing();
 }

@@ -56,7 +56,8 @@ std::string Nested(std::size_t levels, const std::string& open, const std::strin
 // JSON kind than it has. A float member takes integers and null (its form of "no value"),
 // and members that records write as null are never read, so those are left out.
 std::vector<std::string> WrongTypeTexts(const std::string& saved) {
-  const std::vector<Json> replacements{true, 7, 1.5, "text", Json::array(), Json::object(), nullptr};
+  const std::vector<Json> replacements{true,           7,      1.5, "text", Json::array(),
+                                       Json::object(), nullptr};
   const auto accepts = [](const Json& original, const Json& value) {
     if (original.is_number_float()) return value.is_number() || value.is_null();
     if (original.is_number_integer()) return value.is_number_integer();
@@ -103,7 +104,8 @@ class BadSavedFile : public ::testing::Test {
       PersisterSet set;
       set.InitPersisters({&persister});
       EXPECT_EQ(TextOf(SavedFile<P>::Loaded(persister)), TextOf(RecordType{}));
-      EXPECT_EQ(log.Count(LogLevel::Error, "unreadable data file " + path + " kept as " + aside), 1u);
+      EXPECT_EQ(log.Count(LogLevel::Error, "unreadable data file " + path + " kept as " + aside),
+                1u);
     }
     EXPECT_EQ(Files::ReadText(path), TextOf(RecordType{}));
     const auto kept = Files::ReadText(aside);
@@ -136,7 +138,8 @@ TYPED_TEST(BadSavedFile, EmptyCutShortOrNotARecord) {
     this->ExpectKeptAsideAtStart(saved.substr(0, cut), "cut at " + std::to_string(cut));
   }
   this->ExpectKeptAsideAtStart(saved.substr(0, saved.size() - 1), "last byte missing");
-  for (const char* other : {"null", "[]", "42", "\"text\"", "{}{}", "{} x", "\xEF\xBB\xBF", "{\"a\":1,}"}) {
+  for (const char* other :
+       {"null", "[]", "42", "\"text\"", "{}{}", "{} x", "\xEF\xBB\xBF", "{\"a\":1,}"}) {
     this->ExpectKeptAsideAtStart(other, other);
   }
   this->ExpectKeptAsideAtStart(saved + std::string(1, '\0'), "a NUL after the record");
@@ -150,7 +153,8 @@ TYPED_TEST(BadSavedFile, BinaryNoise) {
     for (std::size_t i = 0; i < size; ++i) noise += static_cast<char>(byte(random));
     this->ExpectKeptAsideAtStart(noise, std::to_string(size) + " random bytes");
   }
-  this->ExpectKeptAsideAtStart(std::string(512, '\0'), "zeros, as a file whose blocks never reached the disk");
+  this->ExpectKeptAsideAtStart(std::string(512, '\0'),
+                               "zeros, as a file whose blocks never reached the disk");
 }
 
 // The parser keeps its own stack, so depth does not overflow ours; the bound keeps memory in
@@ -164,8 +168,8 @@ TYPED_TEST(BadSavedFile, DeeplyNested) {
   const std::string saved = TextOf(typename TestFixture::RecordType{});
   const std::string firstMember = saved.substr(0, saved.find(':') + 1);
   this->ExpectKeptAsideAtStart(firstMember + Nested(levels, "[", "", "]") + "}", "in a member");
-  this->ExpectKeptAsideAtStart(
-      firstMember + Nested(Platform::kMaxRecordDepth, "[", "", "]") + "}", "just past the bound");
+  this->ExpectKeptAsideAtStart(firstMember + Nested(Platform::kMaxRecordDepth, "[", "", "]") + "}",
+                               "just past the bound");
 }
 
 TYPED_TEST(BadSavedFile, Huge) {
@@ -211,9 +215,11 @@ TEST(SavedRecordBounds, ARecordRightAtTheBoundsLoads) {
   EXPECT_FALSE(Platform::FromJsonText(text + " ", loaded));
 
   Fuzz::Nested deep;
-  const std::string atBound = "{\"m_unused\":" + Nested(Platform::kMaxRecordDepth - 1, "[", "", "]") + "}";
+  const std::string atBound =
+      "{\"m_unused\":" + Nested(Platform::kMaxRecordDepth - 1, "[", "", "]") + "}";
   EXPECT_TRUE(Platform::FromJsonText(atBound, deep));
   // Brackets inside strings are text, not depth.
-  EXPECT_TRUE(Platform::FromJsonText("{\"m_words\":[\"" + std::string(1000, '[') + "\\\"{\"]}", deep));
+  EXPECT_TRUE(
+      Platform::FromJsonText("{\"m_words\":[\"" + std::string(1000, '[') + "\\\"{\"]}", deep));
   EXPECT_EQ(deep.m_words, std::vector<std::string>{std::string(1000, '[') + "\"{"});
 }

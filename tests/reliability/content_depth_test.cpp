@@ -68,6 +68,7 @@ TEST(ContentDepth, OnlyBracketsOutsideStringsAndCommentsCount) {
       {"[\"unterminated [[[[", 1, true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Platform::JsonNestedWithin(c.text, c.limit), c.within) << c.text << " within " << c.limit;
+    EXPECT_EQ(Platform::JsonNestedWithin(c.text, c.limit), c.within)
+        << c.text << " within " << c.limit;
   }
 }

@@ -25,7 +25,8 @@ class FuzzCorpus : public ::testing::TestWithParam<Target> {};
 }  // namespace
 
 TEST_P(FuzzCorpus, EveryInputRunsThrough) {
-  const std::filesystem::path folder = std::filesystem::path(HALVANE_FUZZ_CORPUS) / GetParam().folder;
+  const std::filesystem::path folder =
+      std::filesystem::path(HALVANE_FUZZ_CORPUS) / GetParam().folder;
   std::vector<std::string> inputs;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.is_regular_file()) inputs.push_back(entry.path().string());
@@ -43,5 +44,6 @@ TEST_P(FuzzCorpus, EveryInputRunsThrough) {
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                          ::testing::Values(Target{"scene_loader", Fuzz::SceneLoader},
                                            Target{"saved_record", Fuzz::SavedRecord},
-                                           Target{"png", Fuzz::Png}, Target{"base64", Fuzz::Base64}),
+                                           Target{"png", Fuzz::Png},
+                                           Target{"base64", Fuzz::Base64}),
                          [](const auto& target) { return std::string(target.param.folder); });

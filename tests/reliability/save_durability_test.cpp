@@ -69,14 +69,16 @@ template <class P>
     SavedFile<P>::Save(persister, set, Filled<typename P::Record>(++generation));
     progress.queued.store(generation);
     progress.saves.fetch_add(1);
-    if (generation % kSavesPerFlush == 0 && set.Serializer().Flush()) progress.durable.store(generation);
+    if (generation % kSavesPerFlush == 0 && set.Serializer().Flush())
+      progress.durable.store(generation);
   }
   ::_exit(3);
 }
 
 // The generation in [from, to] whose record has this text; none when no generation has.
 template <class Record>
-std::optional<std::uint64_t> GenerationOf(const std::string& text, std::uint64_t from, std::uint64_t to) {
+std::optional<std::uint64_t> GenerationOf(const std::string& text, std::uint64_t from,
+                                          std::uint64_t to) {
   for (std::uint64_t g = to + 1; g-- > from;) {
     if (TextOf(Filled<Record>(g)) == text) return g;
   }
@@ -94,15 +96,17 @@ std::size_t CountTempFiles(const std::string& folder) {
 // One round: a child that saves on from this state of the files (`queued` the newest of
 // them, `durable` the oldest), killed after `delay`; once it saved, when asked.
 template <class Saving>
-::testing::AssertionResult SaveAndKill(SaveProgress& progress, std::uint64_t queued, std::uint64_t durable,
-                                       bool afterASave, std::chrono::microseconds delay, Saving saving) {
+::testing::AssertionResult SaveAndKill(SaveProgress& progress, std::uint64_t queued,
+                                       std::uint64_t durable, bool afterASave,
+                                       std::chrono::microseconds delay, Saving saving) {
   progress.queued.store(queued);
   progress.durable.store(durable);
   progress.saves.store(0);
   const pid_t child = ::fork();
   if (child < 0) return ::testing::AssertionFailure() << "fork failed";
   if (child == 0) saving();
-  while (afterASave && progress.saves.load() == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  while (afterASave && progress.saves.load() == 0)
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
   std::this_thread::sleep_for(delay);
   int status = 0;
   if (::kill(child, SIGKILL) != 0 || ::waitpid(child, &status, 0) != child) {
@@ -171,17 +175,18 @@ TYPED_TEST(SaveDurability, AKilledSaveLeavesTheOldOrTheNewState) {
     ASSERT_FALSE(Files::FileExists(JsonDataSerializer::DamagedPath(persister.GetPath())));
     ASSERT_EQ(CountTempFiles(this->m_folder.Path()), 0u) << "the start left a cut write's litter";
     const auto found = GenerationOf<Record>(loaded, durable, queued + 1);
-    ASSERT_TRUE(found) << "round " << round << ": not a generation from " << durable << " to " << queued + 1
-                       << ": " << loaded;
+    ASSERT_TRUE(found) << "round " << round << ": not a generation from " << durable << " to "
+                       << queued + 1 << ": " << loaded;
     if (*found < queued) ++droppedQueued;
     if (*found > generation) ++advanced;
     generation = *found;
   }
   ::munmap(shared, sizeof(SaveProgress));
 
-  std::cout << std::filesystem::path(TypeParam().GetPath()).filename().string() << ": " << kills << " kills, " << totalSaves
-            << " saves completed, " << advanced << " rounds saved something, " << cutWrites
-            << " kills cut a write short, " << droppedQueued << " kills dropped queued saves\n";
+  std::cout << std::filesystem::path(TypeParam().GetPath()).filename().string() << ": " << kills
+            << " kills, " << totalSaves << " saves completed, " << advanced
+            << " rounds saved something, " << cutWrites << " kills cut a write short, "
+            << droppedQueued << " kills dropped queued saves\n";
   // Without progress the rounds would only have checked one state over and over.
   EXPECT_GT(advanced, 0);
 }
@@ -209,18 +214,22 @@ struct ProgramFiles {
 [[noreturn]] void KeepSavingSlowly(std::uint64_t generation, SaveProgress& progress) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   Files::SetWriteFaultHook([](Files::WriteStep step) {
-    if (step == Files::WriteStep::Replace) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (step == Files::WriteStep::Replace)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
   });
   ProgramFiles files;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < until) {
     ++generation;
-    files.ForEach([&](auto& persister) { persister.Data() = Filled<typename std::decay_t<decltype(persister)>::Record>(generation); });
+    files.ForEach([&](auto& persister) {
+      persister.Data() = Filled<typename std::decay_t<decltype(persister)>::Record>(generation);
+    });
     files.set.SaveAll();
     progress.queued.store(generation);
     progress.saves.fetch_add(1);
-    if (generation % kSavesPerFlush == 0 && files.set.Serializer().Flush()) progress.durable.store(generation);
+    if (generation % kSavesPerFlush == 0 && files.set.Serializer().Flush())
+      progress.durable.store(generation);
   }
   ::_exit(3);
 }
@@ -241,7 +250,9 @@ TEST(SaveDurabilityInBackground, AKillWithWritesQueuedAndUnderWayLeavesEveryFile
   std::uint64_t oldest = 1;
   {
     ProgramFiles first;
-    first.ForEach([](auto& persister) { persister.Data() = Filled<typename std::decay_t<decltype(persister)>::Record>(1); });
+    first.ForEach([](auto& persister) {
+      persister.Data() = Filled<typename std::decay_t<decltype(persister)>::Record>(1);
+    });
     first.set.SaveAll();
   }
   std::mt19937 random(std::random_device{}());
@@ -252,7 +263,8 @@ TEST(SaveDurabilityInBackground, AKillWithWritesQueuedAndUnderWayLeavesEveryFile
   int droppedQueued = 0;
   for (int round = 0; round < kills; ++round) {
     // Killed once it saves, so that every kill lands among the writes.
-    ASSERT_TRUE(SaveAndKill(*progress, newest, oldest, true, std::chrono::microseconds(delayMicroseconds(random)),
+    ASSERT_TRUE(SaveAndKill(*progress, newest, oldest, true,
+                            std::chrono::microseconds(delayMicroseconds(random)),
                             [&] { KeepSavingSlowly(newest, *progress); }));
 
     const std::uint64_t durable = progress->durable.load();
@@ -269,8 +281,8 @@ TEST(SaveDurabilityInBackground, AKillWithWritesQueuedAndUnderWayLeavesEveryFile
     files.ForEach([&](auto& persister) {
       using Record = typename std::decay_t<decltype(persister)>::Record;
       const auto found = GenerationOf<Record>(TextOf(persister.Data()), durable, queued + 1);
-      ASSERT_TRUE(found) << persister.GetPath() << ", round " << round << ": not a generation from " << durable
-                         << " to " << queued + 1;
+      ASSERT_TRUE(found) << persister.GetPath() << ", round " << round << ": not a generation from "
+                         << durable << " to " << queued + 1;
       ASSERT_FALSE(Files::FileExists(JsonDataSerializer::DamagedPath(persister.GetPath())));
       behind = behind || *found < queued;
       newest = std::max(newest, *found);
@@ -281,8 +293,9 @@ TEST(SaveDurabilityInBackground, AKillWithWritesQueuedAndUnderWayLeavesEveryFile
   }
   ::munmap(shared, sizeof(SaveProgress));
 
-  std::cout << kills << " kills of a slowed writer: " << cutWrites << " cut a write short, " << droppedQueued
-            << " dropped queued saves, the files ended at generations " << oldest << " to " << newest << "\n";
+  std::cout << kills << " kills of a slowed writer: " << cutWrites << " cut a write short, "
+            << droppedQueued << " dropped queued saves, the files ended at generations " << oldest
+            << " to " << newest << "\n";
   // The situations this test is for did occur.
   EXPECT_GT(cutWrites, 0);
   EXPECT_GT(droppedQueued, 0);
@@ -293,8 +306,9 @@ TEST(SaveDurabilityInBackground, AKillWithWritesQueuedAndUnderWayLeavesEveryFile
 TEST(SaveDurabilityLitter, TheStartRemovesTheTemporaryFilesOfCutSaves) {
   TestSupport::TempFolder folder;
   Files::SetPersistentDataPath(folder.Path());
-  for (const char* name : {"ratedata.txt.tmp-0123abcd", "ratedata.txt.tmp-ffffffff", "ratedata.txt.tmp-keep",
-                           "crosspromo.txt.tmp-0123abcd", "ratedata.txt.damaged"}) {
+  for (const char* name :
+       {"ratedata.txt.tmp-0123abcd", "ratedata.txt.tmp-ffffffff", "ratedata.txt.tmp-keep",
+        "crosspromo.txt.tmp-0123abcd", "ratedata.txt.damaged"}) {
     folder.Write(name, "{\"m_counter\":");
   }
   RateGameSystem::RatePersister persister;

@@ -12,11 +12,11 @@
 #include "core/persister.h"
 #include "core/persister_set.h"
 #include "every_kind_record.h"
-#include "platform/json_fields.h"
-#include "platform/reflect.h"
 #include "periphery/cross_promo_persister.h"
 #include "periphery/privacy_policy.h"
 #include "periphery/rate_game.h"
+#include "platform/json_fields.h"
+#include "platform/reflect.h"
 #include "pretend/ptd_persister.h"
 
 namespace Reliability {
@@ -47,30 +47,35 @@ struct SavedFile {
 template <>
 struct SavedFile<PrivacyPolicy::PrivacyPolicyPersister> {
   using Record = PrivacyPolicy::PrivacyPolicyPersisterData;
-  static void Save(PrivacyPolicy::PrivacyPolicyPersister& persister, Halvane::Serialization::PersisterSet&,
-                   const Record& record) {
+  static void Save(PrivacyPolicy::PrivacyPolicyPersister& persister,
+                   Halvane::Serialization::PersisterSet&, const Record& record) {
     persister.Data() = record;
     persister.Save();
   }
-  static const Record& Loaded(PrivacyPolicy::PrivacyPolicyPersister& persister) { return persister.Data(); }
+  static const Record& Loaded(PrivacyPolicy::PrivacyPolicyPersister& persister) {
+    return persister.Data();
+  }
 };
 
 // A document replaces the kept one when it is accepted.
 template <>
 struct SavedFile<CrossPromo::CrossPromoPersister> {
   using Record = CrossPromo::CrossPromoPersisterData;
-  static void Save(CrossPromo::CrossPromoPersister& persister, Halvane::Serialization::PersisterSet&,
-                   Record record) {
+  static void Save(CrossPromo::CrossPromoPersister& persister,
+                   Halvane::Serialization::PersisterSet&, Record record) {
     persister.ParseDownloaded(Platform::ToJsonText(record));
     persister.AcceptDownloaded();
   }
-  static const Record& Loaded(CrossPromo::CrossPromoPersister& persister) { return persister.StoredData(); }
+  static const Record& Loaded(CrossPromo::CrossPromoPersister& persister) {
+    return persister.StoredData();
+  }
 };
 
 // Every saved file of the game, and a record with a field of every kind.
 using SavedFileKinds =
     ::testing::Types<Halvane::Pretend::PtdPersister, RateGameSystem::RatePersister,
-                     PrivacyPolicy::PrivacyPolicyPersister, CrossPromo::CrossPromoPersister, EveryKindPersister>;
+                     PrivacyPolicy::PrivacyPolicyPersister, CrossPromo::CrossPromoPersister,
+                     EveryKindPersister>;
 
 // Sets every field to a value drawn from (generation, field number): two generations differ
 // in their values and in the lengths of their texts and lists. Arrays get one to three
@@ -89,8 +94,12 @@ class GenerationFiller final : public Platform::FieldVisitor {
     value = static_cast<std::int64_t>(m_generation * 1000 + Next() % 1000);
   }
   // Multiples of 1/8 are exact in binary, so they compare equal after a round trip.
-  void Float(const char*, float& value) override { value = static_cast<float>(Next() % 8192) / 8.f; }
-  void Double(const char*, double& value) override { value = static_cast<double>(Next() % 65536) / 16.0; }
+  void Float(const char*, float& value) override {
+    value = static_cast<float>(Next() % 8192) / 8.f;
+  }
+  void Double(const char*, double& value) override {
+    value = static_cast<double>(Next() % 65536) / 16.0;
+  }
   void String(const char*, std::string& value) override {
     value = "g" + std::to_string(m_generation) + std::string(Next() % 12, 'x');
   }

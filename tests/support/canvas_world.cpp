@@ -15,10 +15,12 @@ using Platform::Node;
 using Platform::Vec2;
 
 ::testing::AssertionResult Near(Vec2 actual, Vec2 expected, float tolerance) {
-  if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance)
+  if (std::fabs(actual.x - expected.x) <= tolerance &&
+      std::fabs(actual.y - expected.y) <= tolerance)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not within "
-                                       << tolerance << " of (" << expected.x << ", " << expected.y << ")";
+  return ::testing::AssertionFailure()
+         << "(" << actual.x << ", " << actual.y << ") is not within " << tolerance << " of ("
+         << expected.x << ", " << expected.y << ")";
 }
 
 CanvasWorld::CanvasWorld(Vec2 screen, Vec2 reference, int mode) {

@@ -19,12 +19,14 @@ void PrintTo(const CenterRect& r, std::ostream* os);
 namespace TestSupport {
 
 // Component-wise |a − b| ≤ tolerance.
-::testing::AssertionResult Near(Platform::Vec2 actual, Platform::Vec2 expected, float tolerance = 1e-3f);
+::testing::AssertionResult Near(Platform::Vec2 actual, Platform::Vec2 expected,
+                                float tolerance = 1e-3f);
 
 class CanvasWorld {
  public:
   // A canvas scaled from `reference` to `screen` by the rule `mode`.
-  explicit CanvasWorld(Platform::Vec2 screen = {1920.f, 1080.f}, Platform::Vec2 reference = {1920.f, 1080.f},
+  explicit CanvasWorld(Platform::Vec2 screen = {1920.f, 1080.f},
+                       Platform::Vec2 reference = {1920.f, 1080.f},
                        int mode = Platform::CanvasScaler::Expand);
 
   Platform::World world;

@@ -276,9 +276,9 @@ TEST(CTweenChainer, MayBeDroppedInsideItsOwnCallback) {
 
 TEST(CTweenChainer, CallbackComesAfterTheLastTweenWroteItsEnd) {
   auto [target, view] = Testing::MakeTarget<TweenMoveData>({0.f, 0.f});
-  CTweenMove move("move", std::move(target),
-                  {MoveData(Platform::Vec2(3.f, 4.f), TweenData(TweenType::To, Easing::InOutQuad,
-                                                                1.f, 0.f))});
+  CTweenMove move(
+      "move", std::move(target),
+      {MoveData(Platform::Vec2(3.f, 4.f), TweenData(TweenType::To, Easing::InOutQuad, 1.f, 0.f))});
   CTweenChainer chainer;
   chainer.Add(&move);
   std::vector<float> seen;

@@ -44,14 +44,14 @@ std::vector<std::vector<float>> SegmentStarts(const Testing::FakeTarget<T>& targ
 
 TEST(CTweenMove, ToRecordsChainFromTheCurrentPosition) {
   auto [target, view] = MakeTarget<TweenMoveData>({0.f, 0.f});
-  CTweenMove move("m", std::move(target),
-                  {MoveData(Vec2(100.f, 0.f), Timed(1.f)), MoveData(Vec2(100.f, 100.f), Timed(1.f))});
+  CTweenMove move(
+      "m", std::move(target),
+      {MoveData(Vec2(100.f, 0.f), Timed(1.f)), MoveData(Vec2(100.f, 100.f), Timed(1.f))});
   move.Start();
   EXPECT_EQ(view->reads, 1) << "the property is read once per play";
   EXPECT_TRUE(view->writes.empty());
   RunToEnd(move);
-  EXPECT_EQ(SegmentStarts(*view),
-            (std::vector<std::vector<float>>{{0.f, 0.f}, {100.f, 0.f}}));
+  EXPECT_EQ(SegmentStarts(*view), (std::vector<std::vector<float>>{{0.f, 0.f}, {100.f, 0.f}}));
   // Halfway through the second segment.
   EXPECT_EQ(view->writes[8], (std::vector<float>{100.f, 50.f}));
   EXPECT_EQ(view->value, (std::vector<float>{100.f, 100.f}));
@@ -59,7 +59,8 @@ TEST(CTweenMove, ToRecordsChainFromTheCurrentPosition) {
 
 TEST(CTweenMove, ByRecordsAddToWhereverThePropertyIsWhenPlayed) {
   auto [target, view] = MakeTarget<TweenMoveData>({10.f, 10.f});
-  CTweenMove move("m", std::move(target), {MoveData(Vec2(50.f, -20.f), Timed(0.5f, TweenType::By))});
+  CTweenMove move("m", std::move(target),
+                  {MoveData(Vec2(50.f, -20.f), Timed(0.5f, TweenType::By))});
   move.Start();
   RunToEnd(move);
   EXPECT_EQ(view->value, (std::vector<float>{60.f, -10.f}));
@@ -163,9 +164,10 @@ TEST(CTweenFade, FlipOnStartBeginsFromTheOppositeEnd) {
 
 TEST(CTweenColor, MovesEveryComponent) {
   auto [target, view] = MakeTarget<TweenColorData>({1.f, 1.f, 1.f, 1.f});
-  CTweenColor color("c", std::move(target),
-                    {ColorData(Platform::Color(0.f, 0.5f, 1.f, 0.f), Timed(1.f)),
-                     ColorData(Platform::Color(0.5f, 0.25f, -0.5f, 1.f), Timed(1.f, TweenType::By))});
+  CTweenColor color(
+      "c", std::move(target),
+      {ColorData(Platform::Color(0.f, 0.5f, 1.f, 0.f), Timed(1.f)),
+       ColorData(Platform::Color(0.5f, 0.25f, -0.5f, 1.f), Timed(1.f, TweenType::By))});
   color.Start();
   color.UpdateTween(0.25f);
   color.UpdateTween(0.5f);

@@ -57,8 +57,8 @@ TEST(TweenTargets, RotationIsReadInWholeWorldDegreesFrom0To360) {
     float read;
   };
   const Case cases[] = {
-      {0.f, -30.f, 330.f}, {0.f, 90.f, 90.f},   {20.f, -60.f, 320.f},
-      {0.f, 12.5f, 12.f},  {0.f, 13.5f, 14.f},  {0.f, -0.25f, 360.f},
+      {0.f, -30.f, 330.f}, {0.f, 90.f, 90.f},  {20.f, -60.f, 320.f},
+      {0.f, 12.5f, 12.f},  {0.f, 13.5f, 14.f}, {0.f, -0.25f, 360.f},
   };
   for (const Case& c : cases) {
     Node parent("parent");
@@ -119,7 +119,8 @@ TEST(TweenTargets, FadeAndColourChangeOnlyTheirComponents) {
   text->SetColor({0.5f, 0.6f, 0.7f, 0.8f});
 
   CTweenFade imageFade("f", TargetType::Image, &node, {FadeData(0.f, Timed(1.f))}, false);
-  CTweenColor textColor("c", TargetType::Text, &node, {ColorData(Color(1.f, 0.f, 0.f, 1.f), Timed(1.f))});
+  CTweenColor textColor("c", TargetType::Text, &node,
+                        {ColorData(Color(1.f, 0.f, 0.f, 1.f), Timed(1.f))});
   CTweenFade textFade("tf", TargetType::Text, &node, {FadeData(0.25f, Timed(1.f))}, false);
   for (ITween* tween : std::vector<ITween*>{&imageFade, &textColor, &textFade}) {
     tween->Play();
@@ -147,14 +148,15 @@ TEST(TweenTargets, NumberTweenShowsWholeNumbersAndEndsOnItsTarget) {
   std::vector<std::string> shown;
   while (count.UpdateTween(0.1f)) shown.push_back(text->GetText());
   shown.push_back(text->GetText());
-  for (const std::string& s : shown) EXPECT_EQ(s.find_first_not_of("0123456789"), std::string::npos) << s;
+  for (const std::string& s : shown)
+    EXPECT_EQ(s.find_first_not_of("0123456789"), std::string::npos) << s;
   EXPECT_EQ(shown[3], "3");
   EXPECT_EQ(shown.back(), "10");
 }
 
 TEST(TweenTargets, WholeNumbersRoundHalvesAwayFromZero) {
-  const std::pair<float, const char*> cases[] = {
-      {0.f, "0"}, {2.5f, "3"}, {2.49f, "2"}, {-2.5f, "-3"}, {-0.4f, "0"}, {1234.6f, "1235"}};
+  const std::pair<float, const char*> cases[] = {{0.f, "0"},    {2.5f, "3"},  {2.49f, "2"},
+                                                 {-2.5f, "-3"}, {-0.4f, "0"}, {1234.6f, "1235"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(FormatWholeNumber(value), text) << value;
 }
 
@@ -188,7 +190,8 @@ TEST(TweenTargets, AKindOnATargetThatCannotServeItIsLoggedOnceAndDoesNotStallIts
   Node* panel = root.CreateChild("panel");
   panel->AddComponent<Platform::Image>();
   CTweenFade broken("tw_show", TargetType::LayoutRect, panel, {FadeData(1.f, Timed(1.f))}, false);
-  CTweenMove good("tw_show", TargetType::LayoutRect, panel, {MoveData(Vec2(5.f, 0.f), Timed(0.5f))});
+  CTweenMove good("tw_show", TargetType::LayoutRect, panel,
+                  {MoveData(Vec2(5.f, 0.f), Timed(0.5f))});
 
   CTweenChainer chainer;
   chainer.Add(&broken).Add(&good);

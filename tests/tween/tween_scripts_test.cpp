@@ -215,8 +215,8 @@ TEST(TweenScripts, BrokenDefinitionsAreLoggedOnceWithTheirPathAndNeverStallTheCh
   EXPECT_EQ(done, 1);
 
   EXPECT_EQ(log.CountAt(LogLevel::Error), 3u);
-  EXPECT_TRUE(log.Contains(LogLevel::Error,
-                           "fade tween \"show\" on shop/sign has no segments; the tween is ignored"));
+  EXPECT_TRUE(log.Contains(
+      LogLevel::Error, "fade tween \"show\" on shop/sign has no segments; the tween is ignored"));
   EXPECT_TRUE(log.Contains(LogLevel::Error,
                            "number tween \"show\" on shop/sign: target type Image (0) cannot serve "
                            "it on this node; the tween is ignored"));
@@ -224,7 +224,8 @@ TEST(TweenScripts, BrokenDefinitionsAreLoggedOnceWithTheirPathAndNeverStallTheCh
                            "sprite animation tween \"show\" on shop/sign has no segments; the "
                            "tween is ignored"));
   EXPECT_EQ(log.CountAt(LogLevel::Info), 1u);
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "no tween \"nothing\" on shop to play; nothing is started"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Info, "no tween \"nothing\" on shop to play; nothing is started"));
 }
 
 TEST(TweenScripts, SceneDataCreatesThemByTypeNameAndFillsEveryField) {

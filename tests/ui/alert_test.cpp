@@ -68,7 +68,8 @@ TEST(UIAlert, ItsButtonsAnswerThroughTheirClickActionsInALoadedScene) {
   TestSupport::SceneWorld scenes;
   RegisterUiTypes(scenes.Registry());
   scenes.WriteContent("build.json", R"({"scenes": ["Dialog"]})");
-  scenes.WriteContent("scenes/Dialog.json", R"([{"name": "Canvas", "components": [{"type": "CanvasScaler"}],
+  scenes.WriteContent("scenes/Dialog.json",
+                      R"([{"name": "Canvas", "components": [{"type": "CanvasScaler"}],
     "children": [{"name": "Alert", "components": [{"type": "UIAlert", "m_title": "Canvas/Alert/Title",
         "m_desc": "Canvas/Alert/Desc", "m_buttonYes": "Canvas/Alert/Yes", "m_buttonNo": "Canvas/Alert/No"}],
       "children": [{"name": "Title", "components": [{"type": "Text"}]},
@@ -82,7 +83,9 @@ TEST(UIAlert, ItsButtonsAnswerThroughTheirClickActionsInALoadedScene) {
   ASSERT_TRUE(scenes.Start());
   auto* alert = scenes.World().Find("Canvas/Alert")->GetComponent<UIAlert>();
   int yes = 0, no = 0;
-  alert->InitAlert().Show(true).SetTitle("Save?").BindYes([&yes] { ++yes; }).BindNo([&no] { ++no; });
+  alert->InitAlert().Show(true).SetTitle("Save?").BindYes([&yes] { ++yes; }).BindNo([&no] {
+    ++no;
+  });
   EXPECT_EQ(alert->m_title->GetText(), "Save?");
 
   auto& input = scenes.World().GetInput();

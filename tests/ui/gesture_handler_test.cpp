@@ -31,9 +31,12 @@ class GestureTest : public ::testing::Test {
   // Records every listener call as text.
   void Listen(CGestureHandler& h) {
     h.OnTapListeners.Add(this, 0, [this](Vec2) { calls.push_back("tap"); });
-    h.OnStartSwipeListeners.Add(this, 0, [this](const SwipeEventData&) { calls.push_back("start swipe"); });
-    h.OnSwipingListeners.Add(this, 0, [this](const SwipeEventData&) { calls.push_back("swiping"); });
-    h.OnEndSwipeListeners.Add(this, 0, [this](const SwipeEventData&) { calls.push_back("end swipe"); });
+    h.OnStartSwipeListeners.Add(this, 0,
+                                [this](const SwipeEventData&) { calls.push_back("start swipe"); });
+    h.OnSwipingListeners.Add(this, 0,
+                             [this](const SwipeEventData&) { calls.push_back("swiping"); });
+    h.OnEndSwipeListeners.Add(this, 0,
+                              [this](const SwipeEventData&) { calls.push_back("end swipe"); });
     h.OnStartPressListeners.Add(this, 0, [this] { calls.push_back("start press"); });
     h.OnPressingListeners.Add(this, 0, [this](float dt) { pressing.push_back(dt); });
     h.OnEndPressListeners.Add(this, 0, [this](float total) {
@@ -95,7 +98,8 @@ TEST_F(GestureTest, PressTimeIsTheSumOfTicksWhileDown) {
   for (int i = 0; i < 3; ++i) handler.UpdateHandler(0.02f);
   handler.OnPointerUp({});
   handler.UpdateHandler(0.02f);  // released: no longer counted
-  EXPECT_EQ(calls, (std::vector<std::string>{"start press", "end press", "start press", "end press"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"start press", "end press", "start press", "end press"}));
   EXPECT_EQ(pressing, (std::vector<float>{0.02f, 0.02f, 0.02f}));
   ASSERT_EQ(totals.size(), 2u);
   EXPECT_EQ(totals[0], 0.f);
@@ -148,7 +152,8 @@ TEST(GestureRelayTest, ANodeKeepsItsRelayAndItsSubscriptions) {
   int others = 0;
   relay->Entries().push_back({});
   relay->Entries().back().kind = Platform::PointerEventKind::Click;
-  relay->Entries().back().listeners.push_back({&others, 0, [&others](const Platform::PointerEventData&) { ++others; }});
+  relay->Entries().back().listeners.push_back(
+      {&others, 0, [&others](const Platform::PointerEventData&) { ++others; }});
   CGestureHandler handler(withRelay);
   handler.SetTappable();
   int taps = 0;

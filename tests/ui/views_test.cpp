@@ -102,7 +102,8 @@ TEST(CViewManager, ShowingReplacesTheCurrentViewByTransitionType) {
     Tween::TweenerType type;
     Heard afterHalfASecond;
   };
-  for (const Case& c : {Case{Tween::TweenerType::Simultaneous, both}, Case{Tween::TweenerType::StepByStep, hideFirst}}) {
+  for (const Case& c : {Case{Tween::TweenerType::Simultaneous, both},
+                        Case{Tween::TweenerType::StepByStep, hideFirst}}) {
     SCOPED_TRACE(static_cast<int>(c.type));
     Views v(false, c.type);
     TestView& a = v.Add("A", true);

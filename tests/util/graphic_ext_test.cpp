@@ -35,11 +35,15 @@ const Colourable kinds[] = {
     {"image", [](Node& n) -> Platform::Graphic* { return n.AddComponent<Image>(); },
      [](Platform::Graphic& g) { return ImageExtensions::Alpha(static_cast<Image&>(g)); },
      [](Platform::Graphic& g, float a) { ImageExtensions::SetAlpha(static_cast<Image&>(g), a); },
-     [](Platform::Graphic& g, const std::vector<float>& v) { ImageExtensions::SetColor(static_cast<Image&>(g), v); }},
+     [](Platform::Graphic& g, const std::vector<float>& v) {
+       ImageExtensions::SetColor(static_cast<Image&>(g), v);
+     }},
     {"text", [](Node& n) -> Platform::Graphic* { return n.AddComponent<Text>(); },
      [](Platform::Graphic& g) { return TextExt::Alpha(static_cast<Text&>(g)); },
      [](Platform::Graphic& g, float a) { TextExt::SetAlpha(static_cast<Text&>(g), a); },
-     [](Platform::Graphic& g, const std::vector<float>& v) { TextExt::SetColor(static_cast<Text&>(g), v); }},
+     [](Platform::Graphic& g, const std::vector<float>& v) {
+       TextExt::SetColor(static_cast<Text&>(g), v);
+     }},
 };
 
 TEST(GraphicExtensions, AlphaAndColourArraysChangeOnlyWhatTheyName) {

@@ -16,8 +16,8 @@ namespace {
 
 using Platform::CanvasScaler;
 using Platform::CenterRect;
-using Platform::Node;
 using Platform::LayoutRect;
+using Platform::Node;
 using Platform::Vec2;
 using Platform::Vec3;
 using TestSupport::CanvasWorld;
@@ -36,9 +36,9 @@ Edges EdgesOf(const LayoutRect& rt) {
 ::testing::AssertionResult SameEdges(const Edges& a, const Edges& e) {
   if (Near({a.left, a.bottom}, {e.left, e.bottom}) && Near({a.right, a.top}, {e.right, e.top}))
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "edges (" << a.left << ", " << a.bottom << ", " << a.right << ", "
-                                       << a.top << "), expected (" << e.left << ", " << e.bottom << ", "
-                                       << e.right << ", " << e.top << ")";
+  return ::testing::AssertionFailure() << "edges (" << a.left << ", " << a.bottom << ", " << a.right
+                                       << ", " << a.top << "), expected (" << e.left << ", "
+                                       << e.bottom << ", " << e.right << ", " << e.top << ")";
 }
 
 TEST(LayoutRectExtensions, AnchoredPositionAccessors) {
@@ -68,18 +68,49 @@ TEST(LayoutRectExtensions, SetSizeMovesTheEdgesAboutThePivot) {
     Edges before, after;
   };
   const Case cases[] = {
-      {"centred pivot: 50 left, 50 right", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {100, 100}, {200, 100},
-       {-50, -50, 50, 50}, {-100, -50, 100, 50}},
-      {"lower-left pivot: all 100 to the right", {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 100}, {200, 100},
-       {0, 0, 100, 100}, {0, 0, 200, 100}},
-      {"right pivot: all to the left", {.5f, .5f}, {.5f, .5f}, {1, .5f}, {100, 100}, {200, 100},
-       {-100, -50, 0, 50}, {-200, -50, 0, 50}},
+      {"centred pivot: 50 left, 50 right",
+       {.5f, .5f},
+       {.5f, .5f},
+       {.5f, .5f},
+       {100, 100},
+       {200, 100},
+       {-50, -50, 50, 50},
+       {-100, -50, 100, 50}},
+      {"lower-left pivot: all 100 to the right",
+       {.5f, .5f},
+       {.5f, .5f},
+       {0, 0},
+       {100, 100},
+       {200, 100},
+       {0, 0, 100, 100},
+       {0, 0, 200, 100}},
+      {"right pivot: all to the left",
+       {.5f, .5f},
+       {.5f, .5f},
+       {1, .5f},
+       {100, 100},
+       {200, 100},
+       {-100, -50, 0, 50},
+       {-200, -50, 0, 50}},
       // Δ = (−40, −40): bottom up by 40 × 0.25, top down by 40 × 0.75.
-      {"shrinking about a low pivot", {.5f, .5f}, {.5f, .5f}, {.5f, .25f}, {100, 80}, {60, 40},
-       {-50, -20, 50, 60}, {-30, -10, 30, 30}},
-      // Stretched over the parent; Δ = (100, 50) at pivot (0.25, 1): left −25, right +75, bottom −50.
-      {"stretched anchors", {0, 0}, {1, 1}, {.25f, 1}, {0, 0}, {500, 250},
-       {-200, -100, 200, 100}, {-225, -150, 275, 100}},
+      {"shrinking about a low pivot",
+       {.5f, .5f},
+       {.5f, .5f},
+       {.5f, .25f},
+       {100, 80},
+       {60, 40},
+       {-50, -20, 50, 60},
+       {-30, -10, 30, 30}},
+      // Stretched over the parent; Δ = (100, 50) at pivot (0.25, 1): left −25, right +75, bottom
+      // −50.
+      {"stretched anchors",
+       {0, 0},
+       {1, 1},
+       {.25f, 1},
+       {0, 0},
+       {500, 250},
+       {-200, -100, 200, 100},
+       {-225, -150, 275, 100}},
   };
   for (const Case& c : cases) {
     Node parent("Parent");
@@ -120,12 +151,10 @@ TEST(LayoutRectExtensions, SetMaxSizeShrinksTheLargerSideOnly) {
     Vec2 result;
   };
   const Case cases[] = {
-      {{140, 35}, 70, {70, 17.5f}},
-      {{50, 60}, 70, {50, 60}},   // already small enough: never grows
-      {{60, 140}, 70, {30, 70}},  // the height is the larger side
-      {{70, 70}, 70, {70, 70}},   // equal is not larger
-      {{100, 40}, 0, {0, 0}},
-      {{0, 0}, 10, {0, 0}},
+      {{140, 35}, 70, {70, 17.5f}}, {{50, 60}, 70, {50, 60}},  // already small enough: never grows
+      {{60, 140}, 70, {30, 70}},                               // the height is the larger side
+      {{70, 70}, 70, {70, 70}},                                // equal is not larger
+      {{100, 40}, 0, {0, 0}},       {{0, 0}, 10, {0, 0}},
   };
   for (const Case& c : cases) {
     Node node("N");
@@ -143,7 +172,8 @@ TEST(LayoutRectExtensions, SizeRoundsToTwoDecimalsHalvesToEven) {
     float side, rounded;
   };
   // 10.125 and 10.375 are exact in binary, so these are true halves; 2.675f lies just below.
-  const Case cases[] = {{10.125f, 10.12f}, {10.375f, 10.38f}, {2.675f, 2.67f}, {17.5f, 17.5f}, {3.14159f, 3.14f}};
+  const Case cases[] = {
+      {10.125f, 10.12f}, {10.375f, 10.38f}, {2.675f, 2.67f}, {17.5f, 17.5f}, {3.14159f, 3.14f}};
   for (const Case& c : cases) {
     Node node("N");
     node.Rect().SetSizeDelta({c.side, 1});
@@ -182,9 +212,9 @@ TEST(LayoutRectExtensions, RotationReadsWholeWorldDegreesFrom0To360) {
     float parentTurn, localTurn, reads;
   };
   const Case cases[] = {
-      {0, -30, 330},  {40, -70, 330}, {0, 22.5f, 22},   {0, 23.5f, 24},  // halves to even
-      {0, 359.6f, 360}, {0, -0.4f, 360}, {0, 0, 0}, {120, 70, 190}, {-90, -90, 180},
-      {200, 200, 40},
+      {0, -30, 330},    {40, -70, 330},  {0, 22.5f, 22}, {0, 23.5f, 24},  // halves to even
+      {0, 359.6f, 360}, {0, -0.4f, 360}, {0, 0, 0},      {120, 70, 190},
+      {-90, -90, 180},  {200, 200, 40},
   };
   for (const Case& c : cases) {
     CanvasWorld scene;
@@ -230,7 +260,11 @@ TEST(LayoutRectExtensions, RootMathsOnScaledCanvases) {
       {{2560, 1080}, CanvasScaler::Expand, 1, {1280, 540}, {30, -60}, {30, -60}},
       {{2560, 1080}, CanvasScaler::Shrink, 4.f / 3, {960, 405}, {40, -60}, {30, -45}},
       {{1080, 1080}, CanvasScaler::Expand, 0.5625f, {960, 960}, {45, -90}, {80, -160}},
-      {{2560, 1080}, CanvasScaler::MatchWidthOrHeight, root43, {1280 / root43, 540 / root43}, {root43 * 3, 0},
+      {{2560, 1080},
+       CanvasScaler::MatchWidthOrHeight,
+       root43,
+       {1280 / root43, 540 / root43},
+       {root43 * 3, 0},
        {3, 0}},
   };
   for (const Case& c : cases) {
@@ -239,8 +273,8 @@ TEST(LayoutRectExtensions, RootMathsOnScaledCanvases) {
     parent->Rect().SetLocalScale({3, 3, 1});  // only the root's scale counts
     Node* nested = scene.Box(parent, "Nested", {20, 20}, {7, 8});
     Node* box = scene.Box(scene.canvas, "Box", {100, 100});
-    const std::string what = std::to_string(c.screen.x) + " x " + std::to_string(c.screen.y) + " mode " +
-                             std::to_string(c.mode);
+    const std::string what = std::to_string(c.screen.x) + " x " + std::to_string(c.screen.y) +
+                             " mode " + std::to_string(c.mode);
     ASSERT_NEAR(scene.canvas->Rect().LocalScale().x, c.scale, 1e-5f) << what;
 
     EXPECT_TRUE(Near(L::CenterRootPoint(nested->Rect()), c.centre, 0.01f)) << what;
@@ -352,8 +386,8 @@ TEST(RectExt, IntersectsWhenEdgesOverlapOrTouch) {
       {{0, 0, 10, 10}, {0, -10.5f, 10, 10}, false},
       {{0, 0, 10, 10}, {10, 10, 10, 10}, true},  // corners touch
       {{0, 0, 10, 10}, {10, 10.5f, 10, 10}, false},
-      {{0, 0, 100, 100}, {3, 3, 1, 1}, true},  // one inside the other
-      {{0, 0, 20, 4}, {14, 0, 8, 8}, true},    // 10 meets 10
+      {{0, 0, 100, 100}, {3, 3, 1, 1}, true},   // one inside the other
+      {{0, 0, 20, 4}, {14, 0, 8, 8}, true},     // 10 meets 10
       {{0, 0, 20, 4}, {0, 6.5f, 8, 8}, false},  // the top at 2 is below the bottom at 2.5
       {{0, 0, 20, 4}, {50, 50, 8, 8}, false},
       {{5, 0, 0, 0}, {0, 0, 10, 10}, true},  // a point on the edge
@@ -361,8 +395,8 @@ TEST(RectExt, IntersectsWhenEdgesOverlapOrTouch) {
       {{-30, -20, 10, 10}, {-24.5f, -15, 0.9f, 2}, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RectExt::Intersects(c.a, c.b), c.overlap) << ::testing::PrintToString(c.a) << " and "
-                                                        << ::testing::PrintToString(c.b);
+    EXPECT_EQ(RectExt::Intersects(c.a, c.b), c.overlap)
+        << ::testing::PrintToString(c.a) << " and " << ::testing::PrintToString(c.b);
     EXPECT_EQ(RectExt::Intersects(c.b, c.a), c.overlap) << "swapped";
   }
 }
@@ -377,11 +411,14 @@ TEST(RectExt, ADropCheckOnBoxesAgainstTheRoot) {
   parent->Rect().SetLocalScale({3, 3, 1});
   Node* item = scene.Box(parent, "Item", {100, 100}, {50, 0});
   Node* target = scene.Box(scene.canvas, "Target", {100, 100}, {250, 0});
-  EXPECT_TRUE(RectExt::Intersects(L::RectAgainstRoot(item->Rect()), L::RectAgainstRoot(target->Rect())));
+  EXPECT_TRUE(
+      RectExt::Intersects(L::RectAgainstRoot(item->Rect()), L::RectAgainstRoot(target->Rect())));
   L::SetScaledPos(item->Rect(), {-2.f / 3, 0});
-  EXPECT_FALSE(RectExt::Intersects(L::RectAgainstRoot(item->Rect()), L::RectAgainstRoot(target->Rect())));
+  EXPECT_FALSE(
+      RectExt::Intersects(L::RectAgainstRoot(item->Rect()), L::RectAgainstRoot(target->Rect())));
   L::SetScaledPos(item->Rect(), {2.f / 3, 100 * 2.f / 3});  // back, and up until the corners meet
-  EXPECT_TRUE(RectExt::Intersects(L::RectAgainstRoot(item->Rect()), L::RectAgainstRoot(target->Rect())));
+  EXPECT_TRUE(
+      RectExt::Intersects(L::RectAgainstRoot(item->Rect()), L::RectAgainstRoot(target->Rect())));
 }
 
 // The drop check measures against the canvas a node is in now: moved to a canvas placed
@@ -395,12 +432,15 @@ TEST(RectExt, ADropCheckFollowsANodeMovedToAnotherCanvas) {
   tray->AddComponent<CanvasScaler>();
   scene.world.LayoutCanvases();
   Node* slot = scene.Box(tray, "Slot", {100, 100}, {-500, 0});
-  ASSERT_TRUE(RectExt::Intersects(L::RectAgainstRoot(item->Rect()), L::RectAgainstRoot(target->Rect())));
+  ASSERT_TRUE(
+      RectExt::Intersects(L::RectAgainstRoot(item->Rect()), L::RectAgainstRoot(target->Rect())));
 
   item->SetParent(tray, false);
   item->Rect().SetAnchoredPosition({-500, 0});
-  EXPECT_FALSE(RectExt::Intersects(L::RectAgainstRoot(item->Rect()), L::RectAgainstRoot(target->Rect())));
-  EXPECT_TRUE(RectExt::Intersects(L::RectAgainstRoot(item->Rect()), L::RectAgainstRoot(slot->Rect())));
+  EXPECT_FALSE(
+      RectExt::Intersects(L::RectAgainstRoot(item->Rect()), L::RectAgainstRoot(target->Rect())));
+  EXPECT_TRUE(
+      RectExt::Intersects(L::RectAgainstRoot(item->Rect()), L::RectAgainstRoot(slot->Rect())));
   EXPECT_TRUE(Near(L::GetScaledPos(item->Rect(), {20, 40}), {30, 60}));
 }
 

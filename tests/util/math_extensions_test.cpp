@@ -65,10 +65,17 @@ TEST(MathExtensions, ClampIsDefinedForEveryOrderOfItsBounds) {
     int val, lower, upper, expected;
   };
   const Case cases[] = {
-      {3, 0, 10, 3}, {-1, 0, 10, 0}, {11, 0, 10, 10}, {0, 0, 10, 0}, {10, 0, 10, 10},
+      {3, 0, 10, 3},
+      {-1, 0, 10, 0},
+      {11, 0, 10, 10},
+      {0, 0, 10, 0},
+      {10, 0, 10, 10},
       // Bounds the wrong way round (a strip wider than its limits): below the lower bound
       // gives the lower one, anything else the upper one.
-      {5, 10, 0, 10}, {-5, 10, 0, 10}, {15, 10, 0, 0}, {10, 10, 0, 0},
+      {5, 10, 0, 10},
+      {-5, 10, 0, 10},
+      {15, 10, 0, 0},
+      {10, 10, 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MathExtensions::Clamp(c.val, c.lower, c.upper), c.expected)
@@ -91,7 +98,7 @@ TEST(MathExtensions, GetRandomDrawsInItsRangesFromFreshSeeds) {
     ASSERT_LT(d, 1.0);
   }
   for (const int count : counts) EXPECT_NEAR(count, 1000, 150);  // about 7 standard deviations
-  EXPECT_EQ(random.Next(4, 4), 4);  // an empty range gives its start
+  EXPECT_EQ(random.Next(4, 4), 4);                               // an empty range gives its start
 
   // Two generators made one after the other do not repeat each other.
   RandomGenerator a = MathExtensions::GetRandom();
@@ -111,14 +118,11 @@ TEST(MathExtensions, ApproximatelyIsRelativeWithATinyAbsoluteFloor) {
     bool equal;
   };
   const Case cases[] = {
-      {1.f, 1.0000001f, true},      // one step of a float apart
-      {1.f, 1.00001f, false},       // ten millionths
-      {1e6f, 1e6f + 1.f, true},     // a millionth of the larger value: 1.000001 here
-      {1e6f, 1e6f + 2.f, false},
-      {0.f, 0.f, true},
-      {0.f, 7 * tiny, true},
-      {0.f, 8 * tiny, false},
-      {-2.f, 2.f, false},
+      {1.f, 1.0000001f, true},   // one step of a float apart
+      {1.f, 1.00001f, false},    // ten millionths
+      {1e6f, 1e6f + 1.f, true},  // a millionth of the larger value: 1.000001 here
+      {1e6f, 1e6f + 2.f, false}, {0.f, 0.f, true},   {0.f, 7 * tiny, true},
+      {0.f, 8 * tiny, false},    {-2.f, 2.f, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Approximately(c.a, c.b), c.equal) << c.a << " and " << c.b;

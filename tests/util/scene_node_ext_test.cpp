@@ -73,7 +73,8 @@ TEST(SceneNodeExt, IterateChildrenSkipsAChildDestroyedOnTheWay) {
 }
 
 // Listeners are told apart by (owner, method), as two handlers of one object are.
-RelayListener Listener(const void* owner, int method, std::vector<std::string>& log, std::string tag) {
+RelayListener Listener(const void* owner, int method, std::vector<std::string>& log,
+                       std::string tag) {
   return {owner, method, [&log, tag](const PointerEventData&) { log.push_back(tag); }};
 }
 
@@ -82,12 +83,17 @@ TEST(InputRelayExt, AddRelayListenerNeverRegistersACallbackTwice) {
   auto* relay = node.AddComponent<InputRelay>();
   std::vector<std::string> log;
   int handlerA = 0, handlerB = 0;
-  InputRelayExt::AddRelayListener(*relay, PointerEventKind::Click, Listener(&handlerA, 1, log, "a1"));
-  InputRelayExt::AddRelayListener(*relay, PointerEventKind::Click, Listener(&handlerA, 2, log, "a2"));
-  InputRelayExt::AddRelayListener(*relay, PointerEventKind::Click, Listener(&handlerB, 1, log, "b1"));
+  InputRelayExt::AddRelayListener(*relay, PointerEventKind::Click,
+                                  Listener(&handlerA, 1, log, "a1"));
+  InputRelayExt::AddRelayListener(*relay, PointerEventKind::Click,
+                                  Listener(&handlerA, 2, log, "a2"));
+  InputRelayExt::AddRelayListener(*relay, PointerEventKind::Click,
+                                  Listener(&handlerB, 1, log, "b1"));
   // The same handler again goes to the back, once.
-  InputRelayExt::AddRelayListener(*relay, PointerEventKind::Click, Listener(&handlerA, 1, log, "a1 again"));
-  InputRelayExt::AddRelayListener(*relay, PointerEventKind::Drag, Listener(&handlerA, 1, log, "drag"));
+  InputRelayExt::AddRelayListener(*relay, PointerEventKind::Click,
+                                  Listener(&handlerA, 1, log, "a1 again"));
+  InputRelayExt::AddRelayListener(*relay, PointerEventKind::Drag,
+                                  Listener(&handlerA, 1, log, "drag"));
 
   ASSERT_EQ(relay->Entries().size(), 2u);
   EXPECT_EQ(relay->Entries()[0].kind, PointerEventKind::Click);

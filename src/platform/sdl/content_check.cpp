@@ -16,14 +16,17 @@ namespace {
 constexpr double kLengthTolerance = 0.01;  // seconds
 }
 
-std::vector<std::string> CheckSprites(const std::vector<const Sprite*>& sprites, const RenderOptions& given) {
+std::vector<std::string> CheckSprites(const std::vector<const Sprite*>& sprites,
+                                      const RenderOptions& given) {
   std::vector<std::string> problems;
   const RenderOptions options = WithBuildFolders(given);
-  SpriteRasterizer raster(RasterPaths{options.contentDir, options.emojiFontPath, options.spriteCacheDir});
+  SpriteRasterizer raster(
+      RasterPaths{options.contentDir, options.emojiFontPath, options.spriteCacheDir});
   for (const Sprite* sprite : sprites) {
     PixelImage image;
     std::string why;
-    if (!raster.Rasterize(*sprite, 0, image, &why)) problems.push_back("sprite \"" + sprite->name + "\": " + why);
+    if (!raster.Rasterize(*sprite, 0, image, &why))
+      problems.push_back("sprite \"" + sprite->name + "\": " + why);
   }
   return problems;
 }
@@ -45,25 +48,29 @@ std::vector<std::string> CheckDrawingSpeed(const std::string& contentDir) {
     if (!text) continue;
     std::vector<std::string> found;
     for (std::sregex_iterator m(text->begin(), text->end(), slow), end; m != end; ++m)
-      if (std::find(found.begin(), found.end(), (*m)[1].str()) == found.end()) found.push_back((*m)[1].str());
+      if (std::find(found.begin(), found.end(), (*m)[1].str()) == found.end())
+        found.push_back((*m)[1].str());
     if (found.empty()) continue;
     std::string uses;
     for (const std::string& f : found) uses += (uses.empty() ? "" : ", ") + f;
-    problems.push_back("drawing art/" + name + " uses " + uses +
-                       ": each filter, mask or opacity makes the first drawing of the picture slow (it is drawn "
-                       "through a scratch picture as big as the whole canvas); use fill-opacity, stroke-opacity "
-                       "or stacked shapes instead");
+    problems.push_back(
+        "drawing art/" + name + " uses " + uses +
+        ": each filter, mask or opacity makes the first drawing of the picture slow (it is drawn "
+        "through a scratch picture as big as the whole canvas); use fill-opacity, stroke-opacity "
+        "or stacked shapes instead");
   }
   return problems;
 }
 
-std::vector<std::string> CheckSounds(const std::vector<const SoundClip*>& clips, const std::string& soundDir) {
+std::vector<std::string> CheckSounds(const std::vector<const SoundClip*>& clips,
+                                     const std::string& soundDir) {
   std::vector<std::string> problems;
   for (const SoundClip* clip : clips) {
     const std::string file = soundDir + "/" + clip->source;
     const std::string where = "sound \"" + clip->name + "\": ";
     if (!Files::FileExists(file)) {
-      problems.push_back(where + "no file " + file + " (the build makes it from content/sounds.json)");
+      problems.push_back(where + "no file " + file +
+                         " (the build makes it from content/sounds.json)");
       continue;
     }
     SDL_AudioSpec spec;
@@ -74,7 +81,8 @@ std::vector<std::string> CheckSounds(const std::vector<const SoundClip*>& clips,
       continue;
     }
     SDL_FreeWAV(samples);
-    const double frameBytes = static_cast<double>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
+    const double frameBytes =
+        static_cast<double>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
     const double seconds = frameBytes > 0 && spec.freq > 0 ? bytes / frameBytes / spec.freq : 0.0;
     if (std::abs(seconds - clip->length) > kLengthTolerance)
       problems.push_back(where + file + " lasts " + std::to_string(seconds) + " s, not " +

@@ -12,7 +12,8 @@ namespace Platform::Sdl {
 
 // One line per sprite that cannot be drawn: an emoji the font lacks (or does not join), a
 // drawing that is missing or broken, an unknown shape or source.
-std::vector<std::string> CheckSprites(const std::vector<const Sprite*>& sprites, const RenderOptions& options);
+std::vector<std::string> CheckSprites(const std::vector<const Sprite*>& sprites,
+                                      const RenderOptions& options);
 
 // One line per drawing in `contentDir`/art that uses a filter, a mask or opacity: each makes
 // its first drawing slow, and the first visit of a scene waits for it.
@@ -20,6 +21,7 @@ std::vector<std::string> CheckDrawingSpeed(const std::string& contentDir);
 
 // One line per clip whose built file in `soundDir` is missing, unreadable, or not of the
 // length the manifest states (the headless clock relies on it).
-std::vector<std::string> CheckSounds(const std::vector<const SoundClip*>& clips, const std::string& soundDir);
+std::vector<std::string> CheckSounds(const std::vector<const SoundClip*>& clips,
+                                     const std::string& soundDir);
 
 }  // namespace Platform::Sdl

@@ -17,7 +17,8 @@ std::unique_ptr<Desktop> Desktop::Open(const DesktopOptions& options, std::strin
   d->window_ = Window::Open(options.window, &error);
   if (!d->window_) return nullptr;
   if (options.sound) {
-    d->audio_ = OpenAudio(options.soundDir.empty() ? std::string(HALVANE_BUILT_SOUNDS_DIR) : options.soundDir);
+    d->audio_ = OpenAudio(options.soundDir.empty() ? std::string(HALVANE_BUILT_SOUNDS_DIR)
+                                                   : options.soundDir);
     d->mixer_ = dynamic_cast<MixerAudio*>(d->audio_.get());
   } else {
     d->audio_ = std::make_unique<HeadlessAudio>();
@@ -57,7 +58,8 @@ void Desktop::Run(World& world, const LoopHooks& hooks) {
       continue;
     }
     const Uint64 now = SDL_GetPerformanceCounter();
-    const float dt = std::clamp(static_cast<float>((now - last) / ticksPerSecond), 0.f, kMaxFrameTime);
+    const float dt =
+        std::clamp(static_cast<float>((now - last) / ticksPerSecond), 0.f, kMaxFrameTime);
     last = now;
     if (hooks.beforeFrame) hooks.beforeFrame(world);
     world.Frame(dt);

@@ -19,8 +19,9 @@ class MixerAudio;
 
 struct DesktopOptions {
   WindowOptions window;
-  std::string soundDir;  // the built sounds, clip sources being file names in it; empty: this build's
-  bool sound = true;     // false: silence that keeps time
+  std::string
+      soundDir;       // the built sounds, clip sources being file names in it; empty: this build's
+  bool sound = true;  // false: silence that keeps time
 };
 
 struct LoopHooks {

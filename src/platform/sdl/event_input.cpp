@@ -10,18 +10,29 @@ namespace Platform::Sdl {
 namespace {
 std::optional<Key> MapKey(SDL_Keycode code) {
   switch (code) {
-    case SDLK_s: return Key::S;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_AC_BACK: return Key::Escape;  // the back button of touch devices
-    case SDLK_SPACE: return Key::Space;
+    case SDLK_s:
+      return Key::S;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_AC_BACK:
+      return Key::Escape;  // the back button of touch devices
+    case SDLK_SPACE:
+      return Key::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Enter;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_F12: return Key::F12;
-    default: return std::nullopt;
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_F12:
+      return Key::F12;
+    default:
+      return std::nullopt;
   }
 }
 }  // namespace
@@ -46,7 +57,9 @@ float EventTranslator::PixelRatio() const {
   return std::max(drawable_.x / window_.x, drawable_.y / window_.y);
 }
 
-float EventTranslator::DragThreshold() const { return baseDragThreshold_ * std::max(1.f, PixelRatio()); }
+float EventTranslator::DragThreshold() const {
+  return baseDragThreshold_ * std::max(1.f, PixelRatio());
+}
 
 Vec2 EventTranslator::FromWindowPoint(float x, float y) const {
   // Points to pixels, at the centre of the point; y turns upward here and nowhere else.
@@ -55,7 +68,8 @@ Vec2 EventTranslator::FromWindowPoint(float x, float y) const {
 }
 
 Vec2 EventTranslator::FromNormalized(float x, float y) const {
-  return Vec2{std::clamp(x, 0.f, 1.f) * drawable_.x, (1.f - std::clamp(y, 0.f, 1.f)) * drawable_.y} -
+  return Vec2{std::clamp(x, 0.f, 1.f) * drawable_.x,
+              (1.f - std::clamp(y, 0.f, 1.f)) * drawable_.y} -
          pictureOrigin_;
 }
 
@@ -87,19 +101,34 @@ void EventTranslator::Handle(const SDL_Event& e, Input& input) {
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: minimized_ = true; break;
+        case SDL_WINDOWEVENT_HIDDEN:
+          minimized_ = true;
+          break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
-        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
-        default: break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          minimized_ = false;
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          quit_ = true;
+          break;
+        default:
+          break;
       }
       break;
-    case SDL_APP_WILLENTERBACKGROUND: minimized_ = true; break;
-    case SDL_APP_DIDENTERFOREGROUND: minimized_ = false; break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      minimized_ = true;
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      minimized_ = false;
+      break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
       if (e.key.keysym.sym == SDLK_F11) {
@@ -111,8 +140,10 @@ void EventTranslator::Handle(const SDL_Event& e, Input& input) {
     // Mouse events that SDL makes from touches are switched off by hint; these checks keep a
     // finger from becoming two pointers should a driver send them anyway.
     case SDL_MOUSEBUTTONDOWN: {
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
-      const Vec2 at = FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_)
+        break;
+      const Vec2 at =
+          FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       if (!InPicture(at)) break;  // a letterbox bar
       mouseDown_ = true;
       mouseLast_ = at;
@@ -125,7 +156,8 @@ void EventTranslator::Handle(const SDL_Event& e, Input& input) {
       input.QueuePointerMove(kMousePointer, mouseLast_);
       break;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+        break;
       mouseDown_ = false;
       mouseLast_ = FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       input.QueuePointerUp(kMousePointer, mouseLast_);

@@ -17,7 +17,8 @@ class EventTranslator {
   static constexpr int kMousePointer = -1;
 
   // `baseDragThreshold` is in pixels of a screen of ordinary density.
-  explicit EventTranslator(float baseDragThreshold = 10.f) : baseDragThreshold_(baseDragThreshold) {}
+  explicit EventTranslator(float baseDragThreshold = 10.f)
+      : baseDragThreshold_(baseDragThreshold) {}
 
   // Window size in points and drawable size in pixels; they differ on high-density screens.
   // The picture covers the whole drawable until SetPictureArea says otherwise.

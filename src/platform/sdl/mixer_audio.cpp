@@ -58,13 +58,16 @@ Mix_Chunk* MixerAudio::ChunkFor(const SoundClip& clip) {
       Log::Error("sound \"" + clip.name + "\" has no file " + file);
     } else {
       it->second = Mix_LoadWAV(file.c_str());
-      if (!it->second) Log::Error("sound \"" + clip.name + "\" cannot be read from " + file + ": " + Mix_GetError());
+      if (!it->second)
+        Log::Error("sound \"" + clip.name + "\" cannot be read from " + file + ": " +
+                   Mix_GetError());
     }
   }
   return it->second;
 }
 
-VoiceId MixerAudio::Play(const SoundClip& clip, float volume, bool loop, std::function<bool()> keepPlaying) {
+VoiceId MixerAudio::Play(const SoundClip& clip, float volume, bool loop,
+                         std::function<bool()> keepPlaying) {
   Voice v;
   v.keepPlaying = std::move(keepPlaying);
   if (Mix_Chunk* chunk = ChunkFor(clip)) {
@@ -94,16 +97,20 @@ bool MixerAudio::Sounding(VoiceId id, const Voice& v) const {
 void MixerAudio::Stop(VoiceId voice) {
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
-  if (it->second.channel < 0) silentClock_.Stop(it->second.silent);
-  else if (Sounding(voice, it->second)) Mix_HaltChannel(it->second.channel);
+  if (it->second.channel < 0)
+    silentClock_.Stop(it->second.silent);
+  else if (Sounding(voice, it->second))
+    Mix_HaltChannel(it->second.channel);
   voices_.erase(it);
 }
 
 void MixerAudio::SetVolume(VoiceId voice, float volume) {
   auto it = voices_.find(voice);
   if (it == voices_.end() || !Sounding(voice, it->second)) return;
-  if (it->second.channel < 0) silentClock_.SetVolume(it->second.silent, volume);
-  else Mix_Volume(it->second.channel, MixVolume(volume));
+  if (it->second.channel < 0)
+    silentClock_.SetVolume(it->second.silent, volume);
+  else
+    Mix_Volume(it->second.channel, MixVolume(volume));
 }
 
 bool MixerAudio::IsPlaying(VoiceId voice) const {
@@ -118,8 +125,10 @@ void MixerAudio::Advance(float dt) {
     Voice& v = it->second;
     bool ended = !Sounding(it->first, v);
     if (!ended && v.keepPlaying && !v.keepPlaying()) {
-      if (v.channel < 0) silentClock_.Stop(v.silent);
-      else Mix_HaltChannel(v.channel);
+      if (v.channel < 0)
+        silentClock_.Stop(v.silent);
+      else
+        Mix_HaltChannel(v.channel);
       ended = true;
     }
     it = ended ? voices_.erase(it) : std::next(it);
@@ -129,8 +138,10 @@ void MixerAudio::Advance(float dt) {
 void MixerAudio::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
-  if (paused) Mix_Pause(-1);
-  else Mix_Resume(-1);
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
 }
 
 std::unique_ptr<AudioBackend> OpenAudio(const std::string& soundDir) {

@@ -37,8 +37,8 @@ class MixerAudio final : public AudioBackend {
  private:
   MixerAudio() = default;
   struct Voice {
-    int channel = -1;        // a mixer channel, or -1 for a silent voice
-    VoiceId silent = 0;      // its voice on the silent clock
+    int channel = -1;    // a mixer channel, or -1 for a silent voice
+    VoiceId silent = 0;  // its voice on the silent clock
     std::function<bool()> keepPlaying;
   };
   Mix_Chunk* ChunkFor(const SoundClip& clip);
@@ -49,7 +49,7 @@ class MixerAudio final : public AudioBackend {
   bool paused_ = false;
   VoiceId nextId_ = 1;
   std::map<VoiceId, Voice> voices_;
-  std::vector<VoiceId> channelVoice_;  // which voice a channel was last given
+  std::vector<VoiceId> channelVoice_;                   // which voice a channel was last given
   std::unordered_map<std::string, Mix_Chunk*> chunks_;  // by file; null once it failed
   HeadlessAudio silentClock_;
 };

@@ -11,10 +11,13 @@
 
 namespace Platform::Sdl {
 
-std::unique_ptr<OffscreenCanvas> OffscreenCanvas::Create(int width, int height, const RenderOptions& options,
+std::unique_ptr<OffscreenCanvas> OffscreenCanvas::Create(int width, int height,
+                                                         const RenderOptions& options,
                                                          std::string* error) {
   if (width <= 0 || height <= 0) {
-    if (error) *error = "A picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels cannot be drawn.";
+    if (error)
+      *error = "A picture of " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels cannot be drawn.";
     return nullptr;
   }
   std::unique_ptr<OffscreenCanvas> canvas(new OffscreenCanvas());
@@ -67,7 +70,8 @@ Color OffscreenCanvas::PixelAt(int x, int y) const {
 }
 
 std::vector<std::uint8_t> OffscreenCanvas::ReadRgb(int x, int y, int width, int height) const {
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 3, 0);
+  std::vector<std::uint8_t> out(
+      static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 3, 0);
   SDL_LockSurface(surface_);
   const auto* base = static_cast<const std::uint8_t*>(surface_->pixels);
   std::size_t o = 0;
@@ -77,7 +81,8 @@ std::vector<std::uint8_t> OffscreenCanvas::ReadRgb(int x, int y, int width, int 
       const int px = x + col;
       if (px < 0 || yUp < 0 || px >= surface_->w || yUp >= surface_->h) continue;
       const int yDown = surface_->h - 1 - yUp;
-      const auto p = *reinterpret_cast<const std::uint32_t*>(base + static_cast<std::ptrdiff_t>(yDown) * surface_->pitch + px * 4);
+      const auto p = *reinterpret_cast<const std::uint32_t*>(
+          base + static_cast<std::ptrdiff_t>(yDown) * surface_->pitch + px * 4);
       out[o] = static_cast<std::uint8_t>(p >> 16);
       out[o + 1] = static_cast<std::uint8_t>(p >> 8);
       out[o + 2] = static_cast<std::uint8_t>(p);

@@ -17,8 +17,8 @@ namespace Platform::Sdl {
 class OffscreenCanvas {
  public:
   // Null, with one sentence in `error`, when the surface or the fonts cannot be had.
-  static std::unique_ptr<OffscreenCanvas> Create(int width, int height, const RenderOptions& options,
-                                                 std::string* error);
+  static std::unique_ptr<OffscreenCanvas> Create(int width, int height,
+                                                 const RenderOptions& options, std::string* error);
   ~OffscreenCanvas();
   OffscreenCanvas(const OffscreenCanvas&) = delete;
   OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
@@ -43,7 +43,5 @@ class OffscreenCanvas {
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
 };
-
-
 
 }  // namespace Platform::Sdl

@@ -66,8 +66,8 @@ SDL_Texture* TextureFromPixels(SDL_Renderer* r, const PixelImage& img, bool& opa
     argb[i] = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
   }
   opaque = count > 0 && alphas == 0xFF000000u;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(argb.get(), img.width, img.height, 32, img.width * 4,
-                                                            SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      argb.get(), img.width, img.height, 32, img.width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return nullptr;
   SDL_Texture* tex = SDL_CreateTextureFromSurface(r, surface);
   SDL_FreeSurface(surface);
@@ -82,9 +82,11 @@ char kOpaqueMark = 0;
 // premultiplied value plus the old one times (1 - alpha), rounded, which suits every 8-bit
 // channel order. Two channels share each multiplication, 16 bits apart.
 void BlendFill(SDL_Surface* surface, const SDL_Rect& area, SDL_Color color) {
-  auto premultiplied = [&color](std::uint8_t v) { return static_cast<std::uint8_t>((v * color.a + 127) / 255); };
-  const std::uint32_t add = SDL_MapRGBA(surface->format, premultiplied(color.r), premultiplied(color.g),
-                                        premultiplied(color.b), color.a);
+  auto premultiplied = [&color](std::uint8_t v) {
+    return static_cast<std::uint8_t>((v * color.a + 127) / 255);
+  };
+  const std::uint32_t add = SDL_MapRGBA(surface->format, premultiplied(color.r),
+                                        premultiplied(color.g), premultiplied(color.b), color.a);
   const std::uint32_t keep = 255u - color.a;
   auto scaled = [keep](std::uint32_t pair) {  // two channels times keep / 255, rounded
     std::uint32_t t = pair * keep + 0x00800080u;
@@ -93,9 +95,11 @@ void BlendFill(SDL_Surface* surface, const SDL_Rect& area, SDL_Color color) {
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
   // Locals only in the loop, so that nothing in it may alias the pixels and it vectorizes.
-  const int width = area.w, top = area.y, bottom = area.y + area.h, left = area.x, pitch = surface->pitch;
+  const int width = area.w, top = area.y, bottom = area.y + area.h, left = area.x,
+            pitch = surface->pitch;
   for (int y = top; y < bottom; ++y) {
-    std::uint32_t* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch) + left;
+    std::uint32_t* row =
+        reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch) + left;
     for (int x = 0; x < width; ++x) {
       const std::uint32_t v = row[x];
       row[x] = add + (scaled(v & 0x00FF00FFu) | (scaled((v >> 8) & 0x00FF00FFu) << 8));
@@ -132,7 +136,8 @@ struct Clip {
   SDL_Rect rect{0, 0, 0, 0};
   bool operator==(const Clip& o) const {
     return limited == o.limited && empty == o.empty &&
-           (!limited || (rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w && rect.h == o.rect.h));
+           (!limited ||
+            (rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w && rect.h == o.rect.h));
   }
 };
 
@@ -160,9 +165,9 @@ struct Renderer::State {
     std::weak_ptr<const PixelImage> pixels;
     const PixelImage* pixelsSeen = nullptr;
     std::uint64_t lastUsed = 0;
-    std::uint64_t serial = 0;        // which texture this is: none made later has the same
-    std::uint64_t madeFrom = 0;      // for a sliced copy: the serial of the shared picture
-    bool copy = false;               // made to be shown as it is (exact size, turned or sliced)
+    std::uint64_t serial = 0;    // which texture this is: none made later has the same
+    std::uint64_t madeFrom = 0;  // for a sliced copy: the serial of the shared picture
+    bool copy = false;           // made to be shown as it is (exact size, turned or sliced)
   };
   struct TextTexture {
     SDL_Texture* texture = nullptr;  // white: tinted as it is drawn
@@ -181,7 +186,8 @@ struct Renderer::State {
   // Whether the entry holds the sprite as it is now.
   static bool UpToDate(const SpriteTexture& e, const Sprite& sprite) {
     return e.lastUsed != 0 && e.source == sprite.source && e.size == sprite.size &&
-           e.pixelsSeen == sprite.pixels.get() && (!sprite.pixels || e.pixels.lock() == sprite.pixels);
+           e.pixelsSeen == sprite.pixels.get() &&
+           (!sprite.pixels || e.pixels.lock() == sprite.pixels);
   }
   static void Release(SpriteTexture& e) {
     if (e.texture) SDL_DestroyTexture(e.texture);
@@ -274,10 +280,19 @@ struct Renderer::State {
     Vec2 origin, across, down;
   };
   static Placement Key(const Turn& t) {
-    return {Sixteenths(t.origin.x), Sixteenths(t.origin.y), Sixteenths(t.across.x), Sixteenths(t.across.y),
-            Sixteenths(t.down.x),   Sixteenths(t.down.y),   0, 0, kTurned};
+    return {Sixteenths(t.origin.x),
+            Sixteenths(t.origin.y),
+            Sixteenths(t.across.x),
+            Sixteenths(t.across.y),
+            Sixteenths(t.down.x),
+            Sixteenths(t.down.y),
+            0,
+            0,
+            kTurned};
   }
-  static Placement Key(const SDL_Rect& window) { return {window.x, window.y, window.w, window.h, 0, 0, 0, 0, kCropped}; }
+  static Placement Key(const SDL_Rect& window) {
+    return {window.x, window.y, window.w, window.h, 0, 0, 0, 0, kCropped};
+  }
   // The nine slices of a sliced picture: source pixels and target rectangles.
   struct Slices {
     int count = 0;
@@ -297,21 +312,22 @@ struct Renderer::State {
   SDL_Texture* SpriteTextureFor(const Sprite& sprite, int level, int exactW = 0, int exactH = 0,
                                 SDL_Color bake = {255, 255, 255, 255}, const Turn* turned = nullptr,
                                 std::uint64_t* serial = nullptr, const SDL_Rect* window = nullptr);
-  bool DrawSteady(const Sprite& sprite, int level, SDL_FPoint topLeft, SDL_FPoint topRight, SDL_FPoint bottomLeft,
-                  SDL_Color color);
+  bool DrawSteady(const Sprite& sprite, int level, SDL_FPoint topLeft, SDL_FPoint topRight,
+                  SDL_FPoint bottomLeft, SDL_Color color);
   // Whether a picture of `pixels` asked for under `key` is steady and may be made (or is made)
   // this frame; see exactAsked.
   bool SteadyCopyAllowed(const SpriteKey& key, std::size_t pixels);
-  bool DrawSlicedSteady(const Sprite& sprite, int level, SDL_Texture* shared, std::uint64_t sharedSerial,
-                        const Slices& slices, SDL_Color color);
+  bool DrawSlicedSteady(const Sprite& sprite, int level, SDL_Texture* shared,
+                        std::uint64_t sharedSerial, const Slices& slices, SDL_Color color);
   // The copy kept under `key`: parts of the shared picture drawn by SDL into a picture of
   // `w` × `h` pixels (`parts` placed in it), with `color` in them. Made again when the shared
   // picture is. `opaque` when no pixel of it lets anything through.
-  SDL_Texture* BakedCopy(const SpriteKey& key, SDL_Texture* shared, std::uint64_t sharedSerial, const Slices& parts,
-                         int w, int h, SDL_Color color, bool opaque);
+  SDL_Texture* BakedCopy(const SpriteKey& key, SDL_Texture* shared, std::uint64_t sharedSerial,
+                         const Slices& parts, int w, int h, SDL_Color color, bool opaque);
   // A new picture of `w` × `h` pixels holding `parts` of `from`, drawn by SDL with `color` in
   // them (null when the target cannot draw into pictures).
-  SDL_Texture* DrawnInto(SDL_Texture* from, const Slices& parts, int w, int h, SDL_Color color, bool opaque);
+  SDL_Texture* DrawnInto(SDL_Texture* from, const Slices& parts, int w, int h, SDL_Color color,
+                         bool opaque);
   TextTexture* TextTextureFor(const Text& text, int pixels, float wrapWidth);
   // The label's copy in `color`, or null while that colour is not steady.
   SDL_Texture* TintedText(TextTexture& text, SDL_Color color);
@@ -332,8 +348,9 @@ struct Renderer::State {
   void DrawText(const Text& text, float groupAlpha);
   void DrawQuad(const Affine2& m, Vec2 lowerLeft, Vec2 size, SDL_Texture* tex, SDL_Color color);
   void Blit(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color color);
-  void DrawSliced(const Sprite& sprite, int level, std::uint64_t serial, const Affine2& m, Vec2 lowerLeft, Vec2 size,
-                  Vec2 native, float border, SDL_Texture* tex, SDL_Color color);
+  void DrawSliced(const Sprite& sprite, int level, std::uint64_t serial, const Affine2& m,
+                  Vec2 lowerLeft, Vec2 size, Vec2 native, float border, SDL_Texture* tex,
+                  SDL_Color color);
   void Evict();
 };
 
@@ -368,7 +385,8 @@ std::unique_ptr<Renderer> Renderer::Create(SDL_Renderer* target, const RenderOpt
   if (!boldPath.empty()) state->bold = TTF_OpenFont(boldPath.c_str(), 40);
   if (!state->bold) state->bold = state->regular;
   const RenderOptions& o = state->options;
-  state->raster = std::make_unique<SpriteRasterizer>(RasterPaths{o.contentDir, o.emojiFontPath, o.spriteCacheDir});
+  state->raster = std::make_unique<SpriteRasterizer>(
+      RasterPaths{o.contentDir, o.emojiFontPath, o.spriteCacheDir});
   return std::unique_ptr<Renderer>(new Renderer(std::move(state)));
 }
 
@@ -383,15 +401,16 @@ void Renderer::DrawAhead(const std::vector<const Sprite*>& sprites, Vec2 layout)
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(s_->target, &outW, &outH);
   // Pixels per layout unit as a canvas that matches width and height evenly scales it.
-  const float scale = std::sqrt(static_cast<float>(outW) / layout.x * static_cast<float>(outH) / layout.y);
+  const float scale =
+      std::sqrt(static_cast<float>(outW) / layout.x * static_cast<float>(outH) / layout.y);
   if (!(scale > 0.f)) return;
   const int level = LevelFor(scale);
   std::vector<Sprite> copies;  // the thread draws from copies: sprites may change meanwhile
   for (const Sprite* sprite : sprites)
     if (sprite && !sprite->pixels) copies.push_back(*sprite);
   s_->drawAhead.reset();
-  s_->drawAhead = std::make_unique<SpriteDrawAhead>(RasterPaths{o.contentDir, o.emojiFontPath, o.spriteCacheDir},
-                                                    std::move(copies), level);
+  s_->drawAhead = std::make_unique<SpriteDrawAhead>(
+      RasterPaths{o.contentDir, o.emojiFontPath, o.spriteCacheDir}, std::move(copies), level);
 }
 
 Renderer::Stats Renderer::LastFrame() const {
@@ -456,13 +475,16 @@ const Clip& Renderer::State::ClipFor(const Node& node) {
   Clip clip;
   if (const Node* parent = node.Parent()) {
     clip = ClipFor(*parent);
-    const auto* mask = parent->HasKind(Node::kRectMask) ? parent->GetComponent<RectMask>() : nullptr;
+    const auto* mask =
+        parent->HasKind(Node::kRectMask) ? parent->GetComponent<RectMask>() : nullptr;
     if (mask && mask->Enabled() && !clip.empty) {
       const auto corners = parent->Rect().WorldCorners();
       float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
       for (const Vec2& p : corners) {
-        x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
       }
       // World y-up bounds to target pixels, y down.
       SDL_Rect r;
@@ -472,8 +494,10 @@ const Clip& Renderer::State::ClipFor(const Node& node) {
       r.h = static_cast<int>(std::lround(outH - y0 * sy)) - r.y;
       if (clip.limited) {
         SDL_Rect both;
-        if (SDL_IntersectRect(&clip.rect, &r, &both)) r = both;
-        else r.w = r.h = 0;
+        if (SDL_IntersectRect(&clip.rect, &r, &both))
+          r = both;
+        else
+          r.w = r.h = 0;
       }
       clip.limited = true;
       clip.rect = r;
@@ -493,9 +517,9 @@ bool Renderer::State::ApplyClip(const Node& node) {
   return true;
 }
 
-SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, int exactW, int exactH,
-                                               SDL_Color bake, const Turn* turned, std::uint64_t* serial,
-                                               const SDL_Rect* window) {
+SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, int exactW,
+                                               int exactH, SDL_Color bake, const Turn* turned,
+                                               std::uint64_t* serial, const SDL_Rect* window) {
   if (!SpriteRasterizer::IsScalable(sprite) && sprite.pixels) level = 0;
   const Placement placement = turned ? Key(*turned) : window ? Key(*window) : Placement{};
   SpriteTexture& e = sprites[{&sprite, level, exactW, exactH, PackColor(bake), placement}];
@@ -512,17 +536,22 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, 
   e.size = sprite.size;
   e.pixels = sprite.pixels;
   e.pixelsSeen = sprite.pixels.get();
-  if (drawAhead && drawing && aheadFrame != frame && SpriteRasterizer::IsCached(sprite)) DrawMissingAhead();
+  if (drawAhead && drawing && aheadFrame != frame && SpriteRasterizer::IsCached(sprite))
+    DrawMissingAhead();
   PixelImage img;
   std::string why;
   const bool taken = drawAhead && drawAhead->Take(sprite, level, *raster, img);
   if (!taken && !raster->Rasterize(sprite, level, img, &why)) {
-    ReportOnce("sprite:" + sprite.name + sprite.source, "sprite \"" + sprite.name + "\" cannot be drawn: " + why);
+    ReportOnce("sprite:" + sprite.name + sprite.source,
+               "sprite \"" + sprite.name + "\" cannot be drawn: " + why);
     return nullptr;
   }
-  if (turned) img = MapImage(img, exactW, exactH, turned->origin, turned->across, turned->down);
-  else if (window) img = ResampleWindow(img, exactW, exactH, window->x, window->y, window->w, window->h);
-  else if (exactW > 0 && exactH > 0) img = ResampleImage(img, exactW, exactH);
+  if (turned)
+    img = MapImage(img, exactW, exactH, turned->origin, turned->across, turned->down);
+  else if (window)
+    img = ResampleWindow(img, exactW, exactH, window->x, window->y, window->w, window->h);
+  else if (exactW > 0 && exactH > 0)
+    img = ResampleImage(img, exactW, exactH);
   if (PackColor(bake) != 0xFFFFFFFFu) {
     const std::uint8_t k[4] = {bake.r, bake.g, bake.b, bake.a};
     for (std::size_t i = 0; i < img.rgba.size(); ++i)
@@ -531,7 +560,8 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, 
   bool opaque = false;
   e.texture = TextureFromPixels(target, img, opaque);
   if (!e.texture) {
-    ReportOnce("texture:" + sprite.name, "sprite \"" + sprite.name + "\" has no texture: " + SDL_GetError());
+    ReportOnce("texture:" + sprite.name,
+               "sprite \"" + sprite.name + "\" has no texture: " + SDL_GetError());
     return nullptr;
   }
   PrepareTexture(e.texture, opaque);
@@ -540,7 +570,8 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, 
   return e.texture;
 }
 
-void Renderer::State::DrawQuad(const Affine2& m, Vec2 ll, Vec2 size, SDL_Texture* tex, SDL_Color color) {
+void Renderer::State::DrawQuad(const Affine2& m, Vec2 ll, Vec2 size, SDL_Texture* tex,
+                               SDL_Color color) {
   if (m.b == 0.f && m.c == 0.f && m.a > 0.f && m.d > 0.f) {
     // Upright: a blit, far cheaper than triangles in the software renderer.
     const SDL_FPoint tl = ToTarget(m.Apply({ll.x, ll.y + size.y}));
@@ -549,21 +580,24 @@ void Renderer::State::DrawQuad(const Affine2& m, Vec2 ll, Vec2 size, SDL_Texture
     Blit(tex, nullptr, dst, color);
     return;
   }
-  const Vec2 local[4] = {{ll.x, ll.y + size.y}, {ll.x + size.x, ll.y + size.y}, {ll.x + size.x, ll.y}, ll};
+  const Vec2 local[4] = {
+      {ll.x, ll.y + size.y}, {ll.x + size.x, ll.y + size.y}, {ll.x + size.x, ll.y}, ll};
   const SDL_FPoint uv[4] = {{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}};
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {ToTarget(m.Apply(local[i])), color, uv[i]};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);  // a copy would ignore the vertex alpha
+  if (tex)
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);  // a copy would ignore the vertex alpha
   SDL_RenderGeometry(target, tex, v, 4, kIndices, 6);
 }
 
-void Renderer::State::Blit(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color color) {
+void Renderer::State::Blit(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst,
+                           SDL_Color color) {
   if (!tex) {
     if (color.a < 255 && drawnInto) {
       // Where SDL would fill: its corner and size cut down to whole pixels, inside the clip.
-      SDL_Rect area{static_cast<int>(dst.x), static_cast<int>(dst.y), std::max(static_cast<int>(dst.w), 1),
-                    std::max(static_cast<int>(dst.h), 1)};
+      SDL_Rect area{static_cast<int>(dst.x), static_cast<int>(dst.y),
+                    std::max(static_cast<int>(dst.w), 1), std::max(static_cast<int>(dst.h), 1)};
       SDL_Rect inside{0, 0, viewport.w, viewport.h};
       if (current.limited && !SDL_IntersectRect(&inside, &current.rect, &inside)) return;
       if (!SDL_IntersectRect(&area, &inside, &area)) return;
@@ -587,13 +621,15 @@ void Renderer::State::Blit(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRec
   SDL_RenderCopyF(target, tex, src, &dst);
 }
 
-void Renderer::State::DrawSliced(const Sprite& sprite, int level, std::uint64_t serial, const Affine2& m, Vec2 ll,
-                                 Vec2 size, Vec2 native, float border, SDL_Texture* tex, SDL_Color color) {
+void Renderer::State::DrawSliced(const Sprite& sprite, int level, std::uint64_t serial,
+                                 const Affine2& m, Vec2 ll, Vec2 size, Vec2 native, float border,
+                                 SDL_Texture* tex, SDL_Color color) {
   // Corners keep their size in layout units unless the rectangle is too small for them.
   const float bx = std::min(border, size.x / 2.f), by = std::min(border, size.y / 2.f);
   const float xs[4] = {ll.x, ll.x + bx, ll.x + size.x - bx, ll.x + size.x};
   const float ys[4] = {ll.y + size.y, ll.y + size.y - by, ll.y + by, ll.y};  // top row first
-  const float ub = native.x > 0.f ? border / native.x : 0.f, vb = native.y > 0.f ? border / native.y : 0.f;
+  const float ub = native.x > 0.f ? border / native.x : 0.f,
+              vb = native.y > 0.f ? border / native.y : 0.f;
   const float us[4] = {0.f, ub, 1.f - ub, 1.f};
   const float vs[4] = {0.f, vb, 1.f - vb, 1.f};
   if (m.b == 0.f && m.c == 0.f && m.a > 0.f && m.d > 0.f) {
@@ -614,9 +650,12 @@ void Renderer::State::DrawSliced(const Sprite& sprite, int level, std::uint64_t 
     Slices slices;
     for (int j = 0; j < 3; ++j)
       for (int i = 0; i < 3; ++i) {
-        const int sx0 = static_cast<int>(std::lround(us[i] * tw)), sx1 = static_cast<int>(std::lround(us[i + 1] * tw));
-        const int sy0 = static_cast<int>(std::lround(vs[j] * th)), sy1 = static_cast<int>(std::lround(vs[j + 1] * th));
-        const SDL_FRect dst{p[j][i].x, p[j][i].y, p[j + 1][i + 1].x - p[j][i].x, p[j + 1][i + 1].y - p[j][i].y};
+        const int sx0 = static_cast<int>(std::lround(us[i] * tw)),
+                  sx1 = static_cast<int>(std::lround(us[i + 1] * tw));
+        const int sy0 = static_cast<int>(std::lround(vs[j] * th)),
+                  sy1 = static_cast<int>(std::lround(vs[j + 1] * th));
+        const SDL_FRect dst{p[j][i].x, p[j][i].y, p[j + 1][i + 1].x - p[j][i].x,
+                            p[j + 1][i + 1].y - p[j][i].y};
         if (sx1 <= sx0 || sy1 <= sy0 || dst.w <= 0.f || dst.h <= 0.f) continue;
         slices.src[slices.count] = {sx0, sy0, sx1 - sx0, sy1 - sy0};
         slices.dst[slices.count++] = dst;
@@ -627,7 +666,8 @@ void Renderer::State::DrawSliced(const Sprite& sprite, int level, std::uint64_t 
   }
   SDL_Vertex v[16];
   for (int j = 0; j < 4; ++j)
-    for (int i = 0; i < 4; ++i) v[j * 4 + i] = {ToTarget(m.Apply({xs[i], ys[j]})), color, {us[i], vs[j]}};
+    for (int i = 0; i < 4; ++i)
+      v[j * 4 + i] = {ToTarget(m.Apply({xs[i], ys[j]})), color, {us[i], vs[j]}};
   int idx[54];
   int n = 0;
   for (int j = 0; j < 3; ++j)
@@ -635,12 +675,13 @@ void Renderer::State::DrawSliced(const Sprite& sprite, int level, std::uint64_t 
       const int a = j * 4 + i, b = a + 1, c = a + 5, d = a + 4;
       for (int k : {a, b, c, a, c, d}) idx[n++] = k;
     }
-  if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);  // a copy would ignore the vertex alpha
+  if (tex)
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);  // a copy would ignore the vertex alpha
   SDL_RenderGeometry(target, tex, v, 16, idx, 54);
 }
 
-bool Renderer::State::DrawSteady(const Sprite& sprite, int level, SDL_FPoint tl, SDL_FPoint tr, SDL_FPoint bl,
-                                 SDL_Color color) {
+bool Renderer::State::DrawSteady(const Sprite& sprite, int level, SDL_FPoint tl, SDL_FPoint tr,
+                                 SDL_FPoint bl, SDL_Color color) {
   const Vec2 origin{tl.x, tl.y}, across{tr.x - tl.x, tr.y - tl.y}, down{bl.x - tl.x, bl.y - tl.y};
   const bool upright = across.y == 0.f && down.x == 0.f && across.x > 0.f && down.y > 0.f;
   int x0, y0, w, h;
@@ -665,8 +706,10 @@ bool Renderer::State::DrawSteady(const Sprite& sprite, int level, SDL_FPoint tl,
       cropped = true;
     }
   } else {
-    const float xs[4] = {origin.x, origin.x + across.x, origin.x + down.x, origin.x + across.x + down.x};
-    const float ys[4] = {origin.y, origin.y + across.y, origin.y + down.y, origin.y + across.y + down.y};
+    const float xs[4] = {origin.x, origin.x + across.x, origin.x + down.x,
+                         origin.x + across.x + down.x};
+    const float ys[4] = {origin.y, origin.y + across.y, origin.y + down.y,
+                         origin.y + across.y + down.y};
     x0 = static_cast<int>(std::floor(*std::min_element(xs, xs + 4)));
     y0 = static_cast<int>(std::floor(*std::min_element(ys, ys + 4)));
     w = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))) - x0;
@@ -676,29 +719,39 @@ bool Renderer::State::DrawSteady(const Sprite& sprite, int level, SDL_FPoint tl,
   if (w <= 0 || h <= 0 || (!cropped && (w > maxExactW || h > maxExactH))) return false;
   const Turn* turned = upright ? nullptr : &turn;
   const SDL_Rect* part = cropped ? &window : nullptr;
-  const SpriteKey key{&sprite, level, w, h, PackColor(color), turned ? Key(turn) : part ? Key(window) : Placement{}};
+  const SpriteKey key{&sprite,
+                      level,
+                      w,
+                      h,
+                      PackColor(color),
+                      turned ? Key(turn) : part ? Key(window) : Placement{}};
   const int madeW = part ? window.w : w, madeH = part ? window.h : h;
-  if (!SteadyCopyAllowed(key, static_cast<std::size_t>(madeW) * static_cast<std::size_t>(madeH))) return false;
+  if (!SteadyCopyAllowed(key, static_cast<std::size_t>(madeW) * static_cast<std::size_t>(madeH)))
+    return false;
   if (upright && !part && SDL_RenderTargetSupported(target)) {
     // SDL scales the shared picture into the copy as it would onto the target: the same
     // pixels as the frames before, without drawing the sprite again.
     std::uint64_t serial = 0;
-    SDL_Texture* shared = SpriteTextureFor(sprite, level, 0, 0, {255, 255, 255, 255}, nullptr, &serial);
+    SDL_Texture* shared =
+        SpriteTextureFor(sprite, level, 0, 0, {255, 255, 255, 255}, nullptr, &serial);
     if (!shared) return false;
     int tw = 0, th = 0;
     SDL_QueryTexture(shared, nullptr, nullptr, &tw, &th);
     const bool opaque = color.a == 255 && SDL_GetTextureUserData(shared) == &kOpaqueMark;
-    SDL_Texture* copy = BakedCopy(key, shared, serial, Slices::Whole(tw, th, w, h), w, h, color, opaque);
+    SDL_Texture* copy =
+        BakedCopy(key, shared, serial, Slices::Whole(tw, th, w, h), w, h, color, opaque);
     if (!copy) return false;
-    Blit(copy, nullptr, SDL_FRect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h)},
+    Blit(copy, nullptr,
+         SDL_FRect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w),
+                   static_cast<float>(h)},
          {255, 255, 255, 255});
     return true;
   }
   SDL_Texture* exact = SpriteTextureFor(sprite, level, w, h, color, turned, nullptr, part);
   if (!exact) return false;
   Blit(exact, nullptr,
-       SDL_FRect{static_cast<float>(x0 + window.x), static_cast<float>(y0 + window.y), static_cast<float>(madeW),
-                 static_cast<float>(madeH)},
+       SDL_FRect{static_cast<float>(x0 + window.x), static_cast<float>(y0 + window.y),
+                 static_cast<float>(madeW), static_cast<float>(madeH)},
        {255, 255, 255, 255});
   return true;
 }
@@ -716,7 +769,8 @@ bool Renderer::State::SteadyCopyAllowed(const SpriteKey& key, std::size_t pixels
 }
 
 bool Renderer::State::DrawSlicedSteady(const Sprite& sprite, int level, SDL_Texture* shared,
-                                       std::uint64_t sharedSerial, const Slices& slices, SDL_Color color) {
+                                       std::uint64_t sharedSerial, const Slices& slices,
+                                       SDL_Color color) {
   // The slices drawn once into a picture of their own at whole-pixel offsets, so that each
   // lands on the same pixels as when drawn straight onto the target; the picture is then
   // copied unscaled. The slices lie on whole pixels, so one picture serves the panel wherever
@@ -728,8 +782,8 @@ bool Renderer::State::DrawSlicedSteady(const Sprite& sprite, int level, SDL_Text
       !std::isfinite(last.y + last.h))
     return false;
   const float ox = std::floor(first.x), oy = std::floor(first.y);
-  if (ox >= static_cast<float>(targetW) || oy >= static_cast<float>(targetH) || last.x + last.w <= 0.f ||
-      last.y + last.h <= 0.f)
+  if (ox >= static_cast<float>(targetW) || oy >= static_cast<float>(targetH) ||
+      last.x + last.w <= 0.f || last.y + last.h <= 0.f)
     return true;  // none of it shows
   const int w = static_cast<int>(std::ceil(last.x + last.w - ox)) + 1;
   const int h = static_cast<int>(std::ceil(last.y + last.h - oy)) + 1;
@@ -743,7 +797,8 @@ bool Renderer::State::DrawSlicedSteady(const Sprite& sprite, int level, SDL_Text
   where[7] = Sixteenths(last.y + last.h - oy);
   where[8] = kSliced;
   const SpriteKey key{&sprite, level, w, h, PackColor(color), where};
-  if (!SteadyCopyAllowed(key, static_cast<std::size_t>(w) * static_cast<std::size_t>(h))) return false;
+  if (!SteadyCopyAllowed(key, static_cast<std::size_t>(w) * static_cast<std::size_t>(h)))
+    return false;
   Slices moved = slices;
   for (int k = 0; k < moved.count; ++k) {
     moved.dst[k].x -= ox;
@@ -751,12 +806,14 @@ bool Renderer::State::DrawSlicedSteady(const Sprite& sprite, int level, SDL_Text
   }
   SDL_Texture* copy = BakedCopy(key, shared, sharedSerial, moved, w, h, color, false);
   if (!copy) return false;
-  Blit(copy, nullptr, SDL_FRect{ox, oy, static_cast<float>(w), static_cast<float>(h)}, {255, 255, 255, 255});
+  Blit(copy, nullptr, SDL_FRect{ox, oy, static_cast<float>(w), static_cast<float>(h)},
+       {255, 255, 255, 255});
   return true;
 }
 
-SDL_Texture* Renderer::State::BakedCopy(const SpriteKey& key, SDL_Texture* shared, std::uint64_t sharedSerial,
-                                        const Slices& parts, int w, int h, SDL_Color color, bool opaque) {
+SDL_Texture* Renderer::State::BakedCopy(const SpriteKey& key, SDL_Texture* shared,
+                                        std::uint64_t sharedSerial, const Slices& parts, int w,
+                                        int h, SDL_Color color, bool opaque) {
   SpriteTexture& e = sprites[key];
   const bool upToDate = e.lastUsed != 0 && e.madeFrom == sharedSerial;
   e.lastUsed = frame;
@@ -769,9 +826,10 @@ SDL_Texture* Renderer::State::BakedCopy(const SpriteKey& key, SDL_Texture* share
   return e.texture;
 }
 
-SDL_Texture* Renderer::State::DrawnInto(SDL_Texture* from, const Slices& parts, int w, int h, SDL_Color color,
-                                        bool opaque) {
-  SDL_Texture* made = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+SDL_Texture* Renderer::State::DrawnInto(SDL_Texture* from, const Slices& parts, int w, int h,
+                                        SDL_Color color, bool opaque) {
+  SDL_Texture* made =
+      SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!made) return nullptr;
   SDL_SetRenderTarget(target, made);
   SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
@@ -802,12 +860,14 @@ bool Renderer::State::PlaceImage(const Image& image, float alpha, ImagePlace& pl
   if (!place.sprite) return true;
   const Vec2 native = place.sprite->size;
   image.FitToSprite(place.ll, place.size);
-  const float kx = ColumnLength(place.m.a, place.m.b) * sx, ky = ColumnLength(place.m.c, place.m.d) * sy;
+  const float kx = ColumnLength(place.m.a, place.m.b) * sx,
+              ky = ColumnLength(place.m.c, place.m.d) * sy;
   place.border = SpriteRasterizer::Border(*place.sprite);
   // Pixels of the target per native pixel of the sprite, for the sharpest cached picture.
-  const float need = place.border > 0.f ? std::max(kx, ky)
-                                        : std::max(native.x > 0.f ? place.size.x * kx / native.x : 0.f,
-                                                   native.y > 0.f ? place.size.y * ky / native.y : 0.f);
+  const float need = place.border > 0.f
+                         ? std::max(kx, ky)
+                         : std::max(native.x > 0.f ? place.size.x * kx / native.x : 0.f,
+                                    native.y > 0.f ? place.size.y * ky / native.y : 0.f);
   place.sized = need > 0.f;
   if (place.sized) place.level = LevelFor(need);
   return true;
@@ -818,13 +878,16 @@ void Renderer::State::DrawMissingAhead() {
   std::vector<SpriteDrawAhead::Wanted> missing;
   std::set<std::pair<const Sprite*, int>> seen;
   ForEachGraphicInDrawOrder(
-      *drawing, [this](const Node& node, float alpha) { return alpha > 0.f && !ClipFor(node).empty; },
+      *drawing,
+      [this](const Node& node, float alpha) { return alpha > 0.f && !ClipFor(node).empty; },
       [&](const Image& image, float groupAlpha) {
         ImagePlace place;
         if (!PlaceImage(image, image.GetColor().a * groupAlpha, place) || !place.sized ||
-            !SpriteRasterizer::IsCached(*place.sprite) || !seen.insert({place.sprite, place.level}).second)
+            !SpriteRasterizer::IsCached(*place.sprite) ||
+            !seen.insert({place.sprite, place.level}).second)
           return;
-        const auto made = sprites.find({place.sprite, place.level, 0, 0, PackColor({255, 255, 255, 255}), Placement{}});
+        const auto made = sprites.find(
+            {place.sprite, place.level, 0, 0, PackColor({255, 255, 255, 255}), Placement{}});
         if (made == sprites.end() || !UpToDate(made->second, *place.sprite))
           missing.push_back({*place.sprite, place.level});
       },
@@ -848,27 +911,33 @@ void Renderer::State::DrawImage(const Image& image, float groupAlpha) {
   const Affine2& m = place.m;
   const Vec2 ll = place.ll, size = place.size;
   const int level = place.level;
-  if (place.border <= 0.f && DrawSteady(sprite, level, ToTarget(m.Apply({ll.x, ll.y + size.y})),
-                                        ToTarget(m.Apply({ll.x + size.x, ll.y + size.y})), ToTarget(m.Apply(ll)), vc))
+  if (place.border <= 0.f &&
+      DrawSteady(sprite, level, ToTarget(m.Apply({ll.x, ll.y + size.y})),
+                 ToTarget(m.Apply({ll.x + size.x, ll.y + size.y})), ToTarget(m.Apply(ll)), vc))
     return;
   std::uint64_t serial = 0;
   SDL_Texture* tex = SpriteTextureFor(sprite, level, 0, 0, {255, 255, 255, 255}, nullptr, &serial);
   if (!tex) return;
-  if (place.border > 0.f) DrawSliced(sprite, level, serial, m, ll, size, sprite.size, place.border, tex, vc);
-  else DrawQuad(m, ll, size, tex, vc);
+  if (place.border > 0.f)
+    DrawSliced(sprite, level, serial, m, ll, size, sprite.size, place.border, tex, vc);
+  else
+    DrawQuad(m, ll, size, tex, vc);
 }
 
-Renderer::State::TextTexture* Renderer::State::TextTextureFor(const Text& text, int pixels, float wrapWidth) {
+Renderer::State::TextTexture* Renderer::State::TextTextureFor(const Text& text, int pixels,
+                                                              float wrapWidth) {
   TTF_Font* font = text.Bold() ? bold : regular;
   const std::string base = std::to_string(pixels) + (text.Bold() ? "b|" : "r|") + text.GetText();
   // A line that fits needs no wrapping, whatever the width; only wider ones key on it.
   auto line = texts.find(base);
-  if (line != texts.end() && line->second.width <= wrapWidth + 1.f && text.GetText().find('\n') == std::string::npos) {
+  if (line != texts.end() && line->second.width <= wrapWidth + 1.f &&
+      text.GetText().find('\n') == std::string::npos) {
     line->second.lastUsed = frame;
     return &line->second;
   }
   const int wrap = std::max(1, static_cast<int>(wrapWidth));
-  const std::string wrapped = base + "|" + std::to_string(wrap) + "|" + std::to_string(static_cast<int>(text.Alignment()));
+  const std::string wrapped =
+      base + "|" + std::to_string(wrap) + "|" + std::to_string(static_cast<int>(text.Alignment()));
   if (auto it = texts.find(wrapped); it != texts.end()) {
     it->second.lastUsed = frame;
     return &it->second;
@@ -892,10 +961,12 @@ Renderer::State::TextTexture* Renderer::State::TextTextureFor(const Text& text, 
                       : text.Alignment() == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                  : TTF_WRAPPED_ALIGN_CENTER;
     TTF_SetFontWrappedAlign(font, align);
-    surface = TTF_RenderUTF8_Blended_Wrapped(font, text.GetText().c_str(), white, static_cast<Uint32>(wrap));
+    surface = TTF_RenderUTF8_Blended_Wrapped(font, text.GetText().c_str(), white,
+                                             static_cast<Uint32>(wrap));
   }
   if (!surface) {
-    ReportOnce("text:" + text.GetText(), "label \"" + text.GetText() + "\" cannot be drawn: " + TTF_GetError());
+    ReportOnce("text:" + text.GetText(),
+               "label \"" + text.GetText() + "\" cannot be drawn: " + TTF_GetError());
     return nullptr;
   }
   TextTexture entry;
@@ -922,7 +993,8 @@ void Renderer::State::DrawText(const Text& text, float groupAlpha) {
   const int pixels = static_cast<int>(std::lround(text.FontSize() * ky));
   if (pixels < 1) return;
   const Vec2 size = rt.RectSize();
-  TextTexture* tt = TextTextureFor(text, std::min(pixels, kMaxFontPixels), std::max(size.x, 1.f) * kx);
+  TextTexture* tt =
+      TextTextureFor(text, std::min(pixels, kMaxFontPixels), std::max(size.x, 1.f) * kx);
   if (!tt) return;
   ++stats.texts;
   // The label's pixels back in layout units; above the size cap the texture is stretched.
@@ -956,11 +1028,11 @@ SDL_Texture* Renderer::State::TintedText(TextTexture& text, SDL_Color color) {
   if (tint.last + 1 < frame || tint.last == 0) tint.since = frame;
   tint.last = frame;
   if (tint.texture || tint.since == frame) return tint.texture;
-  tint.texture = DrawnInto(text.texture, Slices::Whole(text.width, text.height, text.width, text.height), text.width,
-                           text.height, color, false);
+  tint.texture =
+      DrawnInto(text.texture, Slices::Whole(text.width, text.height, text.width, text.height),
+                text.width, text.height, color, false);
   return tint.texture;
 }
-
 
 void Renderer::State::Evict() {
   auto unused = [this](const auto& e) { return e.lastUsed + kKeepFrames < frame; };

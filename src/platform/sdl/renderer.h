@@ -20,11 +20,11 @@ namespace Platform::Sdl {
 
 // Empty folders mean those of this build: its content folder and its sprite cache.
 struct RenderOptions {
-  std::string contentDir;     // sprite drawings are under <contentDir>/art/
-  std::string fontPath;       // empty: the first of DefaultFontPaths(false) that exists
-  std::string boldFontPath;   // empty: the first of DefaultFontPaths(true), else the regular font
-  std::string emojiFontPath;  // empty: the system's colour emoji font
-  std::string spriteCacheDir; // drawn sprites are kept here between runs; empty: none
+  std::string contentDir;      // sprite drawings are under <contentDir>/art/
+  std::string fontPath;        // empty: the first of DefaultFontPaths(false) that exists
+  std::string boldFontPath;    // empty: the first of DefaultFontPaths(true), else the regular font
+  std::string emojiFontPath;   // empty: the system's colour emoji font
+  std::string spriteCacheDir;  // drawn sprites are kept here between runs; empty: none
   Color clearColor{1.f, 0.97f, 0.9f, 1.f};
   Color barColor{0.12f, 0.1f, 0.1f, 1.f};  // letterbox bars
 };
@@ -64,8 +64,8 @@ class Renderer {
   struct Stats {
     int images = 0;
     int texts = 0;
-    int texturesMade = 0;          // sprite pictures and labels made this frame
-    std::size_t pixelsMade = 0;    // their pixels
+    int texturesMade = 0;        // sprite pictures and labels made this frame
+    std::size_t pixelsMade = 0;  // their pixels
     std::size_t cachedTextures = 0;
   };
   Stats LastFrame() const;

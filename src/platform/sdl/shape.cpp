@@ -65,21 +65,28 @@ float TriangleDistance(Vec2 p, Vec2 half) {
 
 float DefaultRadius(const ShapeSpec& s, float shorter) {
   switch (s.kind) {
-    case ShapeSpec::Kind::Pill: return shorter / 2.f;
+    case ShapeSpec::Kind::Pill:
+      return shorter / 2.f;
     case ShapeSpec::Kind::RoundRect:
     case ShapeSpec::Kind::Frame:
-    case ShapeSpec::Kind::Shadow: return s.radius >= 0.f ? s.radius : shorter / 4.f;
-    default: return 0.f;
+    case ShapeSpec::Kind::Shadow:
+      return s.radius >= 0.f ? s.radius : shorter / 4.f;
+    default:
+      return 0.f;
   }
 }
 
 float DefaultThickness(const ShapeSpec& s, float shorter) {
   if (s.thickness >= 0.f) return s.thickness;
   switch (s.kind) {
-    case ShapeSpec::Kind::Ring: return shorter / 8.f;
-    case ShapeSpec::Kind::Frame: return shorter / 10.f;
-    case ShapeSpec::Kind::Shadow: return shorter / 8.f;
-    default: return 0.f;
+    case ShapeSpec::Kind::Ring:
+      return shorter / 8.f;
+    case ShapeSpec::Kind::Frame:
+      return shorter / 10.f;
+    case ShapeSpec::Kind::Shadow:
+      return shorter / 8.f;
+    default:
+      return 0.f;
   }
 }
 
@@ -87,10 +94,10 @@ float DefaultThickness(const ShapeSpec& s, float shorter) {
 
 bool ParseShape(const std::string& text, ShapeSpec& spec, std::string* error) {
   static const std::pair<const char*, ShapeSpec::Kind> kKinds[] = {
-      {"rect", ShapeSpec::Kind::Rect},         {"roundrect", ShapeSpec::Kind::RoundRect},
-      {"pill", ShapeSpec::Kind::Pill},         {"circle", ShapeSpec::Kind::Circle},
-      {"ring", ShapeSpec::Kind::Ring},         {"frame", ShapeSpec::Kind::Frame},
-      {"shadow", ShapeSpec::Kind::Shadow},     {"triangle", ShapeSpec::Kind::Triangle},
+      {"rect", ShapeSpec::Kind::Rect},          {"roundrect", ShapeSpec::Kind::RoundRect},
+      {"pill", ShapeSpec::Kind::Pill},          {"circle", ShapeSpec::Kind::Circle},
+      {"ring", ShapeSpec::Kind::Ring},          {"frame", ShapeSpec::Kind::Frame},
+      {"shadow", ShapeSpec::Kind::Shadow},      {"triangle", ShapeSpec::Kind::Triangle},
       {"vgradient", ShapeSpec::Kind::VGradient}};
   const auto parts = SplitColons(text);
   spec = ShapeSpec{};
@@ -107,20 +114,31 @@ bool ParseShape(const std::string& text, ShapeSpec& spec, std::string* error) {
   // Which numbers each kind takes, in order.
   std::vector<float*> slots;
   switch (spec.kind) {
-    case ShapeSpec::Kind::RoundRect: slots = {&spec.radius}; break;
-    case ShapeSpec::Kind::Ring: slots = {&spec.thickness}; break;
+    case ShapeSpec::Kind::RoundRect:
+      slots = {&spec.radius};
+      break;
+    case ShapeSpec::Kind::Ring:
+      slots = {&spec.thickness};
+      break;
     case ShapeSpec::Kind::Frame:
-    case ShapeSpec::Kind::Shadow: slots = {&spec.radius, &spec.thickness}; break;
-    case ShapeSpec::Kind::VGradient: slots = {&spec.shade}; break;
-    default: break;
+    case ShapeSpec::Kind::Shadow:
+      slots = {&spec.radius, &spec.thickness};
+      break;
+    case ShapeSpec::Kind::VGradient:
+      slots = {&spec.shade};
+      break;
+    default:
+      break;
   }
   if (parts.size() - 1 > slots.size()) {
-    if (error) *error = "shape \"" + parts[0] + "\" takes " + std::to_string(slots.size()) + " parameters";
+    if (error)
+      *error = "shape \"" + parts[0] + "\" takes " + std::to_string(slots.size()) + " parameters";
     return false;
   }
   for (std::size_t i = 1; i < parts.size(); ++i)
     if (!ParseNumber(parts[i], *slots[i - 1])) {
-      if (error) *error = "shape \"" + text + "\": \"" + parts[i] + "\" is not a number of 0 or more";
+      if (error)
+        *error = "shape \"" + text + "\": \"" + parts[i] + "\" is not a number of 0 or more";
       return false;
     }
   spec.shade = Clamp01(spec.shade);
@@ -134,10 +152,17 @@ float ShapeBorder(const ShapeSpec& spec, Vec2 native) {
   float border = 0.f;
   switch (spec.kind) {
     case ShapeSpec::Kind::RoundRect:
-    case ShapeSpec::Kind::Pill: border = r; break;
-    case ShapeSpec::Kind::Frame: border = std::max(r, t); break;
-    case ShapeSpec::Kind::Shadow: border = r + 2.f * t; break;
-    default: return 0.f;
+    case ShapeSpec::Kind::Pill:
+      border = r;
+      break;
+    case ShapeSpec::Kind::Frame:
+      border = std::max(r, t);
+      break;
+    case ShapeSpec::Kind::Shadow:
+      border = r + 2.f * t;
+      break;
+    default:
+      return 0.f;
   }
   return std::min(border, shorter / 2.f);
 }
@@ -162,7 +187,8 @@ PixelImage DrawShape(const ShapeSpec& spec, Vec2 native, int width, int height) 
       float alpha = 1.f;
       std::uint8_t grey = 255;
       switch (spec.kind) {
-        case ShapeSpec::Kind::Rect: break;
+        case ShapeSpec::Kind::Rect:
+          break;
         case ShapeSpec::Kind::RoundRect:
         case ShapeSpec::Kind::Pill:
           alpha = Clamp01(0.5f - RoundRectDistance(p, half, r));

@@ -5,11 +5,11 @@
 //                        of the shorter side)
 //   pill                 a rounded rectangle with fully round ends
 //   circle               an ellipse filling the sprite
-//   ring[:T]             an elliptical outline, T pixels thick (default an eighth of the shorter side)
-//   frame[:R[:T]]        a rounded-rectangle outline (slots, highlights)
-//   shadow[:R[:B]]       a soft rounded rectangle whose edge fades over B pixels (drop shadows)
-//   triangle             pointing right (play buttons, arrows; rotate the node for others)
-//   vgradient[:S]        opaque, white at the top to grey S (0..1) at the bottom (backgrounds)
+//   ring[:T]             an elliptical outline, T pixels thick (default an eighth of the shorter
+//   side) frame[:R[:T]]        a rounded-rectangle outline (slots, highlights) shadow[:R[:B]] a
+//   soft rounded rectangle whose edge fades over B pixels (drop shadows) triangle pointing right
+//   (play buttons, arrows; rotate the node for others) vgradient[:S]        opaque, white at the
+//   top to grey S (0..1) at the bottom (backgrounds)
 // Shapes are white with coverage in alpha, so an image's colour tints them.
 #include <string>
 

@@ -28,7 +28,11 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 Uint32 FirstCodePoint(const std::string& s) {
   if (s.empty()) return 0;
   const auto c0 = static_cast<unsigned char>(s[0]);
-  int extra = c0 < 0x80 ? 0 : (c0 >> 5) == 0x6 ? 1 : (c0 >> 4) == 0xE ? 2 : (c0 >> 3) == 0x1E ? 3 : -1;
+  int extra = c0 < 0x80           ? 0
+              : (c0 >> 5) == 0x6  ? 1
+              : (c0 >> 4) == 0xE  ? 2
+              : (c0 >> 3) == 0x1E ? 3
+                                  : -1;
   if (extra < 0 || static_cast<int>(s.size()) <= extra) return 0;
   Uint32 cp = extra == 0 ? c0 : c0 & (0x3F >> extra);
   for (int i = 1; i <= extra; ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
@@ -75,7 +79,8 @@ SpriteRasterizer::SpriteRasterizer(RasterPaths paths)
 SpriteRasterizer::~SpriteRasterizer() = default;
 
 bool SpriteRasterizer::IsScalable(const Sprite& sprite) {
-  return !sprite.pixels && (StartsWith(sprite.source, "svg:") || StartsWith(sprite.source, "shape:"));
+  return !sprite.pixels &&
+         (StartsWith(sprite.source, "svg:") || StartsWith(sprite.source, "shape:"));
 }
 
 float SpriteRasterizer::Border(const Sprite& sprite) {
@@ -90,7 +95,8 @@ bool SpriteRasterizer::EmojiFontAvailable() {
     const std::lock_guard<std::mutex> hold(FontLibraryLock());
     fonts_->tried = true;
     fonts_->ttfStarted = TTF_Init() == 0;
-    if (fonts_->ttfStarted) fonts_->emoji = TTF_OpenFont(paths_.emojiFontPath.c_str(), kEmojiPointSize);
+    if (fonts_->ttfStarted)
+      fonts_->emoji = TTF_OpenFont(paths_.emojiFontPath.c_str(), kEmojiPointSize);
   }
   return fonts_->emoji != nullptr;
 }
@@ -143,10 +149,12 @@ class CacheClaim {
 }  // namespace
 
 bool SpriteRasterizer::IsCached(const Sprite& sprite) {
-  return !sprite.pixels && (StartsWith(sprite.source, "svg:") || StartsWith(sprite.source, "emoji:"));
+  return !sprite.pixels &&
+         (StartsWith(sprite.source, "svg:") || StartsWith(sprite.source, "emoji:"));
 }
 
-bool SpriteRasterizer::Rasterize(const Sprite& sprite, int level, PixelImage& out, std::string* error) {
+bool SpriteRasterizer::Rasterize(const Sprite& sprite, int level, PixelImage& out,
+                                 std::string* error) {
   int width = 0, height = 0;
   PixelSize(sprite, level, width, height);
 
@@ -204,8 +212,8 @@ bool SpriteRasterizer::DrawIntoCache(const Sprite& sprite, int level) {
   return true;
 }
 
-bool SpriteRasterizer::DrawCachedSource(const Sprite& sprite, int width, int height, PixelImage& out,
-                                        std::string* error) {
+bool SpriteRasterizer::DrawCachedSource(const Sprite& sprite, int width, int height,
+                                        PixelImage& out, std::string* error) {
   const bool drawn = StartsWith(sprite.source, "svg:")
                          ? RasterizeSvg(sprite.source.substr(4), width, height, out, error)
                          : RasterizeEmoji(sprite.source.substr(6), out, error);
@@ -215,11 +223,13 @@ bool SpriteRasterizer::DrawCachedSource(const Sprite& sprite, int width, int hei
 
 std::string SpriteRasterizer::CacheFileFor(const Sprite& sprite, int width, int height) const {
   if (StartsWith(sprite.source, "svg:"))
-    return CacheFile(sprite.source, paths_.contentDir + "/art/" + sprite.source.substr(4), width, height);
+    return CacheFile(sprite.source, paths_.contentDir + "/art/" + sprite.source.substr(4), width,
+                     height);
   return CacheFile(sprite.source, paths_.emojiFontPath, 0, 0);
 }
 
-bool SpriteRasterizer::RasterizeEmoji(const std::string& glyph, PixelImage& out, std::string* error) {
+bool SpriteRasterizer::RasterizeEmoji(const std::string& glyph, PixelImage& out,
+                                      std::string* error) {
   if (!EmojiFontAvailable()) {
     if (error) *error = "the colour emoji font " + paths_.emojiFontPath + " cannot be opened";
     return false;
@@ -229,7 +239,8 @@ bool SpriteRasterizer::RasterizeEmoji(const std::string& glyph, PixelImage& out,
     if (error) *error = "the emoji font has no glyph \"" + glyph + "\"";
     return false;
   }
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(fonts_->emoji, glyph.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* surface =
+      TTF_RenderUTF8_Blended(fonts_->emoji, glyph.c_str(), SDL_Color{255, 255, 255, 255});
   if (!surface) {
     if (error) *error = std::string("cannot draw the emoji: ") + TTF_GetError();
     return false;
@@ -254,8 +265,8 @@ bool SpriteRasterizer::RasterizeEmoji(const std::string& glyph, PixelImage& out,
   return true;
 }
 
-bool SpriteRasterizer::RasterizeSvg(const std::string& file, int width, int height,
-                                    PixelImage& out, std::string* error) {
+bool SpriteRasterizer::RasterizeSvg(const std::string& file, int width, int height, PixelImage& out,
+                                    std::string* error) {
   const std::string path = paths_.contentDir + "/art/" + file;
   GError* gerr = nullptr;
   RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &gerr);
@@ -266,16 +277,20 @@ bool SpriteRasterizer::RasterizeSvg(const std::string& file, int width, int heig
   }
   // Cairo draws straight into the image (cleared: transparent), which then turns from
   // premultiplied ARGB words in native byte order into RGBA bytes in place.
-  PixelImage image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 0)};
+  PixelImage image{width, height,
+                   std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 0)};
   const int stride = width * 4;
-  cairo_surface_t* surface = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width) == stride
-                                 ? cairo_image_surface_create_for_data(image.rgba.data(), CAIRO_FORMAT_ARGB32, width,
-                                                                       height, stride)
-                                 : nullptr;
+  cairo_surface_t* surface =
+      cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width) == stride
+          ? cairo_image_surface_create_for_data(image.rgba.data(), CAIRO_FORMAT_ARGB32, width,
+                                                height, stride)
+          : nullptr;
   if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     if (surface) cairo_surface_destroy(surface);
     g_object_unref(handle);
-    if (error) *error = "cannot draw " + path + ": no picture of " + std::to_string(width) + " x " + std::to_string(height);
+    if (error)
+      *error = "cannot draw " + path + ": no picture of " + std::to_string(width) + " x " +
+               std::to_string(height);
     return false;
   }
   cairo_t* cr = cairo_create(surface);
@@ -313,8 +328,8 @@ bool SpriteRasterizer::RasterizeSvg(const std::string& file, int width, int heig
   return true;
 }
 
-std::string SpriteRasterizer::CacheFile(const std::string& source, const std::string& input, int width,
-                                        int height) const {
+std::string SpriteRasterizer::CacheFile(const std::string& source, const std::string& input,
+                                        int width, int height) const {
   if (paths_.cacheDir.empty()) return {};
   std::error_code ec;
   const auto size = std::filesystem::file_size(input, ec);
@@ -323,8 +338,9 @@ std::string SpriteRasterizer::CacheFile(const std::string& source, const std::st
   if (ec) return {};
   // FNV-1a over everything that decides the picture.
   std::uint64_t h = 1469598103934665603ull;
-  const std::string key = source + '|' + input + '|' + std::to_string(size) + '|' + std::to_string(changed) + '|' +
-                          std::to_string(width) + 'x' + std::to_string(height);
+  const std::string key = source + '|' + input + '|' + std::to_string(size) + '|' +
+                          std::to_string(changed) + '|' + std::to_string(width) + 'x' +
+                          std::to_string(height);
   for (unsigned char c : key) h = (h ^ c) * 1099511628211ull;
   char name[32];
   std::snprintf(name, sizeof name, "%016llx.px", static_cast<unsigned long long>(h));
@@ -343,7 +359,8 @@ constexpr std::size_t kCacheHeader = sizeof kCacheMark + 4 + 4 + 8;
 std::uint64_t PixelChecksum(const std::uint8_t* data, std::size_t size) {
   constexpr int kLanes = 8;
   std::uint32_t lane[kLanes];
-  for (int j = 0; j < kLanes; ++j) lane[j] = 0x85EBCA6Bu + static_cast<std::uint32_t>(j) * 0x27D4EB2Fu;
+  for (int j = 0; j < kLanes; ++j)
+    lane[j] = 0x85EBCA6Bu + static_cast<std::uint32_t>(j) * 0x27D4EB2Fu;
   std::size_t i = 0;
   for (; i + 4 * kLanes <= size; i += 4 * kLanes) {
     std::uint32_t word[kLanes];
@@ -367,10 +384,12 @@ std::uint64_t GetLittle(const std::uint8_t* at, int bytes) {
 }
 
 // Whether `header` begins an entry of `total` bytes; its size and checksum if so.
-bool ReadCacheHeader(const std::uint8_t* header, std::size_t total, int& width, int& height, std::uint64_t& sum) {
+bool ReadCacheHeader(const std::uint8_t* header, std::size_t total, int& width, int& height,
+                     std::uint64_t& sum) {
   if (total < kCacheHeader || std::memcmp(header, kCacheMark, sizeof kCacheMark) != 0) return false;
   const std::uint64_t w = GetLittle(header + 8, 4), h = GetLittle(header + 12, 4);
-  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || total != kCacheHeader + w * h * 4) return false;
+  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || total != kCacheHeader + w * h * 4)
+    return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   sum = GetLittle(header + 16, 8);
@@ -388,7 +407,8 @@ void PutCacheHeader(const PixelImage& image, std::uint8_t* header) {
 std::vector<std::uint8_t> EncodeCachedPixels(const PixelImage& image) {
   std::vector<std::uint8_t> out(kCacheHeader + image.rgba.size());
   PutCacheHeader(image, out.data());
-  if (!image.rgba.empty()) std::memcpy(out.data() + kCacheHeader, image.rgba.data(), image.rgba.size());
+  if (!image.rgba.empty())
+    std::memcpy(out.data() + kCacheHeader, image.rgba.data(), image.rgba.size());
   return out;
 }
 
@@ -431,7 +451,8 @@ bool SpriteRasterizer::ReadCacheFile(const std::string& file, PixelImage& out) {
   PixelImage read;
   bool ok = std::fseek(f, 0, SEEK_END) == 0;
   const long total = ok ? std::ftell(f) : -1;
-  ok = total > 0 && std::fseek(f, 0, SEEK_SET) == 0 && std::fread(header, 1, sizeof header, f) == sizeof header &&
+  ok = total > 0 && std::fseek(f, 0, SEEK_SET) == 0 &&
+       std::fread(header, 1, sizeof header, f) == sizeof header &&
        ReadCacheHeader(header, static_cast<std::size_t>(total), width, height, sum);
   if (ok) {
     read.width = width;
@@ -445,11 +466,13 @@ bool SpriteRasterizer::ReadCacheFile(const std::string& file, PixelImage& out) {
   return ok;
 }
 
-SpriteDrawAhead::SpriteDrawAhead(RasterPaths paths, std::vector<Sprite> sprites, int level, int workers)
+SpriteDrawAhead::SpriteDrawAhead(RasterPaths paths, std::vector<Sprite> sprites, int level,
+                                 int workers)
     : paths_(std::move(paths)), level_(level) {
   for (Sprite& sprite : sprites)
     if (SpriteRasterizer::IsCached(sprite)) sprites_.push_back(std::move(sprite));
-  if (workers <= 0) workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 2);
+  if (workers <= 0)
+    workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 2);
   for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
 }
 
@@ -478,7 +501,8 @@ void SpriteDrawAhead::PutFirst(std::vector<Wanted> wanted) {
   wake_.notify_all();
 }
 
-bool SpriteDrawAhead::Take(const Sprite& sprite, int level, SpriteRasterizer& raster, PixelImage& out) {
+bool SpriteDrawAhead::Take(const Sprite& sprite, int level, SpriteRasterizer& raster,
+                           PixelImage& out) {
   std::unique_lock<std::mutex> hold(lock_);
   if (first_.empty()) return false;
   const Key key = KeyOf(sprite, level);
@@ -578,12 +602,14 @@ PixelImage HalveImage(const PixelImage& image) {
         for (int dx = 0; dx < 2; ++dx) {
           const int sx = std::min(2 * x + dx, image.width - 1);
           const int sy = std::min(2 * y + dy, image.height - 1);
-          const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(sy) * image.width + sx) * 4];
+          const std::uint8_t* p =
+              &image.rgba[(static_cast<std::size_t>(sy) * image.width + sx) * 4];
           for (int c = 0; c < 3; ++c) sum[c] += p[c] * p[3];
           sum[3] += p[3];
         }
       std::uint8_t* d = &out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4];
-      for (int c = 0; c < 3; ++c) d[c] = sum[3] ? static_cast<std::uint8_t>((sum[c] + sum[3] / 2) / sum[3]) : 0;
+      for (int c = 0; c < 3; ++c)
+        d[c] = sum[3] ? static_cast<std::uint8_t>((sum[c] + sum[3] / 2) / sum[3]) : 0;
       d[3] = static_cast<std::uint8_t>((sum[3] + 2) / 4);
     }
   }
@@ -625,7 +651,8 @@ Coverage Cover(int oldSize, int newSize, int first, int count) {
     span.end = std::max(std::min(static_cast<int>(std::ceil(x1)), oldSize), span.first + 1);
     span.weights = c.weights.size();
     for (int s = span.first; s < span.end; ++s) {
-      const float w = static_cast<float>(std::max(0.0, std::min<double>(s + 1, x1) - std::max<double>(s, x0)));
+      const float w =
+          static_cast<float>(std::max(0.0, std::min<double>(s + 1, x1) - std::max<double>(s, x0)));
       c.weights.push_back(w);
       span.area += w;
     }
@@ -641,8 +668,8 @@ PixelImage ResampleImage(const PixelImage& image, int width, int height) {
   return ResampleWindow(image, width, height, 0, 0, width, height);
 }
 
-PixelImage ResampleWindow(const PixelImage& image, int width, int height, int left, int top, int windowWidth,
-                          int windowHeight) {
+PixelImage ResampleWindow(const PixelImage& image, int width, int height, int left, int top,
+                          int windowWidth, int windowHeight) {
   PixelImage out;
   out.width = std::max(windowWidth, 1);
   out.height = std::max(windowHeight, 1);
@@ -710,12 +737,14 @@ PixelImage ResampleWindow(const PixelImage& image, int width, int height, int le
   return out;
 }
 
-PixelImage MapImage(const PixelImage& image, int width, int height, Vec2 origin, Vec2 across, Vec2 down) {
+PixelImage MapImage(const PixelImage& image, int width, int height, Vec2 origin, Vec2 across,
+                    Vec2 down) {
   PixelImage out;
   out.width = std::max(width, 1);
   out.height = std::max(height, 1);
   out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
-  const double det = static_cast<double>(across.x) * down.y - static_cast<double>(across.y) * down.x;
+  const double det =
+      static_cast<double>(across.x) * down.y - static_cast<double>(across.y) * down.x;
   if (image.width <= 0 || image.height <= 0 || det == 0.0) return out;
   // Premultiplied texel, transparent outside the image.
   auto texel = [&image](int x, int y, double* c) {

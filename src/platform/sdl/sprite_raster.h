@@ -60,7 +60,8 @@ class SpriteRasterizer {
  private:
   // A drawing or glyph as the cache keeps it: drawings at `width` × `height`, glyphs at their
   // own size.
-  bool DrawCachedSource(const Sprite& sprite, int width, int height, PixelImage& out, std::string* error);
+  bool DrawCachedSource(const Sprite& sprite, int width, int height, PixelImage& out,
+                        std::string* error);
   // Its cache entry; empty without a cache (or when the drawing or font cannot be found).
   std::string CacheFileFor(const Sprite& sprite, int width, int height) const;
   bool RasterizeEmoji(const std::string& glyph, PixelImage& out, std::string* error);
@@ -69,7 +70,8 @@ class SpriteRasterizer {
   // The cache file for a picture drawn from `input` (a font or a drawing) at a size; empty
   // without a cache. The input's size and change time are part of the name, so an edited
   // drawing is drawn again.
-  std::string CacheFile(const std::string& source, const std::string& input, int width, int height) const;
+  std::string CacheFile(const std::string& source, const std::string& input, int width,
+                        int height) const;
   bool ReadCache(const std::string& file, PixelImage& out);
   void WriteCache(const std::string& file, const PixelImage& image);
   static bool ReadCacheFile(const std::string& file, PixelImage& out);
@@ -155,12 +157,13 @@ PixelImage HalveImage(const PixelImage& image);
 PixelImage ResampleImage(const PixelImage& image, int width, int height);
 // The part `windowWidth` × `windowHeight` at (`left`, `top`) of the image resampled to
 // `width` × `height`: what of a large picture shows, without making the rest.
-PixelImage ResampleWindow(const PixelImage& image, int width, int height, int left, int top, int windowWidth,
-                          int windowHeight);
+PixelImage ResampleWindow(const PixelImage& image, int width, int height, int left, int top,
+                          int windowWidth, int windowHeight);
 // The image drawn into a new one of `width` × `height` pixels (y down) with its top-left
 // corner at `origin` and its top and left edges along `across` and `down`, sampled
 // bilinearly; the rest is transparent.
-PixelImage MapImage(const PixelImage& image, int width, int height, Vec2 origin, Vec2 across, Vec2 down);
+PixelImage MapImage(const PixelImage& image, int width, int height, Vec2 origin, Vec2 across,
+                    Vec2 down);
 // Gives fully transparent pixels next to visible ones the colour of their neighbours, so that
 // filtering at the edge does not pull in black.
 void BleedEdges(PixelImage& image);

@@ -36,8 +36,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                options.width, options.height, flags);
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
   if (!w->window_) {
     if (error)
       *error = std::string("No window can be opened (") + SDL_GetError() +
@@ -75,12 +75,14 @@ void Window::UpdateMetrics() {
   events_.SetMetrics({static_cast<float>(ww), static_cast<float>(wh)},
                      {static_cast<float>(dw), static_cast<float>(dh)});
   picture_ = PictureArea(dw, dh, minAspect_, maxAspect_);
-  events_.SetPictureArea({static_cast<float>(picture_.x), static_cast<float>(dh - picture_.y - picture_.height)},
-                         {static_cast<float>(picture_.width), static_cast<float>(picture_.height)});
+  events_.SetPictureArea(
+      {static_cast<float>(picture_.x), static_cast<float>(dh - picture_.y - picture_.height)},
+      {static_cast<float>(picture_.width), static_cast<float>(picture_.height)});
 }
 
 void Window::SetFullscreen(bool on) {
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    fullscreen_ = on;
   UpdateMetrics();
 }
 
@@ -88,8 +90,8 @@ bool Window::PollEvents(World& world) {
   Input& input = world.GetInput();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_WINDOWEVENT &&
-        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+    if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                      e.window.event == SDL_WINDOWEVENT_RESIZED))
       UpdateMetrics();
     events_.Handle(e, input);
     if (events_.TakeFullscreenToggle()) SetFullscreen(!fullscreen_);

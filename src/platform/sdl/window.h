@@ -20,7 +20,7 @@ namespace Platform::Sdl {
 
 struct WindowOptions {
   std::string title = "Quillfern Supermarket";
-  int width = 1280;   // points
+  int width = 1280;  // points
   int height = 720;
   bool fullscreen = false;
   bool vsync = true;
@@ -54,7 +54,9 @@ class Window {
   // Focus lost or minimised: the program should pause its sound and not count the time away.
   bool Suspended() const { return events_.Suspended(); }
   // Called with the new state whenever Suspended() changes.
-  void SetSuspendListener(std::function<void(bool suspended)> listener) { onSuspend_ = std::move(listener); }
+  void SetSuspendListener(std::function<void(bool suspended)> listener) {
+    onSuspend_ = std::move(listener);
+  }
 
   bool Fullscreen() const { return fullscreen_; }
   void SetFullscreen(bool on);

@@ -2,12 +2,11 @@
 
 #include <emscripten/emscripten.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/http.h"
@@ -121,7 +120,8 @@ EMSCRIPTEN_KEEPALIVE void hv_resize(float pageWidth, float pageHeight, float pix
   if (auto* page = BrowserPage::Running()) page->Resize(pageWidth, pageHeight, pixelRatio);
 }
 
-EMSCRIPTEN_KEEPALIVE void hv_pointer(int phase, int pointerId, int mouse, int button, float x, float y) {
+EMSCRIPTEN_KEEPALIVE void hv_pointer(int phase, int pointerId, int mouse, int button, float x,
+                                     float y) {
   auto* page = BrowserPage::Running();
   if (!page || phase < 0 || phase > 3) return;
   Platform::Web::DomPointer e;
@@ -176,7 +176,8 @@ EMSCRIPTEN_KEEPALIVE const float* hv_node_rect(const char* path) {
 // The string of the node's label, or null when there is no such node or it has no label.
 EMSCRIPTEN_KEEPALIVE const char* hv_node_text(const char* path) {
   auto* page = BrowserPage::Running();
-  const Platform::Node* node = page && page->RunningWorld() && path ? page->RunningWorld()->Find(path) : nullptr;
+  const Platform::Node* node =
+      page && page->RunningWorld() && path ? page->RunningWorld()->Find(path) : nullptr;
   const auto* text = node ? node->GetComponent<Platform::Text>() : nullptr;
   return text ? text->GetText().c_str() : nullptr;
 }
@@ -186,7 +187,8 @@ EMSCRIPTEN_KEEPALIVE const char* hv_node_text(const char* path) {
 EMSCRIPTEN_KEEPALIVE int hv_test_fetch(const char* url) {
   static int next = 0;
   auto* page = BrowserPage::Running();
-  Platform::HttpClient* http = page && page->RunningWorld() ? page->RunningWorld()->GetServices().http : nullptr;
+  Platform::HttpClient* http =
+      page && page->RunningWorld() ? page->RunningWorld()->GetServices().http : nullptr;
   if (!http || !url) return 0;
   TestFetches()[++next] = http->Get(url);
   return next;
@@ -199,14 +201,18 @@ EMSCRIPTEN_KEEPALIVE const char* hv_test_fetch_result(int id) {
   auto it = TestFetches().find(id);
   if (it == TestFetches().end() || !it->second->done) return text.c_str();
   const auto& r = *it->second;
-  text = nlohmann::json{{"ok", r.ok}, {"status", r.status}, {"bytes", r.body.size()}, {"error", r.error}}.dump();
+  text =
+      nlohmann::json{
+          {"ok", r.ok}, {"status", r.status}, {"bytes", r.body.size()}, {"error", r.error}}
+          .dump();
   TestFetches().erase(it);
   return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int hv_test_open_link(const char* url) {
   auto* page = BrowserPage::Running();
-  Platform::UrlOpener* links = page && page->RunningWorld() ? page->RunningWorld()->GetServices().links : nullptr;
+  Platform::UrlOpener* links =
+      page && page->RunningWorld() ? page->RunningWorld()->GetServices().links : nullptr;
   return links && url && links->Open(url) ? 1 : 0;
 }
 

@@ -71,8 +71,10 @@ bool CanvasRenderer::ApplyClip(const Node& node) {
   const Clip& clip = ClipFor(node);
   if (clip.Empty()) return false;
   if (!(clip == current_)) {
-    if (clip.limited) hv_canvas_clip(clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
-    else hv_canvas_unclip();
+    if (clip.limited)
+      hv_canvas_clip(clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
+    else
+      hv_canvas_unclip();
     current_ = clip;
   }
   return true;
@@ -90,7 +92,8 @@ std::string CanvasRenderer::PixelsName(const std::shared_ptr<const PixelImage>& 
   // Names with ':' are never sprite names of the content.
   HandedPixels h{"pixels:" + std::to_string(nextPixels_++), pixels};
   if (pixels->width > 0 && pixels->height > 0 &&
-      pixels->rgba.size() == static_cast<std::size_t>(pixels->width) * static_cast<std::size_t>(pixels->height) * 4)
+      pixels->rgba.size() ==
+          static_cast<std::size_t>(pixels->width) * static_cast<std::size_t>(pixels->height) * 4)
     hv_canvas_add_pixels(h.name.c_str(), pixels->width, pixels->height, pixels->rgba.data());
   return (handed_[pixels.get()] = std::move(h)).name;
 }
@@ -107,13 +110,18 @@ void CanvasRenderer::DrawImage(const Image& image, float groupAlpha) {
   image.FitToSprite(ll, size);
   const Affine2 m = BoxOnCanvas(rt.LocalToWorld(), ll, size, height_);
   if (!sprite) {
-    hv_canvas_rect(m.a, m.b, m.c, m.d, m.tx, m.ty, size.x, size.y, color.r, color.g, color.b, alpha);
+    hv_canvas_rect(m.a, m.b, m.c, m.d, m.tx, m.ty, size.x, size.y, color.r, color.g, color.b,
+                   alpha);
     return;
   }
-  const std::string name = sprite->pixels ? PixelsName(sprite->pixels) : names_ ? names_->Of(*sprite) : sprite->name;
-  const int drawn = hv_canvas_image(name.c_str(), m.a, m.b, m.c, m.d, m.tx, m.ty, size.x, size.y, color.r, color.g,
-                                    color.b, alpha);
-  if (drawn < 0) ReportOnce(name, "sprite \"" + sprite->name + "\" cannot be drawn: it is not among the page's pictures");
+  const std::string name = sprite->pixels ? PixelsName(sprite->pixels)
+                           : names_       ? names_->Of(*sprite)
+                                          : sprite->name;
+  const int drawn = hv_canvas_image(name.c_str(), m.a, m.b, m.c, m.d, m.tx, m.ty, size.x, size.y,
+                                    color.r, color.g, color.b, alpha);
+  if (drawn < 0)
+    ReportOnce(name, "sprite \"" + sprite->name +
+                         "\" cannot be drawn: it is not among the page's pictures");
 }
 
 void CanvasRenderer::DrawText(const Text& text, float groupAlpha) {
@@ -123,9 +131,11 @@ void CanvasRenderer::DrawText(const Text& text, float groupAlpha) {
   const LayoutRect& rt = text.Rect();
   const Vec2 size = rt.RectSize();
   const Affine2 m = BoxOnCanvas(rt.LocalToWorld(), rt.LocalLowerLeft(), size, height_);
-  const int align = text.Alignment() == TextAlignment::Left ? 0 : text.Alignment() == TextAlignment::Right ? 2 : 1;
-  hv_canvas_text(text.GetText().c_str(), text.FontSize(), text.Bold() ? 1 : 0, align, m.a, m.b, m.c, m.d, m.tx, m.ty,
-                 std::max(size.x, 1.f), size.y, color.r, color.g, color.b, alpha);
+  const int align = text.Alignment() == TextAlignment::Left    ? 0
+                    : text.Alignment() == TextAlignment::Right ? 2
+                                                               : 1;
+  hv_canvas_text(text.GetText().c_str(), text.FontSize(), text.Bold() ? 1 : 0, align, m.a, m.b, m.c,
+                 m.d, m.tx, m.ty, std::max(size.x, 1.f), size.y, color.r, color.g, color.b, alpha);
 }
 
 }  // namespace Platform::Web

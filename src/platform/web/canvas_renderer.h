@@ -43,7 +43,8 @@ class CanvasRenderer {
     float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f;  // canvas pixels, y down
     bool Empty() const { return limited && (x1 <= x0 || y1 <= y0); }
     bool operator==(const Clip& o) const {
-      return limited == o.limited && (!limited || (x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1));
+      return limited == o.limited &&
+             (!limited || (x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1));
     }
   };
   const Clip& ClipFor(const Node& node);

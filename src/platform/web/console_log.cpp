@@ -19,8 +19,10 @@ std::vector<LogCapture*>& Captures() {
 void Write(LogLevel level, std::string_view text) {
   const std::string line(text);
   // The text is passed as an argument, never as the format.
-  if (level == LogLevel::Error) emscripten_log(EM_LOG_CONSOLE | EM_LOG_ERROR, "[error] %s", line.c_str());
-  else emscripten_log(EM_LOG_CONSOLE | EM_LOG_INFO, "[info] %s", line.c_str());
+  if (level == LogLevel::Error)
+    emscripten_log(EM_LOG_CONSOLE | EM_LOG_ERROR, "[error] %s", line.c_str());
+  else
+    emscripten_log(EM_LOG_CONSOLE | EM_LOG_INFO, "[info] %s", line.c_str());
 }
 
 }  // namespace
@@ -47,13 +49,14 @@ LogCapture::LogCapture() { Captures().push_back(this); }
 LogCapture::~LogCapture() { std::erase(Captures(), this); }
 
 std::size_t LogCapture::Count(LogLevel level, std::string_view text) const {
-  return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(),
-                                                [&](const Entry& e) { return e.level == level && e.text == text; }));
+  return static_cast<std::size_t>(
+      std::count_if(m_entries.begin(), m_entries.end(),
+                    [&](const Entry& e) { return e.level == level && e.text == text; }));
 }
 
 std::size_t LogCapture::CountAt(LogLevel level) const {
-  return static_cast<std::size_t>(
-      std::count_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.level == level; }));
+  return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(),
+                                                [&](const Entry& e) { return e.level == level; }));
 }
 
 }  // namespace Platform

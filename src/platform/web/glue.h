@@ -8,12 +8,13 @@ void hv_canvas_begin(float r, float g, float b);
 void hv_canvas_end();
 void hv_canvas_clip(float x, float y, float width, float height);
 void hv_canvas_unclip();
-void hv_canvas_rect(float a, float b, float c, float d, float e, float f, float width, float height, float r,
-                    float g, float bl, float alpha);
-int hv_canvas_image(const char* name, float a, float b, float c, float d, float e, float f, float width,
-                    float height, float r, float g, float bl, float alpha);
-void hv_canvas_text(const char* text, float size, int bold, int align, float a, float b, float c, float d, float e,
-                    float f, float width, float height, float r, float g, float bl, float alpha);
+void hv_canvas_rect(float a, float b, float c, float d, float e, float f, float width, float height,
+                    float r, float g, float bl, float alpha);
+int hv_canvas_image(const char* name, float a, float b, float c, float d, float e, float f,
+                    float width, float height, float r, float g, float bl, float alpha);
+void hv_canvas_text(const char* text, float size, int bold, int align, float a, float b, float c,
+                    float d, float e, float f, float width, float height, float r, float g,
+                    float bl, float alpha);
 void hv_canvas_add_pixels(const char* name, int width, int height, const std::uint8_t* rgba);
 void hv_canvas_drop_pixels(const char* name);
 int hv_canvas_read_rgb(std::uint8_t* rgb, int width, int height);

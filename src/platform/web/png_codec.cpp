@@ -40,11 +40,13 @@ bool Encode(int width, int height, int channels, std::span<const std::uint8_t> p
   const std::size_t expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
                                static_cast<std::size_t>(channels);
   if (pixels.size() != expected) {
-    SetError(error, "pixel data is " + std::to_string(pixels.size()) + " bytes, expected " + std::to_string(expected));
+    SetError(error, "pixel data is " + std::to_string(pixels.size()) + " bytes, expected " +
+                        std::to_string(expected));
     return false;
   }
   out.clear();
-  if (!stbi_write_png_to_func(&Append, &out, width, height, channels, pixels.data(), width * channels)) {
+  if (!stbi_write_png_to_func(&Append, &out, width, height, channels, pixels.data(),
+                              width * channels)) {
     SetError(error, "the image cannot be encoded");
     out.clear();
     return false;
@@ -58,8 +60,8 @@ bool EncodePng(const PixelImage& image, std::vector<std::uint8_t>& out, std::str
   return Encode(image.width, image.height, 4, image.rgba, out, error);
 }
 
-bool EncodePngRgb(int width, int height, std::span<const std::uint8_t> rgb, std::vector<std::uint8_t>& out,
-                  std::string* error) {
+bool EncodePngRgb(int width, int height, std::span<const std::uint8_t> rgb,
+                  std::vector<std::uint8_t>& out, std::string* error) {
   return Encode(width, height, 3, rgb, out, error);
 }
 
@@ -76,7 +78,8 @@ bool DecodePng(std::span<const std::uint8_t> data, PixelImage& out, std::string*
   }
   // Downloaded files are decoded too: the size is checked before anything is allocated.
   if (static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > kMaxDecodedPixels) {
-    SetError(error, "image of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is too large");
+    SetError(error,
+             "image of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is too large");
     return false;
   }
   stbi_uc* pixels = stbi_load_from_memory(data.data(), size, &w, &h, &channels, 4);

@@ -9,7 +9,9 @@ void PointerTranslator::SetMetrics(Vec2 cssSize, Vec2 pixelSize) {
   pixels_ = {std::max(pixelSize.x, 1.f), std::max(pixelSize.y, 1.f)};
 }
 
-float PointerTranslator::PixelRatio() const { return std::max(pixels_.x / css_.x, pixels_.y / css_.y); }
+float PointerTranslator::PixelRatio() const {
+  return std::max(pixels_.x / css_.x, pixels_.y / css_.y);
+}
 
 Vec2 PointerTranslator::ToPixels(Vec2 css) const {
   // y turns upward here and nowhere else.
@@ -18,7 +20,9 @@ Vec2 PointerTranslator::ToPixels(Vec2 css) const {
 
 int PointerTranslator::FreePointer() const {
   int id = 0;
-  while (std::any_of(pointers_.begin(), pointers_.end(), [id](const auto& p) { return p.second.pointer == id; })) ++id;
+  while (std::any_of(pointers_.begin(), pointers_.end(),
+                     [id](const auto& p) { return p.second.pointer == id; }))
+    ++id;
   return id;
 }
 

@@ -15,10 +15,10 @@ enum class PointerPhase { Down, Move, Up, Cancel };
 
 struct DomPointer {
   PointerPhase phase = PointerPhase::Down;
-  int domId = 0;         // the event's pointerId
-  bool mouse = false;    // pointerType "mouse"
-  int button = 0;        // the event's button (0 is the main one; -1 for moves)
-  Vec2 css;              // offset from the canvas's top-left corner, CSS pixels
+  int domId = 0;       // the event's pointerId
+  bool mouse = false;  // pointerType "mouse"
+  int button = 0;      // the event's button (0 is the main one; -1 for moves)
+  Vec2 css;            // offset from the canvas's top-left corner, CSS pixels
 };
 
 class PointerTranslator {
@@ -26,13 +26,16 @@ class PointerTranslator {
   // The mouse's pointer id, as on the desktop; touches and pens take the lowest free id from 0.
   static constexpr int kMousePointer = -1;
 
-  explicit PointerTranslator(float baseDragThreshold = 10.f) : baseDragThreshold_(baseDragThreshold) {}
+  explicit PointerTranslator(float baseDragThreshold = 10.f)
+      : baseDragThreshold_(baseDragThreshold) {}
 
   // The canvas's size on the page (CSS pixels) and of its drawing buffer (pixels).
   void SetMetrics(Vec2 cssSize, Vec2 pixelSize);
   Vec2 PixelSize() const { return pixels_; }
   float PixelRatio() const;
-  float DragThreshold() const { return baseDragThreshold_ * (PixelRatio() > 1.f ? PixelRatio() : 1.f); }
+  float DragThreshold() const {
+    return baseDragThreshold_ * (PixelRatio() > 1.f ? PixelRatio() : 1.f);
+  }
 
   // CSS offset to y-up canvas pixels.
   Vec2 ToPixels(Vec2 css) const;

@@ -23,11 +23,15 @@ void SaveWriter::Delete(const std::string& path) {
   if (!Files::Delete(path)) m_state->failed = true;
 }
 
-std::optional<SaveWriter::Outcome> SaveWriter::Pending(const std::string&) const { return std::nullopt; }
+std::optional<SaveWriter::Outcome> SaveWriter::Pending(const std::string&) const {
+  return std::nullopt;
+}
 
 bool SaveWriter::Flush() { return !std::exchange(m_state->failed, false); }
 
-std::optional<SaveWriter::Outcome> SaveWriter::PendingInAny(const std::string&) { return std::nullopt; }
+std::optional<SaveWriter::Outcome> SaveWriter::PendingInAny(const std::string&) {
+  return std::nullopt;
+}
 
 void SaveWriter::WaitForAny(const std::string&) {}
 

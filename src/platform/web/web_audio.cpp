@@ -15,7 +15,8 @@ WebAudio::~WebAudio() {
   for (VoiceId voice : sounding_) hv_audio_stop(static_cast<double>(voice));
 }
 
-VoiceId WebAudio::Play(const SoundClip& clip, float volume, bool loop, std::function<bool()> keepPlaying) {
+VoiceId WebAudio::Play(const SoundClip& clip, float volume, bool loop,
+                       std::function<bool()> keepPlaying) {
   const VoiceId voice = clock_.Play(clip, volume, loop, std::move(keepPlaying));
   if (voice == 0) return 0;
   sounding_.insert(voice);

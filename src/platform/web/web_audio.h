@@ -16,7 +16,8 @@ class WebAudio final : public AudioBackend {
   WebAudio(const WebAudio&) = delete;
   WebAudio& operator=(const WebAudio&) = delete;
 
-  VoiceId Play(const SoundClip& clip, float volume, bool loop, std::function<bool()> keepPlaying) override;
+  VoiceId Play(const SoundClip& clip, float volume, bool loop,
+               std::function<bool()> keepPlaying) override;
   void Stop(VoiceId voice) override;
   void SetVolume(VoiceId voice, float volume) override;
   bool IsPlaying(VoiceId voice) const override;

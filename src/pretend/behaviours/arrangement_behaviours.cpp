@@ -15,7 +15,10 @@ namespace Halvane::Pretend {
 // ---- slides ----
 
 CAllignable::CAllignable(Platform::LayoutRect* layoutRect, Platform::Vec2 end, float time)
-    : m_layoutRect(layoutRect), m_start(layoutRect->AnchoredPosition()), m_end(end), m_timer(time) {}
+    : m_layoutRect(layoutRect),
+      m_start(layoutRect->AnchoredPosition()),
+      m_end(end),
+      m_timer(time) {}
 
 void CAllignable::Arrange(float dt) {
   m_timer.UpdateTimer(dt);
@@ -24,15 +27,17 @@ void CAllignable::Arrange(float dt) {
 }
 
 CAlligner::CAlligner(std::vector<Platform::LayoutRect*> children, float time, float spacing) {
-  std::stable_sort(children.begin(), children.end(), [](const Platform::LayoutRect* a, const Platform::LayoutRect* b) {
-    return a->AnchoredPosition().x < b->AnchoredPosition().x;
-  });
+  std::stable_sort(children.begin(), children.end(),
+                   [](const Platform::LayoutRect* a, const Platform::LayoutRect* b) {
+                     return a->AnchoredPosition().x < b->AnchoredPosition().x;
+                   });
   float rowWidth = 0.f;
   for (const Platform::LayoutRect* child : children) rowWidth += child->Width();
   if (!children.empty()) rowWidth += spacing * static_cast<float>(children.size() - 1);
   float cursor = -rowWidth / 2.f;
   for (Platform::LayoutRect* child : children) {
-    m_units.emplace_back(child, Platform::Vec2{cursor + child->Width() / 2.f, child->Height() / 2.f}, time);
+    m_units.emplace_back(
+        child, Platform::Vec2{cursor + child->Width() / 2.f, child->Height() / 2.f}, time);
     cursor += child->Width() + spacing;
   }
 }
@@ -41,8 +46,8 @@ void CAlligner::Arrange(float dt) {
   for (CAllignable& unit : m_units) unit.Arrange(dt);
 }
 
-CStacker::CStacker(const std::vector<Platform::LayoutRect*>& children, Platform::Vec2 start, UI::SwipeAxis axis,
-                   std::int32_t direction, float spacing, float time) {
+CStacker::CStacker(const std::vector<Platform::LayoutRect*>& children, Platform::Vec2 start,
+                   UI::SwipeAxis axis, std::int32_t direction, float spacing, float time) {
   Platform::Vec2 slot = start;
   const auto sense = static_cast<float>(direction);
   for (Platform::LayoutRect* child : children) {
@@ -73,8 +78,8 @@ namespace {
 // Arranges while the node keeps its number of children; a new number builds a new arranger
 // (from the next frame on), no children drops it.
 template <class Arranger, class Build>
-void ArrangeChildren(const Platform::Node& node, std::int32_t& childCount, std::unique_ptr<Arranger>& arranger,
-                     float dt, Build build) {
+void ArrangeChildren(const Platform::Node& node, std::int32_t& childCount,
+                     std::unique_ptr<Arranger>& arranger, float dt, Build build) {
   const auto count = static_cast<std::int32_t>(node.ChildCount());
   if (count == childCount) {
     if (arranger) arranger->Arrange(dt);
@@ -91,9 +96,10 @@ void ArrangeChildren(const Platform::Node& node, std::int32_t& childCount, std::
 }  // namespace
 
 void PtdAllignable::UpdateComponent(float dt) {
-  ArrangeChildren(*GetNode(), m_childCount, m_arranger, dt, [this](std::vector<Platform::LayoutRect*> rects) {
-    return std::make_unique<CAlligner>(std::move(rects), m_duration, m_spacing);
-  });
+  ArrangeChildren(*GetNode(), m_childCount, m_arranger, dt,
+                  [this](std::vector<Platform::LayoutRect*> rects) {
+                    return std::make_unique<CAlligner>(std::move(rects), m_duration, m_spacing);
+                  });
 }
 
 void PtdAllignable::Reflect(Platform::FieldVisitor& v) {
@@ -102,9 +108,11 @@ void PtdAllignable::Reflect(Platform::FieldVisitor& v) {
 }
 
 void PtdStackable::UpdateComponent(float dt) {
-  ArrangeChildren(*GetNode(), m_childCount, m_stacker, dt, [this](const std::vector<Platform::LayoutRect*>& rects) {
-    return std::make_unique<CStacker>(rects, m_startPos, m_axis, m_direction, m_spacing, m_duration);
-  });
+  ArrangeChildren(*GetNode(), m_childCount, m_stacker, dt,
+                  [this](const std::vector<Platform::LayoutRect*>& rects) {
+                    return std::make_unique<CStacker>(rects, m_startPos, m_axis, m_direction,
+                                                      m_spacing, m_duration);
+                  });
 }
 
 void PtdStackable::Reflect(Platform::FieldVisitor& v) {
@@ -122,7 +130,8 @@ void ArrayImageData::Reflect(Platform::FieldVisitor& v) {
   v("m_valueData", m_valueData);
 }
 
-void PtdArrayable::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
+void PtdArrayable::InitComponent(Core::ISceneStarter* sceneStarter,
+                                 IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
   Key = m_defaultKeyId;
   Value = m_defaultValueId;
@@ -131,13 +140,14 @@ void PtdArrayable::InitComponent(Core::ISceneStarter* sceneStarter, IGameControl
   for (const ArrayImageData& keyData : m_keyData) {
     auto [entry, added] = m_collections.try_emplace(keyData.m_id);
     if (!added) {
-      Platform::Log::Error(where + " has the key \"" + keyData.m_id + "\" twice; the first is kept");
+      Platform::Log::Error(where + " has the key \"" + keyData.m_id +
+                           "\" twice; the first is kept");
       continue;
     }
     for (const SpriteData& value : keyData.m_valueData) {
       if (!entry->second.try_emplace(value.m_id, value.m_sprite).second) {
-        Platform::Log::Error(where + " has the value \"" + value.m_id + "\" twice under \"" + keyData.m_id +
-                             "\"; the first is kept");
+        Platform::Log::Error(where + " has the value \"" + value.m_id + "\" twice under \"" +
+                             keyData.m_id + "\"; the first is kept");
       }
     }
   }
@@ -176,7 +186,9 @@ void PtdArrayable::SavePair(const char* key, std::string value) {
 bool PtdArrayable::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive()) return false;
-  const auto matches = [&](const BaseReceiverEv& receiver) { return receiver.Matches(ev, scope, false); };
+  const auto matches = [&](const BaseReceiverEv& receiver) {
+    return receiver.Matches(ev, scope, false);
+  };
   if (std::any_of(m_keyEvs.begin(), m_keyEvs.end(), matches)) {
     Key = ev.m_eventId;
     SavePair(SaveKeys::ArrayableKey, Key);
@@ -196,7 +208,8 @@ bool PtdArrayable::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
     if (stepper.m_ids.empty()) return true;
     Key = stepper.GetSelected();
     SavePair(SaveKeys::ArrayableKey, Key);
-    Owner()->ObjectData->InsertPair(KVData(SaveKeys::ArrayableSelectKey + ComponentId(), static_cast<std::int32_t>(i)));
+    Owner()->ObjectData->InsertPair(
+        KVData(SaveKeys::ArrayableSelectKey + ComponentId(), static_cast<std::int32_t>(i)));
     Render(false);
     return true;
   }
@@ -219,7 +232,8 @@ void PtdArrayable::ListReceivers(Listening& out) const {
 void PtdArrayable::PlayAnimation(const ArrayableAnimEv& ev) {
   std::vector<Tween::TweenLerpData> segments;
   segments.reserve(m_curValueData->size());
-  for (std::size_t i = 0; i < m_curValueData->size(); ++i) segments.emplace_back(0.f, 1.f, ev.m_duration, 0.f);
+  for (std::size_t i = 0; i < m_curValueData->size(); ++i)
+    segments.emplace_back(0.f, 1.f, ev.m_duration, 0.f);
   m_animTween = std::make_unique<Tween::CTween<Tween::TweenAnimData>>(this, GetNode()->Name());
   m_animTween->Play(std::move(segments), Tween::LoopData(0));
 }

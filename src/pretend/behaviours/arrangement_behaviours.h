@@ -49,8 +49,8 @@ class CAlligner {
 // Slots from `start` along an axis, in hierarchy order.
 class CStacker {
  public:
-  CStacker(const std::vector<Platform::LayoutRect*>& children, Platform::Vec2 start, UI::SwipeAxis axis,
-           std::int32_t direction, float spacing, float time);
+  CStacker(const std::vector<Platform::LayoutRect*>& children, Platform::Vec2 start,
+           UI::SwipeAxis axis, std::int32_t direction, float spacing, float time);
   void Arrange(float dt);
 
   std::vector<CAllignable> m_units;

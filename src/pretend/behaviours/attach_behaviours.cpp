@@ -25,16 +25,17 @@ void PlaceUnder(PtdObject& object, Platform::LayoutRect& area) {
 bool PtdAttachable::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive()) return false;
-  const auto attach = std::find_if(m_attachEvs.begin(), m_attachEvs.end(),
-                                   [&](const AttachEv& entry) { return entry.Matches(ev, scope, false); });
+  const auto attach =
+      std::find_if(m_attachEvs.begin(), m_attachEvs.end(),
+                   [&](const AttachEv& entry) { return entry.Matches(ev, scope, false); });
   if (attach == m_attachEvs.end()) return false;
   PtdObject* owner = Owner();
   owner->SetParent(attach->m_parent);
   if (attach->m_parentArea) {
     PlaceUnder(*owner, *attach->m_parentArea);
   } else {
-    Platform::Log::Error("attachable on " + GetNode()->Path() + " has an attach event \"" + attach->m_eventId +
-                         "\" without a parent area");
+    Platform::Log::Error("attachable on " + GetNode()->Path() + " has an attach event \"" +
+                         attach->m_eventId + "\" without a parent area");
   }
   owner->ObjectData->RemovePair(SaveKeys::ColliderArea);
   owner->ObjectData->InsertPair(KVData(SaveKeys::StickToOther, attach->m_eventId));
@@ -67,8 +68,9 @@ void PtdAttachable::Reflect(Platform::FieldVisitor& v) {
 bool PtdStickable::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive()) return false;
-  const auto stick = std::find_if(m_stickEvs.begin(), m_stickEvs.end(),
-                                  [&](const StickableEv& entry) { return entry.Matches(ev, scope, false); });
+  const auto stick =
+      std::find_if(m_stickEvs.begin(), m_stickEvs.end(),
+                   [&](const StickableEv& entry) { return entry.Matches(ev, scope, false); });
   if (stick == m_stickEvs.end()) return false;
   const auto* collision = dynamic_cast<const CollisionSenderEv*>(&ev);
   if (!collision) {
@@ -95,8 +97,9 @@ void PtdStickable::ListReceivers(Listening& out) const {
   out.Add(m_stickEvs);
 }
 
-void PtdStickable::DoStick(const StickableEv& ev, PtdObject* parent, Platform::LayoutRect* parentArea,
-                           PtdObject* child, Platform::LayoutRect* childArea) {
+void PtdStickable::DoStick(const StickableEv& ev, PtdObject* parent,
+                           Platform::LayoutRect* parentArea, PtdObject* child,
+                           Platform::LayoutRect* childArea) {
   Owner()->IsInAction = true;
   Platform::LayoutRect& childRoot = *child->RootTransform;
   Platform::Vec2 destination;
@@ -105,7 +108,8 @@ void PtdStickable::DoStick(const StickableEv& ev, PtdObject* parent, Platform::L
   if (ev.m_centerToParent) {
     PlaceUnder(*child, *parentArea);
     destination = ev.m_offset - childArea->AnchoredPosition();
-    if (std::fabs(duration) <= std::numeric_limits<float>::epsilon()) duration = kDefaultCenterDuration;
+    if (std::fabs(duration) <= std::numeric_limits<float>::epsilon())
+      duration = kDefaultCenterDuration;
     const StickableSenderEv sticked = ev.m_onStickedEv;
     done = [this, sticked] { BroadcastEvent(sticked); };
   } else {
@@ -116,8 +120,8 @@ void PtdStickable::DoStick(const StickableEv& ev, PtdObject* parent, Platform::L
       BroadcastEvent(sticked);
     };
   }
-  auto move = std::make_unique<Tween::CTweenMove>(childRoot.GetNode(), destination, duration, m_moveEase,
-                                                  Tween::TargetType::LayoutRect);
+  auto move = std::make_unique<Tween::CTweenMove>(childRoot.GetNode(), destination, duration,
+                                                  m_moveEase, Tween::TargetType::LayoutRect);
   move->SetCompleteCallback(std::move(done));
   move->Start();
   m_tweenMove = std::move(move);

@@ -34,8 +34,8 @@ class PtdStickable : public PtdComponentActive, public IUpdateableComponent {
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
   void ListReceivers(Listening& out) const override;
   void UpdateComponent(float dt) override;
-  void DoStick(const StickableEv& ev, PtdObject* parent, Platform::LayoutRect* parentArea, PtdObject* child,
-               Platform::LayoutRect* childArea);
+  void DoStick(const StickableEv& ev, PtdObject* parent, Platform::LayoutRect* parentArea,
+               PtdObject* child, Platform::LayoutRect* childArea);
   bool IsMoving() const { return m_tweenMove != nullptr; }
 
   void Reflect(Platform::FieldVisitor& v) override;

@@ -28,7 +28,8 @@ void LoadSprites(const Platform::Node& node, const std::string& folder, SpriteMa
   std::string problem;
   for (const Platform::Sprite* sprite : resources->GetSprites(folder, &problem)) {
     if (!sprites.try_emplace(sprite->name, sprite).second) {
-      Platform::Log::Error(node.Path() + " finds the sprite \"" + sprite->name + "\" twice; the first is kept");
+      Platform::Log::Error(node.Path() + " finds the sprite \"" + sprite->name +
+                           "\" twice; the first is kept");
     }
   }
   if (!problem.empty()) Platform::Log::Error(node.Path() + ": " + problem);
@@ -75,7 +76,8 @@ T* PopBack(std::vector<T*>& stack) {
 
 // ---- PtdCloneable ----
 
-void PtdCloneable::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
+void PtdCloneable::InitComponent(Core::ISceneStarter* sceneStarter,
+                                 IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
   for (const std::string& folder : m_spriteFolders) LoadSprites(*GetNode(), folder, m_sprites);
   if (!m_reference) {
@@ -88,7 +90,9 @@ void PtdCloneable::InitComponent(Core::ISceneStarter* sceneStarter, IGameControl
 bool PtdCloneable::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive()) return false;
-  const auto matches = [&](const BaseReceiverEv& receiver) { return receiver.Matches(ev, scope, false); };
+  const auto matches = [&](const BaseReceiverEv& receiver) {
+    return receiver.Matches(ev, scope, false);
+  };
   if (std::any_of(m_cloneEvs.begin(), m_cloneEvs.end(), matches)) {
     if (m_items.empty()) return true;
     Platform::Image* copy = PopBack(m_items);
@@ -138,11 +142,13 @@ void PtdCloneable::Reflect(Platform::FieldVisitor& v) {
 
 // ---- PtdStackCloner ----
 
-void PtdStackCloner::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
+void PtdStackCloner::InitComponent(Core::ISceneStarter* sceneStarter,
+                                   IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
   // Without copies there is nothing to stack or unstack.
   if (!m_creamRef || !m_creamContainer) {
-    Platform::Log::Error("stack cloner on " + GetNode()->Path() + " has no reference image or container");
+    Platform::Log::Error("stack cloner on " + GetNode()->Path() +
+                         " has no reference image or container");
     return;
   }
   LoadSprites(*GetNode(), m_spriteFolder, m_spriteCollections);
@@ -157,7 +163,8 @@ bool PtdStackCloner::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   if (!IsActive()) return false;
   for (const BaseReceiverEv& clone : m_cloneEvs) {
     if (!clone.Matches(ev, scope, false)) continue;
-    if (const Platform::Sprite* sprite = SpriteNamed(m_spriteCollections, ev.m_eventId)) StackNew(sprite);
+    if (const Platform::Sprite* sprite = SpriteNamed(m_spriteCollections, ev.m_eventId))
+      StackNew(sprite);
   }
   return false;
 }
@@ -181,8 +188,8 @@ void PtdStackCloner::StackNew(const Platform::Sprite* sprite) {
 void PtdStackCloner::Rebuild() {
   std::vector<Platform::LayoutRect*> rects;
   for (Platform::Image* image : m_stacking) rects.push_back(&image->Rect());
-  m_stacker = std::make_unique<CStacker>(rects, m_creamContainer->AnchoredPosition(), UI::SwipeAxis::Vertical, 1,
-                                         m_spacing, kSlideTime);
+  m_stacker = std::make_unique<CStacker>(rects, m_creamContainer->AnchoredPosition(),
+                                         UI::SwipeAxis::Vertical, 1, m_spacing, kSlideTime);
 }
 
 void PtdStackCloner::UpdateComponent(float dt) {
@@ -249,13 +256,15 @@ void PoolItemData::Reflect(Platform::FieldVisitor& v) {
 
 std::string PtdPoolable::ReleaseKey() const { return SaveKeys::PoolableRelease + ComponentId(); }
 
-void PtdPoolable::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
+void PtdPoolable::InitComponent(Core::ISceneStarter* sceneStarter,
+                                IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
   const auto missing = std::remove_if(m_items.begin(), m_items.end(), [](const PoolItemData& item) {
     return item.m_item == nullptr || item.m_item->RootTransform == nullptr;
   });
   if (missing != m_items.end()) {
-    Platform::Log::Error("poolable on " + GetNode()->Path() + " has items without a pretend object");
+    Platform::Log::Error("poolable on " + GetNode()->Path() +
+                         " has items without a pretend object");
     m_items.erase(missing, m_items.end());
   }
   for (PoolItemData& item : m_items) {
@@ -267,8 +276,9 @@ void PtdPoolable::InitComponent(Core::ISceneStarter* sceneStarter, IGameControll
 bool PtdPoolable::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive()) return false;
-  const bool matched = std::any_of(m_poolEvs.begin(), m_poolEvs.end(),
-                                   [&](const PoolableEv& pool) { return pool.Matches(ev, scope, false); });
+  const bool matched = std::any_of(m_poolEvs.begin(), m_poolEvs.end(), [&](const PoolableEv& pool) {
+    return pool.Matches(ev, scope, false);
+  });
   if (matched) ReleaseItem();
   return matched;
 }
@@ -279,8 +289,8 @@ void PtdPoolable::ListReceivers(Listening& out) const {
 }
 
 void PtdPoolable::ReleaseItem() {
-  const auto next =
-      std::find_if(m_items.begin(), m_items.end(), [](const PoolItemData& item) { return !item.IsReleased(); });
+  const auto next = std::find_if(m_items.begin(), m_items.end(),
+                                 [](const PoolItemData& item) { return !item.IsReleased(); });
   // Everything is out already: nothing to release, and nothing to save.
   if (next != m_items.end()) {
     next->Release();
@@ -322,7 +332,8 @@ void PtdPoolable::Reflect(Platform::FieldVisitor& v) {
 
 // ---- PtdDestroyer ----
 
-void PtdDestroyer::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
+void PtdDestroyer::InitComponent(Core::ISceneStarter* sceneStarter,
+                                 IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
   m_tweener = std::make_unique<Tween::CTweenChainer>();
 }
@@ -332,8 +343,9 @@ bool PtdDestroyer::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   if (!IsActive()) return false;
   const auto* collision = dynamic_cast<const CollisionSenderEv*>(&ev);
   if (!collision) return false;
-  const auto entry = std::find_if(m_destroyEvs.begin(), m_destroyEvs.end(),
-                                  [&](const DestroyerEv& destroy) { return destroy.Matches(ev, scope, false); });
+  const auto entry =
+      std::find_if(m_destroyEvs.begin(), m_destroyEvs.end(),
+                   [&](const DestroyerEv& destroy) { return destroy.Matches(ev, scope, false); });
   if (entry == m_destroyEvs.end()) return false;
   PtdObject* target = OwnerOf(collision->m_data.m_collider);
   if (!target || !target->RootTransform) return false;
@@ -357,11 +369,13 @@ void PtdDestroyer::Destruct(PtdObject* target, const DestroyerEv& destroyerEv) {
   Made* made = nullptr;
   if (destroyerEv.m_destroyTweenId.empty()) {
     made = &m_made.emplace_back();
-    const Platform::Vec2 point = Platform::Mul(destroyerEv.m_anchorFromCenter, destroyerRect.RectSize());
-    made->tweens.push_back(std::make_unique<Tween::CTweenMove>(targetNode, point, m_destroyTime, m_destroyEase,
-                                                               Tween::TargetType::LayoutRect));
-    made->tweens.push_back(std::make_unique<Tween::CTweenScale>(targetNode, Platform::Vec2{0.f, 0.f}, m_destroyTime,
-                                                                0.f, m_destroyEase, Tween::TargetType::LayoutRect));
+    const Platform::Vec2 point =
+        Platform::Mul(destroyerEv.m_anchorFromCenter, destroyerRect.RectSize());
+    made->tweens.push_back(std::make_unique<Tween::CTweenMove>(
+        targetNode, point, m_destroyTime, m_destroyEase, Tween::TargetType::LayoutRect));
+    made->tweens.push_back(
+        std::make_unique<Tween::CTweenScale>(targetNode, Platform::Vec2{0.f, 0.f}, m_destroyTime,
+                                             0.f, m_destroyEase, Tween::TargetType::LayoutRect));
     for (const auto& tween : made->tweens) tweens.push_back(tween.get());
   } else if (target->Tweener) {
     tweens = target->Tweener->GetExistingTweens(destroyerEv.m_destroyTweenId);
@@ -387,7 +401,9 @@ void PtdDestroyer::Reflect(Platform::FieldVisitor& v) {
 
 // ---- PtdRespawnable ----
 
-void PtdRespawnable::InitComponent(Core::ISceneStarter*, IGameController*) { CacheOrigin(*Owner()); }
+void PtdRespawnable::InitComponent(Core::ISceneStarter*, IGameController*) {
+  CacheOrigin(*Owner());
+}
 
 void PtdRespawnable::Reinit() {
   PtdObject* owner = Owner();
@@ -395,9 +411,11 @@ void PtdRespawnable::Reinit() {
   ReturnToOrigin(*owner, ReturnPosition(), 0.f);
   // Drawn below its siblings while it pops in.
   node->SetAsFirstSibling();
-  if (m_hasRespawnTween && owner->Tweener) owner->Tweener->PlayExistingTween(m_respawnTweenId, nullptr);
-  auto pop = std::make_unique<Tween::CTweenScale>(node, Platform::Vec2{1.f, 1.f}, m_respawnTime / 3.f, m_respawnTime,
-                                                  Tween::Easing::OutBounce, Tween::TargetType::LayoutRect);
+  if (m_hasRespawnTween && owner->Tweener)
+    owner->Tweener->PlayExistingTween(m_respawnTweenId, nullptr);
+  auto pop = std::make_unique<Tween::CTweenScale>(
+      node, Platform::Vec2{1.f, 1.f}, m_respawnTime / 3.f, m_respawnTime, Tween::Easing::OutBounce,
+      Tween::TargetType::LayoutRect);
   pop->Start();
   m_tween = std::move(pop);
 }

@@ -173,7 +173,9 @@ class PtdRespawnable : public PtdComponentBase, public IRespawnable, public Cach
   bool Respawn(float dt) override;
   bool HasRespawned() const override { return m_hasRespawned; }
   void SetHasRespawned(bool respawned) override { m_hasRespawned = respawned; }
-  Platform::Vec2 ReturnPosition() const override { return m_hasRespawnPos ? m_respawnPos : m_originPos; }
+  Platform::Vec2 ReturnPosition() const override {
+    return m_hasRespawnPos ? m_respawnPos : m_originPos;
+  }
   PtdObject* ReturnParent() const override { return m_originParent; }
 
   void Reflect(Platform::FieldVisitor& v) override;

@@ -41,8 +41,9 @@ void PlaySfx(Audio::SfxManager* manager, const Audio::SfxData& sfx) {
 void ResizeableImage::Resize() {
   if (!m_reference || !m_target) return;
   const Platform::Vec2 size = m_reference->Rect().RectSize();
-  LayoutRectExtensions::SetSize(m_target->Rect(), {std::max(size.x, Constants::TapAreaThreshold.x),
-                                                   std::max(size.y, Constants::TapAreaThreshold.y)});
+  LayoutRectExtensions::SetSize(m_target->Rect(),
+                                {std::max(size.x, Constants::TapAreaThreshold.x),
+                                 std::max(size.y, Constants::TapAreaThreshold.y)});
 }
 
 void ResizeableImage::Reflect(Platform::FieldVisitor& v) {
@@ -52,7 +53,8 @@ void ResizeableImage::Reflect(Platform::FieldVisitor& v) {
 
 // ---- PtdDraggable ----
 
-void PtdDraggable::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
+void PtdDraggable::InitComponent(Core::ISceneStarter* sceneStarter,
+                                 IGameController* gameController) {
   m_dragController = gameController;
   PtdComponentActive::InitComponent(sceneStarter, gameController);
   m_tapArea.Resize();
@@ -61,9 +63,12 @@ void PtdDraggable::InitComponent(Core::ISceneStarter* sceneStarter, IGameControl
   m_dragTarget = owner->RootTransform;
   UI::CGestureHandler& gestures = owner->InitGestureHandler();
   gestures.SetDraggable();
-  gestures.OnStartSwipeListeners.Add(this, kStart, [this](const UI::SwipeEventData& ev) { OnStartSwipe(ev); });
-  gestures.OnSwipingListeners.Add(this, kSwiping, [this](const UI::SwipeEventData& ev) { OnSwiping(ev); });
-  gestures.OnEndSwipeListeners.Add(this, kEnd, [this](const UI::SwipeEventData& ev) { OnEndSwipe(ev); });
+  gestures.OnStartSwipeListeners.Add(this, kStart,
+                                     [this](const UI::SwipeEventData& ev) { OnStartSwipe(ev); });
+  gestures.OnSwipingListeners.Add(this, kSwiping,
+                                  [this](const UI::SwipeEventData& ev) { OnSwiping(ev); });
+  gestures.OnEndSwipeListeners.Add(this, kEnd,
+                                   [this](const UI::SwipeEventData& ev) { OnEndSwipe(ev); });
 }
 
 bool PtdDraggable::CanStartDrag() const { return IsActive() && !Owner()->IsInAction; }
@@ -116,11 +121,13 @@ void PtdDraggable::Reflect(Platform::FieldVisitor& v) {
 
 // ---- PtdDragDrop ----
 
-void PtdDragDrop::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
+void PtdDragDrop::InitComponent(Core::ISceneStarter* sceneStarter,
+                                IGameController* gameController) {
   PtdDraggable::InitComponent(sceneStarter, gameController);
   m_originParent = Owner()->Parent;
   m_originPos = Owner()->RootTransform->AnchoredPosition();
-  if (!m_dropTarget) Platform::Log::Error("drag drop on " + GetNode()->Path() + " has no drop target");
+  if (!m_dropTarget)
+    Platform::Log::Error("drag drop on " + GetNode()->Path() + " has no drop target");
 }
 
 void PtdDragDrop::OnEndSwipe(const UI::SwipeEventData& ev) {

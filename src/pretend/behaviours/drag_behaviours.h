@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/math.h"
 #include "audio/sfx_data.h"
+#include "platform/math.h"
 #include "platform/reflect.h"
 #include "pretend/component.h"
 #include "pretend/events.h"

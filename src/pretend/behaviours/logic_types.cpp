@@ -1,12 +1,12 @@
 #include "pretend/behaviours/logic_types.h"
 
 #include "platform/type_registry.h"
-#include "pretend/pretend_types.h"
 #include "pretend/behaviours/media_behaviours.h"
 #include "pretend/behaviours/motion_behaviours.h"
 #include "pretend/behaviours/navigation_behaviours.h"
 #include "pretend/behaviours/record_behaviours.h"
 #include "pretend/behaviours/state_behaviours.h"
+#include "pretend/pretend_types.h"
 
 namespace Halvane::Pretend {
 

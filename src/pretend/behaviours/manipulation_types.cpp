@@ -1,12 +1,12 @@
 #include "pretend/behaviours/manipulation_types.h"
 
 #include "platform/type_registry.h"
-#include "pretend/pretend_types.h"
 #include "pretend/behaviours/arrangement_behaviours.h"
 #include "pretend/behaviours/attach_behaviours.h"
 #include "pretend/behaviours/clone_behaviours.h"
 #include "pretend/behaviours/drag_behaviours.h"
 #include "pretend/behaviours/tap_behaviours.h"
+#include "pretend/pretend_types.h"
 
 namespace Halvane::Pretend {
 

@@ -91,13 +91,16 @@ void PtdVisual::Reflect(Platform::FieldVisitor& v) {
 
 // ---- PtdAudioVisual ----
 
-void PtdAudioVisual::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
+void PtdAudioVisual::InitComponent(Core::ISceneStarter* sceneStarter,
+                                   IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
   m_sfxManager = EngineSfxManager();
   if (!m_onStartTweenIds.empty()) Owner()->Tweener->PlayExistingTween(m_onStartTweenIds, nullptr);
 }
 
-std::string PtdAudioVisual::LastTweenKey() const { return SaveKeys::LastPlayedTween + ComponentId(); }
+std::string PtdAudioVisual::LastTweenKey() const {
+  return SaveKeys::LastPlayedTween + ComponentId();
+}
 
 bool PtdAudioVisual::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   PtdComponentActive::OnReceiveEvent(ev, scope);
@@ -110,8 +113,8 @@ bool PtdAudioVisual::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
       Owner()->Tweener->StopTween(tween.m_tweenId);
       BroadcastEvent(entry->m_onDoneTweenEv);
     } else {
-      Owner()->Tweener->PlayExistingTween(tween.m_tweenId,
-                                          [this, done = entry->m_onDoneTweenEv] { BroadcastEvent(done); });
+      Owner()->Tweener->PlayExistingTween(
+          tween.m_tweenId, [this, done = entry->m_onDoneTweenEv] { BroadcastEvent(done); });
       Owner()->ObjectData->InsertPair(KVData(LastTweenKey(), tween.m_tweenId));
     }
   }
@@ -141,7 +144,8 @@ void PtdAudioVisual::Reflect(Platform::FieldVisitor& v) {
 
 // ---- PtdTextable ----
 
-void PtdTextable::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
+void PtdTextable::InitComponent(Core::ISceneStarter* sceneStarter,
+                                IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
   if (!m_text) Platform::Log::Error("textable on " + GetNode()->Path() + " has no text label");
 }
@@ -171,10 +175,12 @@ void PtdTextable::Reflect(Platform::FieldVisitor& v) {
 
 // ---- PtdRenderer ----
 
-void PtdRenderer::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
+void PtdRenderer::InitComponent(Core::ISceneStarter* sceneStarter,
+                                IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
   if (!m_reference || !m_parentArea) {
-    Platform::Log::Error("renderer on " + GetNode()->Path() + " has no reference image or parent area");
+    Platform::Log::Error("renderer on " + GetNode()->Path() +
+                         " has no reference image or parent area");
     return;
   }
   UI::CGestureHandler& gestures = Owner()->InitGestureHandler();
@@ -194,11 +200,13 @@ Platform::Image* PtdRenderer::TakeIdle() {
   std::string error;
   std::unique_ptr<Platform::Node> copy = Platform::CloneTree(*referenceNode, &error);
   if (!copy) {
-    Platform::Log::Error("renderer on " + GetNode()->Path() + " cannot copy its reference: " + error);
+    Platform::Log::Error("renderer on " + GetNode()->Path() +
+                         " cannot copy its reference: " + error);
     return nullptr;
   }
   copy->SetName("renderer");
-  Platform::Node* parent = referenceNode->Parent() ? referenceNode->Parent() : m_parentArea->GetNode();
+  Platform::Node* parent =
+      referenceNode->Parent() ? referenceNode->Parent() : m_parentArea->GetNode();
   return parent->AddChild(std::move(copy))->GetComponent<Platform::Image>();
 }
 
@@ -247,14 +255,18 @@ void PtdRenderer::Reflect(Platform::FieldVisitor& v) {
 
 // ---- PtdScreenCapture ----
 
-void PtdScreenCapture::SetCaptureStarter(CaptureStarter starter) { CaptureStarterSlot() = std::move(starter); }
+void PtdScreenCapture::SetCaptureStarter(CaptureStarter starter) {
+  CaptureStarterSlot() = std::move(starter);
+}
 
 bool PtdScreenCapture::OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) {
   PtdComponentActive::OnReceiveEvent(ev, scope);
   if (!IsActive() || !FirstMatch(m_captureEvs, ev, scope)) return false;
   const CaptureStarter& starter = CaptureStarterSlot();
   if (!starter) {
-    if (!m_reportedMissing) Platform::Log::Error("screen capture on " + GetNode()->Path() + " finds no camera; the picture is dropped");
+    if (!m_reportedMissing)
+      Platform::Log::Error("screen capture on " + GetNode()->Path() +
+                           " finds no camera; the picture is dropped");
     m_reportedMissing = true;
     return true;
   }

@@ -13,7 +13,9 @@ namespace {
 
 using Ext = LayoutRectExtensions;
 
-void SetY(Platform::LayoutRect& rt, float y) { rt.SetAnchoredPosition({rt.AnchoredPosition().x, y}); }
+void SetY(Platform::LayoutRect& rt, float y) {
+  rt.SetAnchoredPosition({rt.AnchoredPosition().x, y});
+}
 
 }  // namespace
 
@@ -31,7 +33,9 @@ void PtdGravityable::InitComponent(Core::ISceneStarter*, IGameController*) {
   m_speed = m_initialSpeed;
 }
 
-Platform::LayoutRect* PtdGravityable::GroundedArea() const { return Owner() ? Owner()->RootTransform : nullptr; }
+Platform::LayoutRect* PtdGravityable::GroundedArea() const {
+  return Owner() ? Owner()->RootTransform : nullptr;
+}
 
 Platform::CenterRect PtdGravityable::GroundBound() const {
   return m_groundArea ? Ext::RectAgainstRoot(*m_groundArea) : Platform::CenterRect{};
@@ -100,7 +104,8 @@ void PtdGravityable::Reflect(Platform::FieldVisitor& v) {
 // ---- PtdGroundable ----
 
 void PtdGroundable::InitComponent(Core::ISceneStarter*, IGameController*) {
-  if (!m_groundArea) Platform::Log::Error("groundable on " + GetNode()->Path() + " has no ground area");
+  if (!m_groundArea)
+    Platform::Log::Error("groundable on " + GetNode()->Path() + " has no ground area");
 }
 
 bool PtdGroundable::IsGrounded(const IGravityable& gravityable) const {
@@ -115,7 +120,8 @@ void PtdGroundable::Reflect(Platform::FieldVisitor& v) { v("m_groundArea", m_gro
 void PtdLayerable::InitComponent(Core::ISceneStarter*, IGameController*) {
   m_layerArea = m_layerableArea;
   if (!m_layerArea) {
-    Platform::Log::Error("layerable on " + GetNode()->Path() + " has no layer area, its object's is used");
+    Platform::Log::Error("layerable on " + GetNode()->Path() +
+                         " has no layer area, its object's is used");
     m_layerArea = Owner() ? Owner()->RootTransform : nullptr;
   }
 }
@@ -135,8 +141,8 @@ void PtdLayerable::Reflect(Platform::FieldVisitor& v) { v("m_layerableArea", m_l
 
 // ---- MovableUnit ----
 
-MovableUnit::MovableUnit(Platform::LayoutRect* layoutRect, const std::vector<Platform::Vec2>& points,
-                         float speed, bool shouldLoop)
+MovableUnit::MovableUnit(Platform::LayoutRect* layoutRect,
+                         const std::vector<Platform::Vec2>& points, float speed, bool shouldLoop)
     : m_layoutRect(layoutRect), m_pathway(points, speed), m_shouldLoop(shouldLoop) {
   m_pathway.SetProgress(Ext::Pos(*m_layoutRect));
 }
@@ -157,7 +163,8 @@ void PtdMovable::InitComponent(Core::ISceneStarter*, IGameController*) {
     if (point) m_points.push_back(Ext::Pos(*point));
   }
   if (m_points.size() < 2) {
-    Platform::Log::Error("movable on " + GetNode()->Path() + " needs two points, its children stay put");
+    Platform::Log::Error("movable on " + GetNode()->Path() +
+                         " needs two points, its children stay put");
   }
 }
 
@@ -168,7 +175,8 @@ void PtdMovable::UpdateComponent(float dt) {
     m_childCount = count;
     m_children.clear();
     for (const auto& child : node->Children()) {
-      m_children.push_back(std::make_unique<MovableUnit>(&child->Rect(), m_points, m_speed, m_shouldLoop));
+      m_children.push_back(
+          std::make_unique<MovableUnit>(&child->Rect(), m_points, m_speed, m_shouldLoop));
     }
     return;
   }

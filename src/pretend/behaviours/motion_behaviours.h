@@ -82,8 +82,8 @@ class PtdLayerable : public PtdComponentBase, public ILayerable {
 class MovableUnit {
  public:
   // Starts from the point of the path nearest to where the child is now.
-  MovableUnit(Platform::LayoutRect* layoutRect, const std::vector<Platform::Vec2>& points, float speed,
-              bool shouldLoop);
+  MovableUnit(Platform::LayoutRect* layoutRect, const std::vector<Platform::Vec2>& points,
+              float speed, bool shouldLoop);
   void Move(float dt);
 
   Platform::LayoutRect* m_layoutRect;

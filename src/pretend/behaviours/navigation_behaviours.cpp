@@ -18,7 +18,8 @@ namespace {
 IRateGameCounter* FindRateGame(Core::ISceneStarter* sceneStarter, const Platform::Node& node) {
   Core::HalvaneEngine* engine = sceneStarter ? sceneStarter->Engine() : nullptr;
   IRateGameCounter* system = engine ? engine->GetSystem<IRateGameCounter>() : nullptr;
-  if (!system) Platform::Log::Error("rate game behaviour on " + node.Path() + " finds no rate game manager");
+  if (!system)
+    Platform::Log::Error("rate game behaviour on " + node.Path() + " finds no rate game manager");
   return system;
 }
 
@@ -28,7 +29,8 @@ enum UrlButtonListener { kTap = 1 };
 
 // ---- PtdNavigatorScene ----
 
-void PtdNavigatorScene::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
+void PtdNavigatorScene::InitComponent(Core::ISceneStarter* sceneStarter,
+                                      IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
   m_gameController = gameController;
   m_sfxManager = EngineSfxManager();
@@ -56,7 +58,8 @@ void PtdNavigatorScene::Reflect(Platform::FieldVisitor& v) {
 
 // ---- PtdRateGameCounter ----
 
-void PtdRateGameCounter::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
+void PtdRateGameCounter::InitComponent(Core::ISceneStarter* sceneStarter,
+                                       IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
   m_system = FindRateGame(sceneStarter, *GetNode());
 }
@@ -84,7 +87,8 @@ void PtdRateGameCounter::Reflect(Platform::FieldVisitor& v) {
 
 // ---- PtdShowRateGame ----
 
-void PtdShowRateGame::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
+void PtdShowRateGame::InitComponent(Core::ISceneStarter* sceneStarter,
+                                    IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
   m_system = FindRateGame(sceneStarter, *GetNode());
 }
@@ -116,9 +120,9 @@ void UrlButton::Start() {
   m_tapHandler = std::make_unique<UI::CGestureHandler>(*GetNode());
   m_tapHandler->SetTappable();
   m_tapHandler->OnTapListeners.Add(this, kTap, [this](Platform::Vec2 pos) { OnTap(pos); });
-  m_pulse = std::make_unique<Tween::CTweenScale>(GetNode(), Platform::Vec2{1.1f, 1.1f}, 1.f,
-                                                 Tween::LoopData(-1, Tween::Loop::Yoyo), 0.f,
-                                                 Tween::Easing::OutQuad, Tween::TargetType::LayoutRect);
+  m_pulse = std::make_unique<Tween::CTweenScale>(
+      GetNode(), Platform::Vec2{1.1f, 1.1f}, 1.f, Tween::LoopData(-1, Tween::Loop::Yoyo), 0.f,
+      Tween::Easing::OutQuad, Tween::TargetType::LayoutRect);
   m_tweener = std::make_unique<Tween::CTweenChainer>();
   m_tweener->PlayOnly({m_pulse.get()}, nullptr);
 }
@@ -130,7 +134,8 @@ void UrlButton::Update(float dt) {
 void UrlButton::OnTap(Platform::Vec2) {
   // A children's app leaves only for web pages, whatever the content says.
   if (!Platform::IsWebLink(LinkAndroid)) {
-    Platform::Log::Error("url button " + GetNode()->Path() + " opens no link \"" + LinkAndroid + "\"");
+    Platform::Log::Error("url button " + GetNode()->Path() + " opens no link \"" + LinkAndroid +
+                         "\"");
     return;
   }
   Core::HalvaneEngine::OpenURLiOS(LinkAndroid);

@@ -14,7 +14,8 @@ PtdPersister* FindPersister(Core::ISceneStarter* sceneStarter, const Platform::N
   Core::HalvaneEngine* engine = sceneStarter ? sceneStarter->Engine() : nullptr;
   auto* persisters = engine ? engine->GetSystem<Serialization::GamePersisters>() : nullptr;
   PtdPersister* persister = persisters ? persisters->GetPersister<PtdPersister>() : nullptr;
-  if (!persister) Platform::Log::Error("record behaviour on " + node.Path() + " finds no ptd persister");
+  if (!persister)
+    Platform::Log::Error("record behaviour on " + node.Path() + " finds no ptd persister");
   return persister;
 }
 
@@ -22,7 +23,8 @@ PtdPersister* FindPersister(Core::ISceneStarter* sceneStarter, const Platform::N
 
 // ---- recorders ----
 
-void PtdRecorderBase::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
+void PtdRecorderBase::InitComponent(Core::ISceneStarter* sceneStarter,
+                                    IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
   m_persister = FindPersister(sceneStarter, *GetNode());
 }
@@ -49,20 +51,23 @@ void PtdRecorderBase::Reflect(Platform::FieldVisitor& v) {
   v("m_recordEvs", m_recordEvs);
 }
 
-void PtdRecordNumber::Record(const std::string& recordId, SaveObjectData& saveObjectData, const BaseSenderEv&) {
+void PtdRecordNumber::Record(const std::string& recordId, SaveObjectData& saveObjectData,
+                             const BaseSenderEv&) {
   std::int32_t count = 0;
   // Missing or not a number: the count starts again at 1.
   if (!saveObjectData.TryGetInt(recordId, count)) count = 0;
   saveObjectData.InsertPair(KVData(recordId, count + 1));
 }
 
-void PtdRecordString::Record(const std::string& recordId, SaveObjectData& saveObjectData, const BaseSenderEv& ev) {
+void PtdRecordString::Record(const std::string& recordId, SaveObjectData& saveObjectData,
+                             const BaseSenderEv& ev) {
   saveObjectData.InsertPair(KVData(recordId, ev.m_eventId));
 }
 
 // ---- trackers ----
 
-void PtdTrackerBase::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
+void PtdTrackerBase::InitComponent(Core::ISceneStarter* sceneStarter,
+                                   IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
   m_persister = FindPersister(sceneStarter, *GetNode());
 }
@@ -117,7 +122,8 @@ void PtdTrackString::Track() {
   for (const TrackerEv& tracked : m_trackEvs) {
     SaveObjectData* set = RecordSet(tracked);
     std::string value;
-    if (set && set->TryGetString(tracked.m_recordId, value)) BroadcastEvent(BaseSenderEv(std::string(), value));
+    if (set && set->TryGetString(tracked.m_recordId, value))
+      BroadcastEvent(BaseSenderEv(std::string(), value));
   }
 }
 

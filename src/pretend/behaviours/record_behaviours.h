@@ -24,7 +24,8 @@ class PtdRecorderBase : public PtdComponentActive {
   std::vector<RecordEv> m_recordEvs;
 
  protected:
-  virtual void Record(const std::string& recordId, SaveObjectData& saveObjectData, const BaseSenderEv& ev) = 0;
+  virtual void Record(const std::string& recordId, SaveObjectData& saveObjectData,
+                      const BaseSenderEv& ev) = 0;
 
   PtdPersister* m_persister = nullptr;
 };
@@ -32,13 +33,15 @@ class PtdRecorderBase : public PtdComponentActive {
 // Counts: the number under the id grows by one.
 class PtdRecordNumber : public PtdRecorderBase {
  protected:
-  void Record(const std::string& recordId, SaveObjectData& saveObjectData, const BaseSenderEv& ev) override;
+  void Record(const std::string& recordId, SaveObjectData& saveObjectData,
+              const BaseSenderEv& ev) override;
 };
 
 // The last event: its id is kept under the record id.
 class PtdRecordString : public PtdRecorderBase {
  protected:
-  void Record(const std::string& recordId, SaveObjectData& saveObjectData, const BaseSenderEv& ev) override;
+  void Record(const std::string& recordId, SaveObjectData& saveObjectData,
+              const BaseSenderEv& ev) override;
 };
 
 class PtdTrackerBase : public PtdComponentActive {

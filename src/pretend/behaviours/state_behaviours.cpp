@@ -141,7 +141,8 @@ void PtdRandomNumber::Reflect(Platform::FieldVisitor& v) {
 
 // ---- PtdSequential ----
 
-void PtdSequential::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
+void PtdSequential::InitComponent(Core::ISceneStarter* sceneStarter,
+                                  IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
   for (PtdObject* object : m_sequences) {
     if (object) {
@@ -234,14 +235,16 @@ void PtdSequential::Reflect(Platform::FieldVisitor& v) {
 
 // ---- PtdPuzzleable ----
 
-void PtdPuzzleable::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
+void PtdPuzzleable::InitComponent(Core::ISceneStarter* sceneStarter,
+                                  IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
   m_puzzleConditions.clear();
   for (PtdComponentBase* behaviour : m_puzzleables) {
     if (auto* condition = dynamic_cast<IPuzzleSolveCondition*>(behaviour)) {
       m_puzzleConditions.push_back(condition);
     } else {
-      Platform::Log::Error("puzzleable on " + GetNode()->Path() + " leaves out an entry that is no puzzle condition");
+      Platform::Log::Error("puzzleable on " + GetNode()->Path() +
+                           " leaves out an entry that is no puzzle condition");
     }
   }
 }
@@ -266,17 +269,22 @@ void PtdPuzzleable::Reflect(Platform::FieldVisitor& v) {
 PtdSelection::PtdSelection() = default;
 PtdSelection::~PtdSelection() = default;
 
-void PtdSelection::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
+void PtdSelection::InitComponent(Core::ISceneStarter* sceneStarter,
+                                 IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
   m_selectionArea = &GetNode()->Rect();
-  m_scrollable = std::make_unique<UI::CScrollable>(m_selectionArea, static_cast<std::int32_t>(m_axis), m_limit);
+  m_scrollable = std::make_unique<UI::CScrollable>(m_selectionArea,
+                                                   static_cast<std::int32_t>(m_axis), m_limit);
   UI::CGestureHandler& gestures = Owner()->InitGestureHandler();
   gestures.SetTappable();
   gestures.SetDraggable();
   gestures.OnTapListeners.Add(this, kTap, [this](Platform::Vec2 pos) { OnTap(pos); });
-  gestures.OnStartSwipeListeners.Add(this, kBeginScroll, [this](const UI::SwipeEventData& ev) { OnBeginScroll(ev); });
-  gestures.OnSwipingListeners.Add(this, kScroll, [this](const UI::SwipeEventData& ev) { OnScroll(ev); });
-  gestures.OnEndSwipeListeners.Add(this, kEndScroll, [this](const UI::SwipeEventData& ev) { OnEndScroll(ev); });
+  gestures.OnStartSwipeListeners.Add(this, kBeginScroll,
+                                     [this](const UI::SwipeEventData& ev) { OnBeginScroll(ev); });
+  gestures.OnSwipingListeners.Add(this, kScroll,
+                                  [this](const UI::SwipeEventData& ev) { OnScroll(ev); });
+  gestures.OnEndSwipeListeners.Add(this, kEndScroll,
+                                   [this](const UI::SwipeEventData& ev) { OnEndScroll(ev); });
   MakeItems();
 }
 
@@ -290,14 +298,17 @@ void PtdSelection::MakeItems() {
   Platform::Resources* resources = world ? world->GetServices().resources : nullptr;
   if (!resources) return;
   std::string problem;
-  const std::vector<const Platform::Sprite*> sprites = resources->GetSprites(m_spriteFolder, &problem);
+  const std::vector<const Platform::Sprite*> sprites =
+      resources->GetSprites(m_spriteFolder, &problem);
   if (!problem.empty()) Platform::Log::Error("selection on " + GetNode()->Path() + ": " + problem);
   Platform::Node* referenceNode = m_reference->GetNode();
   for (std::size_t i = 0; i < sprites.size(); ++i) {
     const Platform::Sprite* sprite = sprites[i];
-    const bool taken = std::any_of(m_items.begin(), m_items.end(), [&](const auto& item) { return item.first == sprite->name; });
+    const bool taken = std::any_of(m_items.begin(), m_items.end(),
+                                   [&](const auto& item) { return item.first == sprite->name; });
     if (taken) {
-      Platform::Log::Error("selection on " + GetNode()->Path() + " keeps the first sprite named " + sprite->name);
+      Platform::Log::Error("selection on " + GetNode()->Path() + " keeps the first sprite named " +
+                           sprite->name);
       continue;
     }
     Platform::Image* image = m_reference;
@@ -305,7 +316,8 @@ void PtdSelection::MakeItems() {
       std::string error;
       std::unique_ptr<Platform::Node> copy = Platform::CloneTree(*referenceNode, &error);
       if (!copy) {
-        Platform::Log::Error("selection on " + GetNode()->Path() + " cannot copy its reference: " + error);
+        Platform::Log::Error("selection on " + GetNode()->Path() +
+                             " cannot copy its reference: " + error);
         return;
       }
       copy->SetName(referenceNode->Name() + std::to_string(i));

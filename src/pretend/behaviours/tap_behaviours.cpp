@@ -9,13 +9,22 @@ namespace Halvane::Pretend {
 
 namespace {
 
-enum GestureListener { kTap = 1, kStartPress, kPressing, kEndPress, kBeginScroll, kScroll, kEndScroll };
+enum GestureListener {
+  kTap = 1,
+  kStartPress,
+  kPressing,
+  kEndPress,
+  kBeginScroll,
+  kScroll,
+  kEndScroll
+};
 
 }  // namespace
 
 // ---- PtdTappable ----
 
-void PtdTappable::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
+void PtdTappable::InitComponent(Core::ISceneStarter* sceneStarter,
+                                IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
   m_tapArea.Resize();
   const auto count = static_cast<std::int32_t>(m_tapData.size());
@@ -71,7 +80,8 @@ void PtdTappable::Reflect(Platform::FieldVisitor& v) {
 
 // ---- PtdPressable ----
 
-void PtdPressable::InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) {
+void PtdPressable::InitComponent(Core::ISceneStarter* sceneStarter,
+                                 IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
   m_tapArea.Resize();
   UI::CGestureHandler& gestures = Owner()->InitGestureHandler();
@@ -128,12 +138,14 @@ void ScrollableCell::AddListeners() {
   m_isListenerAdded = true;
   UI::CGestureHandler& gestures = m_object->InitGestureHandler();
   PtdScrollable* container = m_container;
-  gestures.OnStartSwipeListeners.Add(container, kBeginScroll,
-                                     [container](const UI::SwipeEventData& ev) { container->OnBeginScroll(ev); });
-  gestures.OnSwipingListeners.Add(container, kScroll,
-                                  [container](const UI::SwipeEventData& ev) { container->OnScroll(ev); });
-  gestures.OnEndSwipeListeners.Add(container, kEndScroll,
-                                   [container](const UI::SwipeEventData& ev) { container->OnEndScroll(ev); });
+  gestures.OnStartSwipeListeners.Add(
+      container, kBeginScroll,
+      [container](const UI::SwipeEventData& ev) { container->OnBeginScroll(ev); });
+  gestures.OnSwipingListeners.Add(
+      container, kScroll, [container](const UI::SwipeEventData& ev) { container->OnScroll(ev); });
+  gestures.OnEndSwipeListeners.Add(
+      container, kEndScroll,
+      [container](const UI::SwipeEventData& ev) { container->OnEndScroll(ev); });
 }
 
 void ScrollableCell::RemoveListeners() {
@@ -158,14 +170,17 @@ void ScrollableCell::UpdateCell() {
 void PtdScrollable::InitComponent(Core::ISceneStarter*, IGameController*) {
   m_gestureHandler = std::make_unique<UI::CGestureHandler>(*GetNode());
   m_gestureHandler->SetDraggable();
-  m_gestureHandler->OnStartSwipeListeners.Add(this, kBeginScroll,
-                                              [this](const UI::SwipeEventData& ev) { OnBeginScroll(ev); });
-  m_gestureHandler->OnSwipingListeners.Add(this, kScroll, [this](const UI::SwipeEventData& ev) { OnScroll(ev); });
-  m_gestureHandler->OnEndSwipeListeners.Add(this, kEndScroll,
-                                            [this](const UI::SwipeEventData& ev) { OnEndScroll(ev); });
+  m_gestureHandler->OnStartSwipeListeners.Add(
+      this, kBeginScroll, [this](const UI::SwipeEventData& ev) { OnBeginScroll(ev); });
+  m_gestureHandler->OnSwipingListeners.Add(this, kScroll,
+                                           [this](const UI::SwipeEventData& ev) { OnScroll(ev); });
+  m_gestureHandler->OnEndSwipeListeners.Add(
+      this, kEndScroll, [this](const UI::SwipeEventData& ev) { OnEndScroll(ev); });
   m_cells.clear();
-  for (PtdObject* object : GetNode()->GetComponentsInChildren<PtdObject>(true)) m_cells.emplace_back(this, object);
-  m_scrollable = std::make_unique<UI::CScrollable>(&GetNode()->Rect(), static_cast<std::int32_t>(m_axis), m_limit);
+  for (PtdObject* object : GetNode()->GetComponentsInChildren<PtdObject>(true))
+    m_cells.emplace_back(this, object);
+  m_scrollable = std::make_unique<UI::CScrollable>(&GetNode()->Rect(),
+                                                   static_cast<std::int32_t>(m_axis), m_limit);
 }
 
 void PtdScrollable::UpdateComponent(float dt) {

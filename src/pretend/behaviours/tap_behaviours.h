@@ -16,7 +16,9 @@
 
 namespace Halvane::Pretend {
 
-class PtdTappable : public PtdComponentActive, public IUpdateableComponent, public IPuzzleSolveCondition {
+class PtdTappable : public PtdComponentActive,
+                    public IUpdateableComponent,
+                    public IPuzzleSolveCondition {
  public:
   void InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) override;
   void OnTap(Platform::Vec2 pos);

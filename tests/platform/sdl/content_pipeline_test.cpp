@@ -1,17 +1,16 @@
 // The shipped sprite and sound manifests, drawn and built as the game will use them.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/files.h"
 #include "platform/log.h"
-#include "platform/sdl/content_check.h"
 #include "platform/png.h"
+#include "platform/sdl/content_check.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/sprite_raster.h"
 #include "platform/sprite.h"
@@ -30,15 +29,19 @@ nlohmann::ordered_json Manifest(const std::string& name) {
 double Coverage(const PixelImage& image) {
   std::size_t seen = 0;
   for (std::size_t i = 3; i < image.rgba.size(); i += 4) seen += image.rgba[i] > 16;
-  return image.rgba.empty() ? 0.0 : static_cast<double>(seen) * 4.0 / static_cast<double>(image.rgba.size());
+  return image.rgba.empty()
+             ? 0.0
+             : static_cast<double>(seen) * 4.0 / static_cast<double>(image.rgba.size());
 }
 
 std::vector<Sprite> ManifestSprites() {
   std::vector<Sprite> out;
   const auto manifest = Manifest("sprites.json");
   for (const auto& [path, entry] : manifest.items())
-    out.push_back({path, {entry["size"][0].get<float>(), entry["size"][1].get<float>()},
-                   entry["source"].get<std::string>(), nullptr});
+    out.push_back({path,
+                   {entry["size"][0].get<float>(), entry["size"][1].get<float>()},
+                   entry["source"].get<std::string>(),
+                   nullptr});
   return out;
 }
 
@@ -83,7 +86,10 @@ TEST(ContentPipeline, SpritesDrawnAheadAreReadFromTheCacheAsTheyWouldBeDrawn) {
       {"tag", {120.f, 80.f}, "svg:price_tag.svg", nullptr},
       {"apple", {64.f, 64.f}, "emoji:\xF0\x9F\x8D\x8E", nullptr},
       {"dot", {32.f, 32.f}, "shape:circle", nullptr},
-      {"picture", {1.f, 1.f}, "pixels", std::make_shared<const PixelImage>(PixelImage{1, 1, {1, 2, 3, 4}})}};
+      {"picture",
+       {1.f, 1.f},
+       "pixels",
+       std::make_shared<const PixelImage>(PixelImage{1, 1, {1, 2, 3, 4}})}};
   {
     SpriteDrawAhead ahead(paths, sprites, 1);
     // Meanwhile the main thread opens fonts of its own and draws with them.
@@ -94,7 +100,8 @@ TEST(ContentPipeline, SpritesDrawnAheadAreReadFromTheCacheAsTheyWouldBeDrawn) {
     EXPECT_EQ(ahead.Drawn(), 2);
   }
   int entries = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(cache.Path())) entries += entry.is_regular_file();
+  for (const auto& entry : std::filesystem::directory_iterator(cache.Path()))
+    entries += entry.is_regular_file();
   EXPECT_EQ(entries, 2);
   SpriteRasterizer cached(paths);
   SpriteRasterizer fresh(RasterPaths{QUILLFERN_CONTENT_DIR, ""});
@@ -197,7 +204,8 @@ TEST(ContentPipeline, PicturesPutFirstAreTakenOnceAsTheyWouldBeDrawn) {
   ahead.DropFirst();
   PixelImage got;
   EXPECT_FALSE(ahead.Take(bag, 0, mainThread, got));
-  EXPECT_FALSE(ahead.Take(Sprite{"scanner", {320.f, 240.f}, "svg:scanner.svg", nullptr}, 0, mainThread, got));
+  EXPECT_FALSE(ahead.Take(Sprite{"scanner", {320.f, 240.f}, "svg:scanner.svg", nullptr}, 0,
+                          mainThread, got));
 }
 
 TEST(ContentPipeline, SpriteProblemsAreOneLineEachNamingTheSpriteAndWhy) {
@@ -207,7 +215,8 @@ TEST(ContentPipeline, SpriteProblemsAreOneLineEachNamingTheSpriteAndWhy) {
   };
   const Case cases[] = {
       {{"icons/blank", {64.f, 64.f}, "emoji:\xEE\x80\x80", nullptr}, "glyph"},  // U+E000
-      {{"icons/pair", {64.f, 64.f}, "emoji:\xF0\x9F\x8D\x8E\xF0\x9F\x8D\x8C", nullptr}, "several glyphs"},
+      {{"icons/pair", {64.f, 64.f}, "emoji:\xF0\x9F\x8D\x8E\xF0\x9F\x8D\x8C", nullptr},
+       "several glyphs"},
       {{"art/gone", {64.f, 64.f}, "svg:gone.svg", nullptr}, "gone.svg"},
       {{"ui/blob", {64.f, 64.f}, "shape:blob", nullptr}, "blob"},
       {{"ui/paint", {64.f, 64.f}, "paint:red", nullptr}, "unknown sprite source"},
@@ -229,8 +238,10 @@ TEST(ContentPipeline, SoundProblemsNameTheClipAndWhatIsWrong) {
   ASSERT_TRUE(Files::WriteText(folder.File("junk.wav"), "not a sound"));
   const std::string built = std::string(QUILLFERN_SOUNDS_DIR) + "/pop.wav";
   ASSERT_TRUE(Files::WriteBytes(folder.File("pop.wav"), *Files::ReadBytes(built)));
-  const SoundClip clips[] = {{"sfx/missing", 1.f, "missing.wav"}, {"sfx/junk", 1.f, "junk.wav"},
-                             {"sfx/pop", 0.5f, "pop.wav"}, {"sfx/pop_right", 0.12f, "pop.wav"}};
+  const SoundClip clips[] = {{"sfx/missing", 1.f, "missing.wav"},
+                             {"sfx/junk", 1.f, "junk.wav"},
+                             {"sfx/pop", 0.5f, "pop.wav"},
+                             {"sfx/pop_right", 0.12f, "pop.wav"}};
   const auto problems = CheckSounds({&clips[0], &clips[1], &clips[2], &clips[3]}, folder.Path());
   ASSERT_EQ(3u, problems.size());
   EXPECT_NE(std::string::npos, problems[0].find("no file"));
@@ -240,7 +251,8 @@ TEST(ContentPipeline, SoundProblemsNameTheClipAndWhatIsWrong) {
 
 TEST(ContentPipeline, DrawingsThatWouldDrawSlowlyAreNamedWithWhy) {
   TestSupport::TempFolder folder;
-  const std::string head = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)svg";
+  const std::string head =
+      R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)svg";
   struct Case {
     const char* file;
     const char* body;
@@ -250,9 +262,11 @@ TEST(ContentPipeline, DrawingsThatWouldDrawSlowlyAreNamedWithWhy) {
       {"blurred.svg",
        R"svg(<defs><filter id="soft"><feGaussianBlur stdDeviation="4"/></filter></defs><rect width="9" height="9" filter="url(#soft)"/>)svg",
        "uses filter:"},
-      {"faded.svg", R"svg(<g fill="#fff" opacity="0.5"><circle r="4"/></g><rect style="fill:red; opacity:.2"/>)svg",
+      {"faded.svg",
+       R"svg(<g fill="#fff" opacity="0.5"><circle r="4"/></g><rect style="fill:red; opacity:.2"/>)svg",
        "uses opacity:"},
-      {"masked.svg", R"svg(<rect width="9" height="9" mask="url(#m)" opacity="1"/>)svg", "uses mask, opacity:"},
+      {"masked.svg", R"svg(<rect width="9" height="9" mask="url(#m)" opacity="1"/>)svg",
+       "uses mask, opacity:"},
       {"clean.svg",
        R"svg(<linearGradient id="g"><stop offset="0" stop-opacity="0.4"/></linearGradient>)svg"
        R"svg(<rect width="9" height="9" fill="url(#g)" fill-opacity="0.3" stroke="#000" stroke-opacity="0.5"/>)svg",
@@ -268,7 +282,8 @@ TEST(ContentPipeline, DrawingsThatWouldDrawSlowlyAreNamedWithWhy) {
   ASSERT_EQ(expected.size(), problems.size());
   for (std::size_t i = 0; i < problems.size(); ++i) {
     EXPECT_EQ(0u, problems[i].find(expected[i])) << problems[i];
-    EXPECT_NE(std::string::npos, problems[i].find("makes the first drawing of the picture slow")) << problems[i];
+    EXPECT_NE(std::string::npos, problems[i].find("makes the first drawing of the picture slow"))
+        << problems[i];
   }
   EXPECT_EQ(std::vector<std::string>{}, CheckDrawingSpeed(QUILLFERN_CONTENT_DIR));
 }
@@ -303,8 +318,10 @@ TEST(SpriteCache, DrawingsAreKeptAndDrawnAgainOnceEditedOrDamaged) {
   ASSERT_TRUE(Files::CreateDirectory(art));
   const std::string svg = art + "/dot.svg";
   const auto write = [&svg](const char* colour) {
-    return Files::WriteText(svg, std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
-                                             "<rect width=\"8\" height=\"8\" fill=\"") + colour + "\"/></svg>");
+    return Files::WriteText(
+        svg, std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
+                         "<rect width=\"8\" height=\"8\" fill=\"") +
+                 colour + "\"/></svg>");
   };
   ASSERT_TRUE(write("#0000ff"));
   const RasterPaths paths{folder.Path(), "", folder.File("cache")};

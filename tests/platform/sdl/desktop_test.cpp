@@ -167,8 +167,9 @@ TEST(PictureArea, BarsOnlyBeyondTheAllowedShapes) {
     int w, h;
     PixelRect want;
   };
-  for (const Case& c : {Case{1920, 1080, {0, 0, 1920, 1080}}, Case{3000, 1000, {300, 0, 2400, 1000}},
-                        Case{1000, 1000, {0, 100, 1000, 800}}, Case{2400, 1000, {0, 0, 2400, 1000}}}) {
+  for (const Case& c :
+       {Case{1920, 1080, {0, 0, 1920, 1080}}, Case{3000, 1000, {300, 0, 2400, 1000}},
+        Case{1000, 1000, {0, 100, 1000, 800}}, Case{2400, 1000, {0, 0, 2400, 1000}}}) {
     const PixelRect r = PictureArea(c.w, c.h, 1.25f, 2.4f);
     EXPECT_EQ(c.want.x, r.x) << c.w << "x" << c.h;
     EXPECT_EQ(c.want.y, r.y) << c.w << "x" << c.h;

@@ -121,13 +121,17 @@ TEST_F(Translation, TheDragThresholdGrowsWithThePixelDensity) {
   Feed({MouseButton(SDL_MOUSEBUTTONDOWN, 40, 25), MouseMotion(48, 25)});
   EXPECT_EQ((std::vector{K::PointerDown}), Kinds());
   Feed({MouseMotion(52, 25), MouseButton(SDL_MOUSEBUTTONUP, 52, 25)});
-  EXPECT_EQ((std::vector{K::PointerDown, K::BeginDrag, K::Drag, K::PointerUp, K::Click, K::EndDrag}), Kinds());
+  EXPECT_EQ(
+      (std::vector{K::PointerDown, K::BeginDrag, K::Drag, K::PointerUp, K::Click, K::EndDrag}),
+      Kinds());
 }
 
 TEST_F(Translation, EventsSdlMadeFromTheOtherDeviceAreNotPointers) {
-  Feed({MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID), MouseMotion(20, 10, SDL_TOUCH_MOUSEID),
+  Feed({MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID),
+        MouseMotion(20, 10, SDL_TOUCH_MOUSEID),
         MouseButton(SDL_MOUSEBUTTONUP, 20, 10, SDL_TOUCH_MOUSEID),
-        Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID), Finger(SDL_FINGERUP, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)});
+        Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID),
+        Finger(SDL_FINGERUP, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)});
   EXPECT_TRUE(recorder->heard.empty());
   // Nor do other buttons or motion without a press.
   Feed({MouseMotion(30, 30), MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, 0)});
@@ -162,8 +166,9 @@ TEST_F(Translation, APressInALetterboxBarReachesNothing) {
   // The picture is the middle 160 × 100 pixels; bars of 20 on either side.
   events.SetPictureArea({20.f, 0.f}, {160.f, 100.f});
   world.SetScreenSize(events.PictureSize());
-  Feed({Finger(SDL_FINGERDOWN, 1, 0.f, 0.5f), Finger(SDL_FINGERMOTION, 1, 0.5f, 0.5f), Finger(SDL_FINGERUP, 1, 0.5f, 0.5f),
-        MouseButton(SDL_MOUSEBUTTONDOWN, 95, 20), MouseButton(SDL_MOUSEBUTTONUP, 50, 20)});
+  Feed({Finger(SDL_FINGERDOWN, 1, 0.f, 0.5f), Finger(SDL_FINGERMOTION, 1, 0.5f, 0.5f),
+        Finger(SDL_FINGERUP, 1, 0.5f, 0.5f), MouseButton(SDL_MOUSEBUTTONDOWN, 95, 20),
+        MouseButton(SDL_MOUSEBUTTONUP, 50, 20)});
   EXPECT_TRUE(recorder->heard.empty());
   // In the picture, positions count from its own corner.
   Feed({Finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f)});
@@ -186,7 +191,9 @@ TEST_F(Translation, LosingFocusSuspendsAndReleasingEndsEveryPointer) {
   EXPECT_TRUE(events.Suspended());
   events.ReleaseAll(world.GetInput());
   world.Frame(1.f / 60.f);
-  EXPECT_EQ((std::vector{K::PointerDown, K::PointerDown, K::PointerUp, K::Click, K::PointerUp, K::Click}), Kinds());
+  EXPECT_EQ(
+      (std::vector{K::PointerDown, K::PointerDown, K::PointerUp, K::Click, K::PointerUp, K::Click}),
+      Kinds());
   events.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), world.GetInput());
   EXPECT_FALSE(events.Suspended());
   events.Handle(WindowEvent(SDL_WINDOWEVENT_MINIMIZED), world.GetInput());

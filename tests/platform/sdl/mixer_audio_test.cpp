@@ -16,16 +16,28 @@ namespace {
 
 // A mono 16-bit WAV of a quiet tone.
 std::vector<std::uint8_t> ToneWav(float seconds) {
-  const std::uint32_t rate = 22050, frames = static_cast<std::uint32_t>(seconds * rate), bytes = frames * 2;
+  const std::uint32_t rate = 22050, frames = static_cast<std::uint32_t>(seconds * rate),
+                      bytes = frames * 2;
   std::vector<std::uint8_t> out;
   auto put = [&out](std::uint32_t v, int n) {
     for (int i = 0; i < n; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
   };
   auto tag = [&out](const char* t) { out.insert(out.end(), t, t + 4); };
-  tag("RIFF"); put(36 + bytes, 4); tag("WAVE");
-  tag("fmt "); put(16, 4); put(1, 2); put(1, 2); put(rate, 4); put(rate * 2, 4); put(2, 2); put(16, 2);
-  tag("data"); put(bytes, 4);
-  for (std::uint32_t i = 0; i < frames; ++i) put(static_cast<std::uint32_t>((i / 25) % 2 ? 2000 : -2000) & 0xFFFF, 2);
+  tag("RIFF");
+  put(36 + bytes, 4);
+  tag("WAVE");
+  tag("fmt ");
+  put(16, 4);
+  put(1, 2);
+  put(1, 2);
+  put(rate, 4);
+  put(rate * 2, 4);
+  put(2, 2);
+  put(16, 2);
+  tag("data");
+  put(bytes, 4);
+  for (std::uint32_t i = 0; i < frames; ++i)
+    put(static_cast<std::uint32_t>((i / 25) % 2 ? 2000 : -2000) & 0xFFFF, 2);
   return out;
 }
 

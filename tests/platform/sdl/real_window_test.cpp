@@ -32,7 +32,8 @@ bool HaveTool(const char* name) {
 }
 
 TEST(RealWindow, ADragWithTheSystemPointerMovesTheNode) {
-  if (!std::getenv("DISPLAY") || !HaveTool("xdotool")) GTEST_SKIP() << "needs an X display and xdotool";
+  if (!std::getenv("DISPLAY") || !HaveTool("xdotool"))
+    GTEST_SKIP() << "needs an X display and xdotool";
   DesktopOptions options;
   options.window.width = 400;
   options.window.height = 300;
@@ -54,9 +55,10 @@ TEST(RealWindow, ADragWithTheSystemPointerMovesTheNode) {
   const int cx = x + 200, cy = y + 150;  // the box's centre, in screen points, y down
   // Press on the box, move right 100 and up 50 in steps, let go.
   const std::string drag = "xdotool mousemove " + std::to_string(cx) + " " + std::to_string(cy) +
-                           " sleep 0.2 mousedown 1 sleep 0.1 mousemove " + std::to_string(cx + 40) + " " +
-                           std::to_string(cy - 20) + " sleep 0.1 mousemove " + std::to_string(cx + 100) + " " +
-                           std::to_string(cy - 50) + " sleep 0.2 mouseup 1 &";
+                           " sleep 0.2 mousedown 1 sleep 0.1 mousemove " + std::to_string(cx + 40) +
+                           " " + std::to_string(cy - 20) + " sleep 0.1 mousemove " +
+                           std::to_string(cx + 100) + " " + std::to_string(cy - 50) +
+                           " sleep 0.2 mouseup 1 &";
   int frames = 0;
   LoopHooks hooks;
   hooks.beforeFrame = [&](World&) {

@@ -34,8 +34,9 @@ Color Over(Color top, float alpha, Color under) {
   if (std::abs(want.r - got.r) <= kTolerance && std::abs(want.g - got.g) <= kTolerance &&
       std::abs(want.b - got.b) <= kTolerance)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "want (" << want.r << ", " << want.g << ", " << want.b
-                                       << "), got (" << got.r << ", " << got.g << ", " << got.b << ")";
+  return ::testing::AssertionFailure()
+         << "want (" << want.r << ", " << want.g << ", " << want.b << "), got (" << got.r << ", "
+         << got.g << ", " << got.b << ")";
 }
 
 RenderOptions TestRenderOptions() {
@@ -159,7 +160,7 @@ TEST_F(FixtureScene, TheScreenMapsOntoALargerPictureAndMasksNest) {
   innerMask->AddComponent<RectMask>();
   Box(innerMask, "Child", {0.f, 0.f}, {100.f, 100.f}, kBlue);
 
-  auto shot = Draw(400, 400);  // twice the screen's pixels each way
+  auto shot = Draw(400, 400);                          // twice the screen's pixels each way
   EXPECT_TRUE(Near(kBlue, shot->PixelAt(220, 200)));   // in both masks
   EXPECT_TRUE(Near(kCream, shot->PixelAt(180, 200)));  // in the outer only
   EXPECT_TRUE(Near(kCream, shot->PixelAt(260, 200)));  // in the inner only
@@ -181,16 +182,18 @@ TEST_F(FixtureScene, ASteadySceneLooksTheSameFromFrameToFrame) {
   std::string error;
   auto shot = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
   ASSERT_TRUE(shot) << error;
-  const std::pair<int, int> probes[] = {{50, 100}, {40, 112}, {32, 100}, {68, 118}, {150, 100}, {136, 100},
-                                        {150, 180}, {150, 140}, {175, 150}, {50, 40}, {50, 66}, {71, 40}, {69, 58},
-                                        {40, 174}, {24, 176}, {56, 176}, {24, 143}};
+  const std::pair<int, int> probes[] = {{50, 100},  {40, 112},  {32, 100},  {68, 118},  {150, 100},
+                                        {136, 100}, {150, 180}, {150, 140}, {175, 150}, {50, 40},
+                                        {50, 66},   {71, 40},   {69, 58},   {40, 174},  {24, 176},
+                                        {56, 176},  {24, 143}};
   std::vector<Color> first;
   shot->Render(world);
   for (auto [x, y] : probes) first.push_back(shot->PixelAt(x, y));
   for (int frame = 0; frame < 3; ++frame) {
     shot->Render(world);
     for (std::size_t i = 0; i < std::size(probes); ++i)
-      EXPECT_TRUE(Near(first[i], shot->PixelAt(probes[i].first, probes[i].second))) << frame << " " << i;
+      EXPECT_TRUE(Near(first[i], shot->PixelAt(probes[i].first, probes[i].second)))
+          << frame << " " << i;
   }
   EXPECT_TRUE(Near(Over(kRed, 0.5f, kCream), first[0]));
   const Color turned[] = {kYellow, kCream, kCream, kBlue, kBlue, kBlue, kCream,  // probes 6 on
@@ -217,8 +220,12 @@ TEST_F(FixtureScene, SolidPicturesAndFillsBlendWheneverTheyAreSeeThrough) {
   Box(canvas, "Under", {0.f, 0.f}, {200.f, 200.f}, kBlue, &whiteRect);
   Box(canvas, "Solid", {-60.f, 60.f}, {40.f, 40.f}, kRed, &whiteRect);
   Box(canvas, "Faded", {0.f, 60.f}, {40.f, 40.f}, {1.f, 0.f, 0.f, 0.5f}, &whiteRect);
-  Box(canvas, "Grouped", {60.f, 60.f}, {40.f, 40.f}, kRed, &whiteRect)->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
-  Box(canvas, "Turned", {-60.f, -60.f}, {40.f, 40.f}, {1.f, 0.f, 0.f, 0.5f}, &whiteRect)->Rect().SetLocalRotation(30.f);
+  Box(canvas, "Grouped", {60.f, 60.f}, {40.f, 40.f}, kRed, &whiteRect)
+      ->AddComponent<CanvasGroup>()
+      ->SetAlpha(0.5f);
+  Box(canvas, "Turned", {-60.f, -60.f}, {40.f, 40.f}, {1.f, 0.f, 0.f, 0.5f}, &whiteRect)
+      ->Rect()
+      .SetLocalRotation(30.f);
   Box(canvas, "Fill", {0.f, -60.f}, {40.f, 40.f}, kRed);
   Box(canvas, "HalfFill", {60.f, -60.f}, {40.f, 40.f}, {1.f, 0.f, 0.f, 0.5f});
   // A sliced picture stretched wide: its corners keep their size, its inside is solid.
@@ -228,7 +235,7 @@ TEST_F(FixtureScene, SolidPicturesAndFillsBlendWheneverTheyAreSeeThrough) {
   const struct {
     int x, y;
     Color want;
-  } probes[] = {{40, 160, kRed},  {100, 160, half}, {160, 160, half}, {40, 40, half},
+  } probes[] = {{40, 160, kRed},  {100, 160, half}, {160, 160, half},   {40, 40, half},
                 {100, 40, kRed},  {160, 40, half},  {100, 100, kGreen}, {176, 100, kGreen},
                 {21, 119, kBlue}, {178, 81, kBlue}};
   std::string error;
@@ -236,7 +243,8 @@ TEST_F(FixtureScene, SolidPicturesAndFillsBlendWheneverTheyAreSeeThrough) {
   ASSERT_TRUE(shot) << error;
   for (int frame = 0; frame < 3; ++frame) {
     shot->Render(world);
-    for (const auto& p : probes) EXPECT_TRUE(Near(p.want, shot->PixelAt(p.x, p.y))) << frame << ": " << p.x << "," << p.y;
+    for (const auto& p : probes)
+      EXPECT_TRUE(Near(p.want, shot->PixelAt(p.x, p.y))) << frame << ": " << p.x << "," << p.y;
   }
   // Another picture of the same slices (an outline) shows at once, not the one kept.
   panel.source = "shape:frame:8:8";
@@ -295,13 +303,15 @@ TEST_F(FixtureScene, PicturesPartlyOffTheTargetLookTheSameFromFrameToFrame) {
   Box(canvas, "Wide", {40.f, 50.f}, {1500.f, 90.f}, kBlue, &triangle);  // too wide to copy whole
   Sprite panel{"panel", {64.f, 64.f}, "shape:roundrect:16", nullptr};
   Box(canvas, "OffLeft", {-100.f, -40.f}, {160.f, 60.f}, {0.f, 1.f, 0.f, 0.5f}, &panel);
-  Node* moving = Box(canvas, "Moving", {40.f, -60.f}, {90.6f, 50.6f}, kRed, &panel);  // edges between pixels
+  Node* moving =
+      Box(canvas, "Moving", {40.f, -60.f}, {90.6f, 50.6f}, kRed, &panel);  // edges between pixels
   std::string error;
   auto shot = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
   ASSERT_TRUE(shot) << error;
-  const std::pair<int, int> probes[] = {{0, 150},  {60, 150}, {100, 150}, {150, 150}, {199, 150}, {120, 128},
-                                        {120, 172}, {0, 60},   {2, 41},    {30, 60},   {79, 60},   {82, 60},
-                                        {140, 40},  {96, 16},  {99, 40},   {183, 40},  {186, 40}};
+  const std::pair<int, int> probes[] = {{0, 150},   {60, 150},  {100, 150}, {150, 150}, {199, 150},
+                                        {120, 128}, {120, 172}, {0, 60},    {2, 41},    {30, 60},
+                                        {79, 60},   {82, 60},   {140, 40},  {96, 16},   {99, 40},
+                                        {183, 40},  {186, 40}};
   std::vector<Color> first;
   shot->Render(world);
   for (auto [x, y] : probes) first.push_back(shot->PixelAt(x, y));
@@ -311,7 +321,8 @@ TEST_F(FixtureScene, PicturesPartlyOffTheTargetLookTheSameFromFrameToFrame) {
   for (int frame = 0; frame < 3; ++frame) {
     shot->Render(world);
     for (std::size_t i = 0; i < std::size(probes); ++i)
-      EXPECT_TRUE(Near(first[i], shot->PixelAt(probes[i].first, probes[i].second))) << frame << " " << i;
+      EXPECT_TRUE(Near(first[i], shot->PixelAt(probes[i].first, probes[i].second)))
+          << frame << " " << i;
   }
   const std::size_t kept = shot->GetRenderer().LastFrame().cachedTextures;
   for (int step = 1; step <= 10; ++step) {
@@ -386,7 +397,8 @@ TEST_F(FixtureScene, ColouredLabelsLookTheSameFromFrameToFrame) {
     shot->Render(world);
     std::size_t i = 0;
     for (int y = 70; y < 130; y += 3)
-      for (int x = 30; x < 170; x += 3, ++i) ASSERT_TRUE(Near(first[i], shot->PixelAt(x, y))) << frame << ": " << x << "," << y;
+      for (int x = 30; x < 170; x += 3, ++i)
+        ASSERT_TRUE(Near(first[i], shot->PixelAt(x, y))) << frame << ": " << x << "," << y;
   }
   for (int step = 1; step <= 10; ++step) {
     text->SetColor({0.8f, 0.2f, 0.1f, 0.7f - 0.05f * static_cast<float>(step)});
@@ -408,7 +420,8 @@ TEST_F(FixtureScene, ColouredLabelsLookTheSameFromFrameToFrame) {
 
 TEST_F(FixtureScene, LabelsOfChangingSizesEachDrawAtTheirOwnSize) {
   // Sizes alternate in drawing order, so a label drawn at the size of the one before shows.
-  const std::pair<const char*, float> labels[] = {{"Ham", 36.f}, {"Jam", 18.f}, {"Yam", 18.f}, {"Bun", 36.f}};
+  const std::pair<const char*, float> labels[] = {
+      {"Ham", 36.f}, {"Jam", 18.f}, {"Yam", 18.f}, {"Bun", 36.f}};
   std::vector<Text*> texts;
   for (int i = 0; i < 4; ++i) {
     Node* label = canvas->CreateChild(labels[i].first);
@@ -477,8 +490,8 @@ TEST_F(FixtureScene, SpritesDrawnAheadLookAsTheyDoDrawnInTheFrame) {
     if (i < 5) list.push_back(&sprite);
     // Sizes apart, so that one sprite is drawn at several levels.
     const float side = 12.f + 9.f * static_cast<float>(i);
-    Node* box = Box(canvas, "Box" + std::to_string(i), {-80.f + 17.f * i, -60.f + 13.f * i}, {side, side},
-                    {1.f, 1.f, 1.f}, &sprite);
+    Node* box = Box(canvas, "Box" + std::to_string(i), {-80.f + 17.f * i, -60.f + 13.f * i},
+                    {side, side}, {1.f, 1.f, 1.f}, &sprite);
     if (i == 7) box->Rect().SetLocalRotation(30.f);
   }
   auto frames = [this](const std::string& cacheDir, const std::vector<const Sprite*>* ahead) {
@@ -499,8 +512,8 @@ TEST_F(FixtureScene, SpritesDrawnAheadLookAsTheyDoDrawnInTheFrame) {
   TestSupport::TempFolder alone, listed, madeFirst;
   const auto want = frames(alone.Path(), nullptr);
   const std::vector<const Sprite*> none;
-  const std::pair<TestSupport::TempFolder*, const std::vector<const Sprite*>*> runs[] = {{&listed, &list},
-                                                                                       {&madeFirst, &none}};
+  const std::pair<TestSupport::TempFolder*, const std::vector<const Sprite*>*> runs[] = {
+      {&listed, &list}, {&madeFirst, &none}};
   for (const auto& [cache, ahead] : runs) {
     SCOPED_TRACE(ahead->empty() ? "made first" : "listed");
     const auto got = frames(cache->Path(), ahead);
@@ -554,7 +567,8 @@ TEST(Screenshot, WritesThePictureOfTheWorldAsPng) {
   EXPECT_EQ(255, image.rgba[(28 * 64 + 10) * 4]);
   EXPECT_EQ(247, image.rgba[(28 * 64 + 10) * 4 + 1]);
 
-  EXPECT_FALSE(WriteScreenshot(world, folder.File("no/such/folder/shot.png"), error, TestRenderOptions()));
+  EXPECT_FALSE(
+      WriteScreenshot(world, folder.File("no/such/folder/shot.png"), error, TestRenderOptions()));
   EXPECT_FALSE(error.empty());
 }
 

@@ -12,7 +12,8 @@ namespace {
 
 TEST(AssetNames, PicturesAndSoundsGoByTheirManifestPathsThoughTheirOwnNamesRepeat) {
   TestSupport::TempFolder folder;
-  folder.Write("sprites.json", R"({"backgrounds/map": {"source": "svg:store_map.svg", "size": [1920, 1080]},
+  folder.Write("sprites.json",
+               R"({"backgrounds/map": {"source": "svg:store_map.svg", "size": [1920, 1080]},
                                    "icons/map": {"source": "emoji:🗺", "size": [128, 128]}})");
   folder.Write("sounds.json", R"({"sfx/pop": {"source": "pop.wav", "length": 0.2},
                                   "voice/pop": {"source": "pop_voice.wav", "length": 1.0}})");

@@ -26,8 +26,12 @@ class Recorder : public Component, public PointerReceiver {
   std::vector<Heard> heard;
 };
 
-DomPointer Touch(PointerPhase phase, int domId, float x, float y) { return {phase, domId, false, 0, {x, y}}; }
-DomPointer Mouse(PointerPhase phase, float x, float y, int button = 0) { return {phase, 1, true, button, {x, y}}; }
+DomPointer Touch(PointerPhase phase, int domId, float x, float y) {
+  return {phase, domId, false, 0, {x, y}};
+}
+DomPointer Mouse(PointerPhase phase, float x, float y, int button = 0) {
+  return {phase, 1, true, button, {x, y}};
+}
 
 // A canvas of 100 × 50 CSS pixels at double density: 200 × 100 canvas pixels, all of it one
 // touchable surface.
@@ -120,10 +124,17 @@ TEST_F(PageInput, CancelAndReleaseAllEndPointersWhereTheyLastWere) {
 }
 
 TEST(PageKeys, DomKeysTheGameListensTo) {
-  const std::vector<std::pair<const char*, std::optional<Key>>> cases{
-      {"Escape", Key::Escape}, {"BrowserBack", Key::Escape}, {" ", Key::Space}, {"Enter", Key::Enter},
-      {"ArrowLeft", Key::Left}, {"ArrowDown", Key::Down},   {"s", Key::S},      {"S", Key::S},
-      {"F12", Key::F12},       {"a", std::nullopt},         {"", std::nullopt}};
+  const std::vector<std::pair<const char*, std::optional<Key>>> cases{{"Escape", Key::Escape},
+                                                                      {"BrowserBack", Key::Escape},
+                                                                      {" ", Key::Space},
+                                                                      {"Enter", Key::Enter},
+                                                                      {"ArrowLeft", Key::Left},
+                                                                      {"ArrowDown", Key::Down},
+                                                                      {"s", Key::S},
+                                                                      {"S", Key::S},
+                                                                      {"F12", Key::F12},
+                                                                      {"a", std::nullopt},
+                                                                      {"", std::nullopt}};
   for (const auto& [dom, key] : cases) EXPECT_EQ(key, KeyFromDom(dom)) << '"' << dom << '"';
 }
 

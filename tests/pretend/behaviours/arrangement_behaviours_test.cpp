@@ -1,3 +1,5 @@
+#include "pretend/behaviours/arrangement_behaviours.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "platform/node.h"
 #include "platform/sprite.h"
 #include "platform/ui_components.h"
-#include "pretend/behaviours/arrangement_behaviours.h"
 #include "pretend/behaviours/handling_scene.h"
 
 using namespace Halvane::Pretend;
@@ -37,7 +38,9 @@ TEST(ArrangementTest, ARowIsCentredAndSortedByX) {
      {"name": "B", "rect": {"anchoredPosition": [0, 300], "sizeDelta": [50, 40]}}]})");
   ASSERT_TRUE(scenes.Open("Shop"));
   scenes.world.Frames(10);
-  auto at = [&](const char* name) { return scenes.Find(std::string("Canvas/Main/Row/") + name)->Rect().AnchoredPosition(); };
+  auto at = [&](const char* name) {
+    return scenes.Find(std::string("Canvas/Main/Row/") + name)->Rect().AnchoredPosition();
+  };
   EXPECT_EQ(at("A"), (Vec2{-85.f, 20.f}));
   EXPECT_EQ(at("B"), (Vec2{0.f, 20.f}));
   EXPECT_EQ(at("C"), (Vec2{85.f, 20.f}));
@@ -62,10 +65,12 @@ TEST(ArrangementTest, ARowIsCentredAndSortedByX) {
 TEST(ArrangementTest, AStackStepsBySizeAndUnmirroredSpacing) {
   Platform::Node parent("Tray");
   std::vector<Platform::LayoutRect*> children;
-  for (const char* name : {"a", "b", "c"}) children.push_back(Box(parent, name, {300.f, 300.f}, {60.f, 40.f}));
+  for (const char* name : {"a", "b", "c"})
+    children.push_back(Box(parent, name, {300.f, 300.f}, {60.f, 40.f}));
   CStacker down(children, {0.f, 0.f}, Halvane::UI::SwipeAxis::Vertical, -1, 4.f, 0.2f);
   down.Arrange(0.1f);
-  EXPECT_EQ(children[1]->AnchoredPosition(), (Vec2{150.f, 132.f}));  // half way from (300, 300) to (0, -36)
+  EXPECT_EQ(children[1]->AnchoredPosition(),
+            (Vec2{150.f, 132.f}));  // half way from (300, 300) to (0, -36)
   down.Arrange(0.1f);
   down.Arrange(0.1f);
   EXPECT_EQ(children[0]->AnchoredPosition(), (Vec2{0.f, 0.f}));
@@ -110,8 +115,12 @@ class ArrayableTest : public ::testing::Test {
   void Send(const char* sender, const char* id) {
     scenes.Behaviour("remote")->BroadcastEvent(BaseSenderEv(sender, id));
   }
-  PtdArrayable* Arrayable() { return scenes.Object("Board")->ComponentSystem->GetComponent<PtdArrayable>(); }
-  Platform::Image* Pic() { return scenes.Find("Canvas/Main/Board/Pic")->GetComponent<Platform::Image>(); }
+  PtdArrayable* Arrayable() {
+    return scenes.Object("Board")->ComponentSystem->GetComponent<PtdArrayable>();
+  }
+  Platform::Image* Pic() {
+    return scenes.Find("Canvas/Main/Board/Pic")->GetComponent<Platform::Image>();
+  }
   std::string Shown() { return Pic()->GetSprite() ? Pic()->GetSprite()->name : "none"; }
   std::string Saved(const char* key) {
     std::string value;
@@ -126,8 +135,9 @@ class ArrayableTest : public ::testing::Test {
 TEST_F(ArrayableTest, KeysAndValuesPickTheSpriteAndAreSaved) {
   Platform::LogCapture logs;
   ASSERT_TRUE(scenes.Open("Shop"));
-  EXPECT_TRUE(logs.Contains(Platform::LogLevel::Error,
-                            "image array on Canvas/Main/Board has the key \"fruit\" twice; the first is kept"));
+  EXPECT_TRUE(logs.Contains(
+      Platform::LogLevel::Error,
+      "image array on Canvas/Main/Board has the key \"fruit\" twice; the first is kept"));
   EXPECT_EQ(Shown(), "apple");
   EXPECT_EQ(Pic()->Rect().RectSize(), (Vec2{80.f, 80.f}));  // the first render does not fit
 
@@ -203,5 +213,6 @@ TEST(ArrayableStartTest, AnAnimationWithoutAValueListDoesNothing) {
   EXPECT_EQ(arrayable->m_curValueData, nullptr);
   scenes.Behaviour("remote")->BroadcastEvent(BaseSenderEv("anim", "play"));
   EXPECT_FALSE(arrayable->IsAnimating());
-  EXPECT_EQ(scenes.Find("Canvas/Main/Board/Pic")->GetComponent<Platform::Image>()->GetSprite(), nullptr);
+  EXPECT_EQ(scenes.Find("Canvas/Main/Board/Pic")->GetComponent<Platform::Image>()->GetSprite(),
+            nullptr);
 }

@@ -1,10 +1,11 @@
+#include "pretend/behaviours/attach_behaviours.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/log.h"
-#include "pretend/behaviours/attach_behaviours.h"
 #include "pretend/behaviours/handling_scene.h"
 
 using namespace Halvane::Pretend;
@@ -117,8 +118,9 @@ TEST_F(AttachTest, AStickEventWithoutCollisionDataIsLoggedAndIgnored) {
   ASSERT_TRUE(scenes.Open("Kitchen"));
   Platform::LogCapture logs;
   scenes.Behaviour("remote")->BroadcastEvent(BaseSenderEv("remote", "stick"));
-  EXPECT_TRUE(logs.Contains(Platform::LogLevel::Error,
-                            "stickable on Canvas/Main/Jar heard \"stick\", which is not a collision event"));
+  EXPECT_TRUE(logs.Contains(
+      Platform::LogLevel::Error,
+      "stickable on Canvas/Main/Jar heard \"stick\", which is not a collision event"));
   EXPECT_FALSE(Jar()->IsInAction);
   EXPECT_FALSE(Has("collider_area"));
   EXPECT_EQ(Jar()->GetNode()->Parent(), scenes.Find("Canvas/Main"));
@@ -127,14 +129,15 @@ TEST_F(AttachTest, AStickEventWithoutCollisionDataIsLoggedAndIgnored) {
 TEST_F(AttachTest, WithoutCentringTheMoveIsByTheOffsetAndTheParentComesLast) {
   std::string kitchen = kKitchen;
   const std::string centred = R"("m_centerToParent": true, "m_offset": [10, 0], "m_duration": 0)";
-  kitchen.replace(kitchen.find(centred), centred.size(), R"("m_centerToParent": false, "m_offset": [0, 60], "m_duration": 0.5)");
+  kitchen.replace(kitchen.find(centred), centred.size(),
+                  R"("m_centerToParent": false, "m_offset": [0, 60], "m_duration": 0.5)");
   scenes.WriteScene("Kitchen", "kitchen", kitchen);
   ASSERT_TRUE(scenes.Open("Kitchen"));
   Log().clear();
   scenes.Drag({-400.f, -200.f}, {450.f, -30.f});
   scenes.world.Frames(1);
   EXPECT_EQ(Jar()->GetNode()->Parent(), scenes.Find("Canvas/Main"));  // not yet
-  EXPECT_EQ(Jar()->Parent, scenes.Object("Shelf"));                     // already
+  EXPECT_EQ(Jar()->Parent, scenes.Object("Shelf"));                   // already
   scenes.world.Frames(31);
   EXPECT_EQ(Jar()->GetNode()->Parent(), scenes.Find("Canvas/Main/Shelf/Slot"));
   EXPECT_EQ(World("Canvas/Main/Shelf/Slot/Jar"), (World("Canvas/Main") + Vec2{450.f, 30.f}));
@@ -165,5 +168,6 @@ TEST_F(AttachTest, ASecondStickReplacesTheFirstMoveAndItsEnding) {
   EXPECT_EQ(Jar()->Parent, scenes.Object("Fridge"));
   EXPECT_FALSE(Jar()->IsInAction);
   // The second move started where the first had got to.
-  EXPECT_EQ(World("Canvas/Main/Fridge/Door/Jar"), (World("Canvas/Main") + partWay + Vec2{100.f, 0.f}));
+  EXPECT_EQ(World("Canvas/Main/Fridge/Door/Jar"),
+            (World("Canvas/Main") + partWay + Vec2{100.f, 0.f}));
 }

@@ -1,3 +1,5 @@
+#include "pretend/behaviours/clone_behaviours.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "platform/log.h"
 #include "platform/sprite.h"
 #include "platform/ui_components.h"
-#include "pretend/behaviours/clone_behaviours.h"
 #include "pretend/behaviours/handling_scene.h"
 
 using namespace Halvane::Pretend;
@@ -22,13 +23,17 @@ const char* kRemote = R"(
 
 class CloneTest : public ::testing::Test {
  protected:
-  CloneTest() : scenes({"Shop", "Other"}) { scenes.world.WriteContent("scenes/Other.json", R"([{"name": "Elsewhere"}])"); }
+  CloneTest() : scenes({"Shop", "Other"}) {
+    scenes.world.WriteContent("scenes/Other.json", R"([{"name": "Elsewhere"}])");
+  }
   void Open(const std::string& objects) {
     scenes.WriteScene("Shop", "shop", objects + "," + kRemote);
     ASSERT_TRUE(scenes.Open("Shop"));
     Log().clear();
   }
-  void Send(const char* sender, const char* id) { scenes.Behaviour("remote")->BroadcastEvent(BaseSenderEv(sender, id)); }
+  void Send(const char* sender, const char* id) {
+    scenes.Behaviour("remote")->BroadcastEvent(BaseSenderEv(sender, id));
+  }
   Platform::Node* Node(const std::string& path) { return scenes.Find("Canvas/Main/" + path); }
   std::string SpriteOf(const std::string& path) {
     const Platform::Sprite* sprite = Node(path)->GetComponent<Platform::Image>()->GetSprite();
@@ -55,12 +60,14 @@ const char* kTray = R"(
 TEST_F(CloneTest, CopiesShowLastMadeFirstAndUndoHidesTheLastShown) {
   Platform::LogCapture logs;
   Open(kTray);
-  EXPECT_TRUE(logs.Contains(Platform::LogLevel::Error,
-                            "Canvas/Main/Tray finds the sprite \"apple\" twice; the first is kept"));
+  EXPECT_TRUE(
+      logs.Contains(Platform::LogLevel::Error,
+                    "Canvas/Main/Tray finds the sprite \"apple\" twice; the first is kept"));
   ASSERT_NE(Node("Tray/Area/Cookie1"), nullptr);
   ASSERT_NE(Node("Tray/Area/Cookie2"), nullptr);
   EXPECT_EQ(Node("Tray/Area/Cookie2")->Rect().AnchoredPosition(), (Vec2{5.f, 5.f}));
-  for (const char* copy : {"Tray/Cookie", "Tray/Area/Cookie1", "Tray/Area/Cookie2"}) EXPECT_FALSE(Shown(copy));
+  for (const char* copy : {"Tray/Cookie", "Tray/Area/Cookie1", "Tray/Area/Cookie2"})
+    EXPECT_FALSE(Shown(copy));
 
   Send("clone", "apple");
   EXPECT_TRUE(Shown("Tray/Area/Cookie2"));
@@ -72,8 +79,9 @@ TEST_F(CloneTest, CopiesShowLastMadeFirstAndUndoHidesTheLastShown) {
   Send("undo", "it");
   EXPECT_FALSE(Shown("Tray/Area/Cookie1"));
   EXPECT_TRUE(Shown("Tray/Area/Cookie2"));
-  EXPECT_EQ(Log(), (std::vector<std::string>{"remote hears cloned global", "remote hears cloned global",
-                                             "remote hears undone global"}));
+  EXPECT_EQ(Log(),
+            (std::vector<std::string>{"remote hears cloned global", "remote hears cloned global",
+                                      "remote hears undone global"}));
 
   Send("clone", "nothing");  // the copy hidden last comes back, with no sprite of that name
   EXPECT_EQ(SpriteOf("Tray/Area/Cookie1"), "none");
@@ -101,7 +109,9 @@ TEST_F(CloneTest, ATapUnstacksTheBottomCopyAndTheRestSlideDown) {
   Send("scoop", "meat");  // no such sprite: nothing stacked
   Send("scoop", "apple");
   scenes.world.Frames(15);
-  auto y = [&](const char* path) { return Node(std::string("Plate/Stack/Box/") + path)->Rect().AnchoredPosition().y; };
+  auto y = [&](const char* path) {
+    return Node(std::string("Plate/Stack/Box/") + path)->Rect().AnchoredPosition().y;
+  };
   // Bottom up: 60 high, then 200 (the pear limited to 200), each step less the spacing of 10.
   EXPECT_FLOAT_EQ(y("Scoop2"), 0.f);
   EXPECT_FLOAT_EQ(y("Scoop1"), 50.f);
@@ -144,7 +154,8 @@ TEST_F(CloneTest, APoolReleasesInOrderAndAReloadShowsTheSameItemsQuietly) {
   EXPECT_TRUE(Shown("Fish1"));
   EXPECT_TRUE(Shown("Fish2"));
   EXPECT_FALSE(Shown("Fish3"));
-  EXPECT_EQ(Log(), (std::vector<std::string>{"remote hears out1 global", "remote hears out2 global"}));
+  EXPECT_EQ(Log(),
+            (std::vector<std::string>{"remote hears out1 global", "remote hears out2 global"}));
   EXPECT_EQ(scenes.Object("Pool")->ObjectData->GetStrings("pool_release0"),
             (std::vector<std::string>{"Fish1", "Fish2"}));
 
@@ -218,7 +229,8 @@ TEST_F(CloneTest, ADroppedCrateIsSwallowedThenRespawnsWithABounce) {
   EXPECT_TRUE(crate->IsInAction);
   EXPECT_EQ(crate->GetNode()->Parent(), Node("Bin"));
   scenes.world.Frames(20);  // past 0.3 s
-  EXPECT_EQ(Log(), (std::vector<std::string>{"remote hears eat global", "remote hears gone global"}));
+  EXPECT_EQ(Log(),
+            (std::vector<std::string>{"remote hears eat global", "remote hears gone global"}));
 
   // Put back at once, invisible through its scale, below its siblings.
   EXPECT_EQ(crate->GetNode()->Parent(), Node(""));

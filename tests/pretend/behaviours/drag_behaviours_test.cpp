@@ -1,3 +1,5 @@
+#include "pretend/behaviours/drag_behaviours.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "platform/ui_components.h"
-#include "pretend/behaviours/drag_behaviours.h"
 #include "pretend/behaviours/handling_scene.h"
 
 using namespace Halvane::Pretend;
@@ -18,7 +19,8 @@ namespace {
 // An apple to drop into a cart, and an ear that logs every event.
 std::string AppleNode(const std::string& dragFields, const std::string& pos = "[-600, 0]") {
   return R"(
-  {"name": "Apple", "rect": {"anchoredPosition": )" + pos + R"(, "sizeDelta": [100, 100]},
+  {"name": "Apple", "rect": {"anchoredPosition": )" +
+         pos + R"(, "sizeDelta": [100, 100]},
    "components": [{"type": "PtdObject"}, {"type": "Image"},
      {"type": "PtdDragDrop", "m_dropTarget": "Canvas/Main/Cart", "m_snapBackDuration": 0.5,
       "m_hasBeginEv": true, "m_beginEv": {"m_senderId": "apple", "m_eventId": "lift"},
@@ -33,12 +35,16 @@ const char* kCartAndEar = R"(
    "components": [{"type": "PtdObject"}]},
   {"name": "Ear", "components": [{"type": "PtdObject"}, {"type": "Rec", "m_label": "ear"}]})";
 
-std::string AppleScene(const std::string& dragFields) { return AppleNode(dragFields) + "," + kCartAndEar; }
+std::string AppleScene(const std::string& dragFields) {
+  return AppleNode(dragFields) + "," + kCartAndEar;
+}
 
 class DragTest : public ::testing::Test {
  protected:
   DragTest() : scenes({"Aisle"}) {}
-  PtdDragDrop* Drop() { return scenes.Object("Apple")->ComponentSystem->GetComponent<PtdDragDrop>(); }
+  PtdDragDrop* Drop() {
+    return scenes.Object("Apple")->ComponentSystem->GetComponent<PtdDragDrop>();
+  }
   HandlingScenes scenes;
 };
 
@@ -64,9 +70,11 @@ TEST_F(DragTest, ADropOnTheTargetSendsItsEventsAndStays) {
 
 TEST_F(DragTest, AMissReturnsUnderTheOriginalParentAndRefusesDragsOnTheWay) {
   // The apple starts inside the basket, which it belongs to.
-  scenes.WriteScene("Aisle", "aisle", R"(
+  scenes.WriteScene("Aisle", "aisle",
+                    R"(
   {"name": "Basket", "rect": {"anchoredPosition": [-500, 0], "sizeDelta": [400, 400]},
-   "components": [{"type": "PtdObject"}], "children": [)" + AppleNode("", "[0, 0]") + "]}," + kCartAndEar);
+   "components": [{"type": "PtdObject"}], "children": [)" +
+                        AppleNode("", "[0, 0]") + "]}," + kCartAndEar);
   ASSERT_TRUE(scenes.Open("Aisle"));
   PtdObject* apple = scenes.Object("Apple");
   PtdObject* basket = scenes.Object("Basket");

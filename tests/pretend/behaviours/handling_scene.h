@@ -25,10 +25,12 @@ class HandlingScenes : public PretendTest::PretendScenes {
     Platform::RegisterPlatformTypes(Platform::TypeRegistry::Global());
     world.WriteContent("sounds.json", R"({"sfx/pick": {"source": "pick.ogg", "length": 0.2},
         "sfx/drop": {"source": "drop.ogg", "length": 0.2}, "sfx/ding": {"source": "ding.ogg", "length": 0.5}})");
-    world.WriteContent("sprites.json", R"({"fruit/apple": {"source": "shape:circle", "size": [100, 60]},
+    world.WriteContent("sprites.json",
+                       R"({"fruit/apple": {"source": "shape:circle", "size": [100, 60]},
         "fruit/pear": {"source": "shape:circle", "size": [40, 300]},
         "veg/leek": {"source": "shape:rect", "size": [50, 50]}, "veg/apple": {"source": "shape:rect", "size": [10, 10]}})");
-    world.WriteContent("templates/systems/audio.json", R"({"name": "Audio", "components": [{"type": "AudioSystem"}],
+    world.WriteContent("templates/systems/audio.json",
+                       R"({"name": "Audio", "components": [{"type": "AudioSystem"}],
       "children": [{"name": "Sfx", "components": [{"type": "SfxManager", "m_path": "sfx", "m_sources": ["Sfx/S0", "Sfx/S1"]}],
         "children": [
           {"name": "S0", "components": [{"type": "SoundSource"}, {"type": "CSound", "m_audioSource": "Sfx/S0"}]},
@@ -37,7 +39,9 @@ class HandlingScenes : public PretendTest::PretendScenes {
         {"type": "HalvaneEngine", "m_systemTemplates": ["systems/persisters", "systems/ptd", "systems/audio"]}]}])");
   }
 
-  static Platform::Vec2 Screen(Platform::Vec2 layout) { return layout + Platform::Vec2{960.f, 540.f}; }
+  static Platform::Vec2 Screen(Platform::Vec2 layout) {
+    return layout + Platform::Vec2{960.f, 540.f};
+  }
 
   // Down at `from`, `steps` equal moves to `to`, up there; one frame per event.
   void Drag(Platform::Vec2 from, Platform::Vec2 to, int steps = 4) {
@@ -45,7 +49,8 @@ class HandlingScenes : public PretendTest::PretendScenes {
     input.QueuePointerDown(0, Screen(from));
     world.Frames(1);
     for (int i = 1; i <= steps; ++i) {
-      input.QueuePointerMove(0, Screen(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps))));
+      input.QueuePointerMove(
+          0, Screen(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps))));
       world.Frames(1);
     }
     input.QueuePointerUp(0, Screen(to));
@@ -66,7 +71,9 @@ class HandlingScenes : public PretendTest::PretendScenes {
     world.Frames(1);
   }
 
-  Platform::Vec2 Pos(const std::string& id) const { return Object(id)->RootTransform->AnchoredPosition(); }
+  Platform::Vec2 Pos(const std::string& id) const {
+    return Object(id)->RootTransform->AnchoredPosition();
+  }
   // The clips played so far, in order.
   std::vector<std::string> Clips() {
     std::vector<std::string> clips;

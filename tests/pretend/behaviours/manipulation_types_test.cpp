@@ -1,3 +1,5 @@
+#include "pretend/behaviours/manipulation_types.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "platform/log.h"
 #include "platform/type_registry.h"
 #include "pretend/behaviours/handling_scene.h"
-#include "pretend/behaviours/manipulation_types.h"
 
 using namespace Halvane::Pretend;
 using HandlingTest::HandlingScenes;
@@ -16,10 +17,10 @@ using PretendTest::Log;
 TEST(ManipulationTypesTest, EveryBehaviourIsRegisteredByItsClassName) {
   Platform::TypeRegistry registry;
   RegisterManipulationBehaviours(registry);
-  for (const char* name : {"PtdDraggable", "PtdDragDrop", "PtdDragStay", "PtdTappable", "PtdPressable",
-                           "PtdScrollable", "PtdAllignable", "PtdStackable", "PtdArrayable", "PtdAttachable",
-                           "PtdStickable", "PtdCloneable", "PtdStackCloner", "PtdPoolable", "PtdDestroyer",
-                           "PtdRespawnable"}) {
+  for (const char* name : {"PtdDraggable", "PtdDragDrop", "PtdDragStay", "PtdTappable",
+                           "PtdPressable", "PtdScrollable", "PtdAllignable", "PtdStackable",
+                           "PtdArrayable", "PtdAttachable", "PtdStickable", "PtdCloneable",
+                           "PtdStackCloner", "PtdPoolable", "PtdDestroyer", "PtdRespawnable"}) {
     EXPECT_TRUE(registry.Has(name)) << name;
   }
 }

@@ -1,10 +1,11 @@
 // Sounds, tweens, texts, marks and screen captures answering events.
+#include "pretend/behaviours/media_behaviours.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/log.h"
 #include "platform/ui_components.h"
 #include "pretend/behaviours/logic_scene.h"
-#include "pretend/behaviours/media_behaviours.h"
 #include "pretend/behaviours/state_behaviours.h"
 
 using namespace Halvane::Pretend;
@@ -13,40 +14,52 @@ using LogicTest::Listener;
 using LogicTest::LogicScenes;
 using LogicTest::On;
 using LogicTest::ScaleTween;
-using PretendTest::Log;
 using Platform::Vec2;
+using PretendTest::Log;
 
 namespace {
 
 // A toy with a grow and a shrink tween, its visual and audio-visual behaviours, a bell, a
 // label, and a pad that leaves marks on a board.
-const std::string kRoom = R"(
-  {"name": "Toy", "components": [{"type": "PtdObject", "m_isSaveable": true}, )" + ScaleTween("grow", 2.f, 0.5f) + ", " +
-                          ScaleTween("shrink", 0.5f, 0.5f) + R"(,
+const std::string kRoom =
+    R"(
+  {"name": "Toy", "components": [{"type": "PtdObject", "m_isSaveable": true}, )" +
+    ScaleTween("grow", 2.f, 0.5f) + ", " + ScaleTween("shrink", 0.5f, 0.5f) + R"(,
     {"type": "PtdVisual", "m_visualEvs": [
-       {)" + On("grow") + R"(, "m_data": [{"m_tweenId": "grow"}, {"m_tweenId": ""}], "m_onDoneTweenEv": {"m_senderId": "toy", "m_eventId": "done_visual"}},
-       {)" + On("halt") + R"(, "m_data": [{"m_tweenId": "grow", "m_shouldStop": true}, {"m_tweenId": "shrink", "m_shouldStop": true}],
+       {)" +
+    On("grow") +
+    R"(, "m_data": [{"m_tweenId": "grow"}, {"m_tweenId": ""}], "m_onDoneTweenEv": {"m_senderId": "toy", "m_eventId": "done_visual"}},
+       {)" +
+    On("halt") +
+    R"(, "m_data": [{"m_tweenId": "grow", "m_shouldStop": true}, {"m_tweenId": "shrink", "m_shouldStop": true}],
         "m_onDoneTweenEv": {"m_senderId": "toy", "m_eventId": "done_halt"}}]},
     {"type": "PtdAudioVisual", "m_audioVisualEvs": [
-       {)" + On("av_grow") + R"(, "m_tween": {"m_tweenId": "grow"}, "m_sfxs": [{"m_sfxName": "pop"}],
+       {)" +
+    On("av_grow") + R"(, "m_tween": {"m_tweenId": "grow"}, "m_sfxs": [{"m_sfxName": "pop"}],
         "m_onDoneTweenEv": {"m_senderId": "toy", "m_eventId": "done_av"}},
-       {)" + On("av_quiet") + R"(, "m_tween": {"m_tweenId": ""}, "m_sfxs": [{"m_sfxName": "whoosh"}],
+       {)" +
+    On("av_quiet") + R"(, "m_tween": {"m_tweenId": ""}, "m_sfxs": [{"m_sfxName": "whoosh"}],
         "m_onDoneTweenEv": {"m_senderId": "toy", "m_eventId": "done_av"}}]}]},
   {"name": "Bell", "components": [{"type": "PtdObject"},
-    {"type": "PtdAudio", "m_audioEvs": [{)" + On("ring") + R"(, "m_sfxs": [{"m_sfxName": "ding", "m_delay": 0.5}, {"m_sfxName": "pop"}]}]}]},
+    {"type": "PtdAudio", "m_audioEvs": [{)" +
+    On("ring") + R"(, "m_sfxs": [{"m_sfxName": "ding", "m_delay": 0.5}, {"m_sfxName": "pop"}]}]}]},
   {"name": "Sign", "components": [{"type": "PtdObject"}, {"type": "Text"},
     {"type": "PtdTextable", "m_text": "Canvas/Main/Sign", "m_hasShowEv": true, "m_onShowEv": {"m_senderId": "sign", "m_eventId": "shown"},
-     "m_textEvs": [{)" + On("hello") + R"(, "m_text": "Hello!"}]}]},
+     "m_textEvs": [{)" +
+    On("hello") + R"(, "m_text": "Hello!"}]}]},
   {"name": "Board", "rect": {"anchoredPosition": [300, 0], "sizeDelta": [400, 400]}},
   {"name": "Pad", "rect": {"anchoredPosition": [-300, 0], "sizeDelta": [400, 400]},
    "components": [{"type": "PtdObject"}, {"type": "Image"},
     {"type": "PtdRenderer", "m_reference": "Canvas/Main/Pad/Mark", "m_parentArea": "Canvas/Main/Board",
-     "m_hasRenderedEv": true, "m_onRenderedEv": {"m_senderId": "pad", "m_eventId": "marked"}, "m_flushEvs": [{)" + On("wipe") + R"(}]}],
+     "m_hasRenderedEv": true, "m_onRenderedEv": {"m_senderId": "pad", "m_eventId": "marked"}, "m_flushEvs": [{)" +
+    On("wipe") + R"(}]}],
    "children": [{"name": "Mark", "rect": {"sizeDelta": [20, 20], "localScale": [3, 3, 1]}, "components": [{"type": "Image"}]}]},
   {"name": "Camera", "components": [{"type": "PtdObject"},
-    {"type": "PtdScreenCapture", "m_fileName": "shelf", "m_captureEvs": [{)" + On("snap") + R"(}]}]},
+    {"type": "PtdScreenCapture", "m_fileName": "shelf", "m_captureEvs": [{)" +
+    On("snap") + R"(}]}]},
   {"name": "Remote", "components": [{"type": "PtdObject"}, {"type": "Rec", "m_label": "remote", "m_receivers": [{"m_eventId": "-"}]}]},
-  )" + Listener("ear", "done") + "," + Listener("eye", "shown") + "," + Listener("pen", "marked");
+  )" +
+    Listener("ear", "done") + "," + Listener("eye", "shown") + "," + Listener("pen", "marked");
 
 class MediaTest : public ::testing::Test {
  protected:
@@ -61,7 +74,8 @@ class MediaTest : public ::testing::Test {
   float ToyScale() { return Toy()->GetNode()->Rect().LocalScale().x; }
   std::vector<Platform::Node*> Marks() {
     std::vector<Platform::Node*> marks;
-    for (const auto& child : scenes.Find("Canvas/Main/Board")->Children()) marks.push_back(child.get());
+    for (const auto& child : scenes.Find("Canvas/Main/Board")->Children())
+      marks.push_back(child.get());
     return marks;
   }
   int Copies() {
@@ -101,13 +115,15 @@ TEST_F(MediaTest, EachStopEntryOfAVisualSendsItsOwnDoneEventAtOnce) {
   scenes.world.Frames(10);
   Send("halt");
   EXPECT_FALSE(Toy()->Tweener->IsTweenPlaying("grow"));
-  EXPECT_EQ(Heard("ear"), (std::vector<std::string>{"ear hears done_halt global", "ear hears done_halt global"}));
+  EXPECT_EQ(Heard("ear"),
+            (std::vector<std::string>{"ear hears done_halt global", "ear hears done_halt global"}));
   const float stoppedAt = ToyScale();
   scenes.world.Frames(30);
   EXPECT_FLOAT_EQ(ToyScale(), stoppedAt);
   // The grow request's chunk, emptied by the stop, completes at the next update.
-  EXPECT_EQ(Heard("ear"), (std::vector<std::string>{"ear hears done_halt global", "ear hears done_halt global",
-                                                    "ear hears done_visual global"}));
+  EXPECT_EQ(Heard("ear"),
+            (std::vector<std::string>{"ear hears done_halt global", "ear hears done_halt global",
+                                      "ear hears done_visual global"}));
 }
 
 TEST_F(MediaTest, AnAudioVisualWithoutATweenOnlyPlaysItsSounds) {
@@ -159,10 +175,11 @@ TEST_F(MediaTest, TenTapsLeaveTenMarksAndAfterAWipeTheyAreReused) {
 
 TEST_F(MediaTest, ACaptureEventStartsTheProgramsCaptureAndWithoutOneIsDroppedWithOneLine) {
   std::vector<std::string> captured;
-  PtdScreenCapture::SetCaptureStarter([&captured](const std::string& fileName) -> Platform::Routine {
-    captured.push_back(fileName);
-    co_return;
-  });
+  PtdScreenCapture::SetCaptureStarter(
+      [&captured](const std::string& fileName) -> Platform::Routine {
+        captured.push_back(fileName);
+        co_return;
+      });
   Send("snap");
   scenes.world.Frames(1);
   EXPECT_EQ(captured, (std::vector<std::string>{"shelf"}));
@@ -172,7 +189,8 @@ TEST_F(MediaTest, ACaptureEventStartsTheProgramsCaptureAndWithoutOneIsDroppedWit
   Send("snap");
   Send("snap");
   EXPECT_EQ(captured.size(), 1u);
-  EXPECT_EQ(LogicTest::LinesWith(capture, "screen capture on Canvas/Main/Camera finds no camera"), 1);
+  EXPECT_EQ(LogicTest::LinesWith(capture, "screen capture on Canvas/Main/Camera finds no camera"),
+            1);
 }
 
 TEST(MediaMisconfigurationTest, BehavioursWithoutTheirTargetsSayWhichNodeAndTheSceneGoesOn) {

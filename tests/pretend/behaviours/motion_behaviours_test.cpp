@@ -1,9 +1,10 @@
 // Falling, landing, bouncing, depth order and travel along a path, in scenes built from JSON.
+#include "pretend/behaviours/motion_behaviours.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/log.h"
 #include "pretend/behaviours/logic_scene.h"
-#include "pretend/behaviours/motion_behaviours.h"
 #include "pretend/world_controllers.h"
 
 using namespace Halvane::Pretend;
@@ -40,9 +41,14 @@ class MotionTest : public ::testing::Test {
     scenes.WriteScene("Yard", "yard", kYard);
     EXPECT_TRUE(scenes.Open("Yard"));
   }
-  Platform::LayoutRect& Rect(const std::string& path) { return scenes.Find("Canvas/Main/" + path)->Rect(); }
-  PtdGravityable& Crate() { return *scenes.Object("Crate")->ComponentSystem->GetComponent<PtdGravityable>(); }
-  // Lands the crate at `y` with `speed`, then runs the landing until it settles (at most 300 ticks).
+  Platform::LayoutRect& Rect(const std::string& path) {
+    return scenes.Find("Canvas/Main/" + path)->Rect();
+  }
+  PtdGravityable& Crate() {
+    return *scenes.Object("Crate")->ComponentSystem->GetComponent<PtdGravityable>();
+  }
+  // Lands the crate at `y` with `speed`, then runs the landing until it settles (at most 300
+  // ticks).
   int Land(float y, float speed) {
     Rect("Crate").SetAnchoredPosition({Rect("Crate").AnchoredPosition().x, y});
     Crate().m_speed = speed;

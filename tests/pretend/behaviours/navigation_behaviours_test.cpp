@@ -1,4 +1,6 @@
 // Scene switches, the rate dialog's counter and opening, and the link button.
+#include "pretend/behaviours/navigation_behaviours.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,20 +10,21 @@
 #include "core/game_persisters.h"
 #include "platform/log.h"
 #include "pretend/behaviours/logic_scene.h"
-#include "pretend/behaviours/navigation_behaviours.h"
 
 using namespace Halvane::Pretend;
 using LogicTest::Heard;
 using LogicTest::Listener;
 using LogicTest::LogicScenes;
 using LogicTest::On;
-using PretendTest::Log;
 using Platform::Vec2;
+using PretendTest::Log;
 
 namespace {
 
 // Stands in for the rate dialog: a threshold of 3, a show resets the count, an answer ends it.
-class FakeRateGame : public Platform::NodeScript, public Halvane::Core::ISystem, public IRateGameCounter {
+class FakeRateGame : public Platform::NodeScript,
+                     public Halvane::Core::ISystem,
+                     public IRateGameCounter {
  public:
   void InitSystem() override {}
   void StartSystem(Halvane::Core::HalvaneEngine*) override {}
@@ -41,12 +44,18 @@ class FakeRateGame : public Platform::NodeScript, public Halvane::Core::ISystem,
 
 const std::string kRoom = R"(
   {"name": "Door", "components": [{"type": "PtdObject", "m_isSaveable": true},
-    {"type": "PtdNavigatorScene", "m_navSceneEvs": [{)" + On("go") + R"(, "m_sceneId": "Hall", "m_sfxs": [{"m_sfxName": "ding"}]},
-                                                   {)" + On("go_quiet") + R"(, "m_sceneId": "Hall"}]}]},
+    {"type": "PtdNavigatorScene", "m_navSceneEvs": [{)" +
+                          On("go") + R"(, "m_sceneId": "Hall", "m_sfxs": [{"m_sfxName": "ding"}]},
+                                                   {)" +
+                          On("go_quiet") + R"(, "m_sceneId": "Hall"}]}]},
   {"name": "Stars", "components": [{"type": "PtdObject"},
-    {"type": "PtdRateGameCounter", "m_onAddCount": [{)" + On("nice") + R"(}], "m_onExceedMaxEv": {"m_senderId": "stars", "m_eventId": "ask"}},
-    {"type": "PtdShowRateGame", "m_shouldShowRateGame": [{)" + On("show_now") + R"(}]},
-    {"type": "PtdShowRateGame", "m_isCheckCounter": true, "m_shouldShowRateGame": [{)" + On("show_maybe") + R"(}]}]},
+    {"type": "PtdRateGameCounter", "m_onAddCount": [{)" +
+                          On("nice") +
+                          R"(}], "m_onExceedMaxEv": {"m_senderId": "stars", "m_eventId": "ask"}},
+    {"type": "PtdShowRateGame", "m_shouldShowRateGame": [{)" +
+                          On("show_now") + R"(}]},
+    {"type": "PtdShowRateGame", "m_isCheckCounter": true, "m_shouldShowRateGame": [{)" +
+                          On("show_maybe") + R"(}]}]},
   {"name": "Shop", "rect": {"anchoredPosition": [400, 0], "sizeDelta": [200, 100]},
    "components": [{"type": "Image"}, {"type": "UrlButton", "LinkAndroid": "https://example.org/shop", "LinkIOS": "https://example.org/ios"}]},
   {"name": "Trick", "rect": {"anchoredPosition": [400, 300], "sizeDelta": [200, 100]},
@@ -58,7 +67,8 @@ class NavigationTest : public ::testing::Test {
  protected:
   NavigationTest() : scenes({"Room", "Hall"}) {
     scenes.world.Registry().Register<FakeRateGame>("FakeRateGame");
-    scenes.world.WriteContent("templates/systems/rate.json", R"({"name": "Rate", "components": [{"type": "FakeRateGame"}]})");
+    scenes.world.WriteContent("templates/systems/rate.json",
+                              R"({"name": "Rate", "components": [{"type": "FakeRateGame"}]})");
     scenes.SetSystems({"systems/persisters", "systems/ptd", "systems/audio", "systems/rate"});
     scenes.WriteScene("Room", "room", kRoom);
     scenes.WriteScene("Hall", "hall", Listener("nobody"));
@@ -68,7 +78,10 @@ class NavigationTest : public ::testing::Test {
   }
   void Send(const std::string& id) { scenes.Send("remote", id); }
   std::string SavedFile() const {
-    Halvane::Core::HalvaneEngine::Instance()->GetSystem<Halvane::Serialization::GamePersisters>()->Serializer().Flush();
+    Halvane::Core::HalvaneEngine::Instance()
+        ->GetSystem<Halvane::Serialization::GamePersisters>()
+        ->Serializer()
+        .Flush();
     std::ifstream in(scenes.world.DataFolder() + "/ptddata.txt");
     std::stringstream text;
     text << in.rdbuf();
@@ -142,7 +155,9 @@ TEST(NavigationMissingSystemTest, RateBehavioursWithoutTheDialogSayWhereAndDoNot
   scenes.WriteScene("Hall", "hall", Listener("nobody"));
   Platform::LogCapture capture;
   ASSERT_TRUE(scenes.Open("Room"));
-  EXPECT_EQ(LogicTest::LinesWith(capture, "rate game behaviour on Canvas/Main/Stars finds no rate game manager"), 3);
+  EXPECT_EQ(LogicTest::LinesWith(
+                capture, "rate game behaviour on Canvas/Main/Stars finds no rate game manager"),
+            3);
   Log().clear();
   scenes.Send("remote", "nice");
   scenes.Send("remote", "show_now");

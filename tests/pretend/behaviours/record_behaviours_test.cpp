@@ -1,4 +1,6 @@
 // Records written by events and tracked back at scene start, across scenes and app restarts.
+#include "pretend/behaviours/record_behaviours.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include "core/engine.h"
 #include "core/game_persisters.h"
 #include "pretend/behaviours/logic_scene.h"
-#include "pretend/behaviours/record_behaviours.h"
 #include "pretend/ptd_persister.h"
 
 using namespace Halvane::Pretend;
@@ -21,23 +22,33 @@ using PretendTest::Log;
 
 namespace {
 
-const std::string kRoom = R"(
+const std::string kRoom =
+    R"(
   {"name": "Tally", "components": [{"type": "PtdObject"},
     {"type": "PtdRecordNumber", "m_recordEvs": [
-       {)" + On("bought") + R"(, "m_recordIds": ["apples"], "m_onRecordedEv": {"m_senderId": "tally", "m_eventId": "recorded"}},
-       {)" + On("bought") + R"(, "m_recordIds": [], "m_onRecordedEv": {"m_senderId": "tally", "m_eventId": "recorded_nothing"}},
-       {)" + On("peek") + R"(, "m_recordIds": ["seen"], "m_isTemporary": true}]},
-    {"type": "PtdRecordString", "m_recordEvs": [{)" + On("pick_", 2) + R"(, "m_recordIds": ["choice"]}]}]},
+       {)" +
+    On("bought") +
+    R"(, "m_recordIds": ["apples"], "m_onRecordedEv": {"m_senderId": "tally", "m_eventId": "recorded"}},
+       {)" +
+    On("bought") +
+    R"(, "m_recordIds": [], "m_onRecordedEv": {"m_senderId": "tally", "m_eventId": "recorded_nothing"}},
+       {)" +
+    On("peek") + R"(, "m_recordIds": ["seen"], "m_isTemporary": true}]},
+    {"type": "PtdRecordString", "m_recordEvs": [{)" +
+    On("pick_", 2) + R"(, "m_recordIds": ["choice"]}]}]},
   {"name": "Watch", "components": [{"type": "PtdObject"},
-    {"type": "PtdTrackNumber", "m_shouldTrackEvs": [{)" + On("check") + R"(}], "m_trackEvs": [
+    {"type": "PtdTrackNumber", "m_shouldTrackEvs": [{)" +
+    On("check") + R"(}], "m_trackEvs": [
        {"m_recordId": "apples", "m_threshold": 3, "m_onDoneEv": {"m_senderId": "watch", "m_eventId": "enough"}},
        {"m_recordId": "apples", "m_threshold": 3, "m_isRepeatable": true, "m_onDoneEv": {"m_senderId": "watch", "m_eventId": "again"}},
        {"m_recordId": "seen", "m_isTemporary": true, "m_threshold": 1, "m_isRepeatable": true,
         "m_onDoneEv": {"m_senderId": "watch", "m_eventId": "seen_it"}}]},
     {"type": "PtdTrackString", "m_isInactive": true, "m_trackEvs": [{"m_recordId": "choice"}]}]},
   {"name": "Remote", "components": [{"type": "PtdObject"}, {"type": "Rec", "m_label": "remote", "m_receivers": [{"m_eventId": "-"}]}]},
-  )" + Listener("rec", "recorded") + "," + Listener("enough", "enough") + "," + Listener("again", "again") + "," +
-                          Listener("seen", "seen_it") + "," + Listener("pick", "pick_");
+  )" +
+    Listener("rec", "recorded") + "," + Listener("enough", "enough") + "," +
+    Listener("again", "again") + "," + Listener("seen", "seen_it") + "," +
+    Listener("pick", "pick_");
 
 // One run of the app: its own world, with the data folder it is given.
 std::unique_ptr<LogicScenes> StartApp(const std::string& savedData = {}) {
@@ -52,7 +63,10 @@ std::unique_ptr<LogicScenes> StartApp(const std::string& savedData = {}) {
 }
 
 std::string SavedData(const LogicScenes& app) {
-  Halvane::Core::HalvaneEngine::Instance()->GetSystem<Halvane::Serialization::GamePersisters>()->Serializer().Flush();
+  Halvane::Core::HalvaneEngine::Instance()
+      ->GetSystem<Halvane::Serialization::GamePersisters>()
+      ->Serializer()
+      .Flush();
   std::ifstream in(app.world.DataFolder() + "/ptddata.txt");
   std::stringstream text;
   text << in.rdbuf();
@@ -138,7 +152,9 @@ TEST(RecordTest, TheLastEventIdComesBackAtTheNextSceneStartWithNoSender) {
   app->world.World().LoadScene("Room");
   app->world.Frames(1);  // loaded; it starts in the next frame
   std::vector<std::string> senders;
-  app->Behaviour("pick")->onHear = [&senders](const BaseSenderEv& ev) { senders.push_back(ev.m_senderId); };
+  app->Behaviour("pick")->onHear = [&senders](const BaseSenderEv& ev) {
+    senders.push_back(ev.m_senderId);
+  };
   app->world.Frames(1);
   // The tracker is inactive: it tracks at game start all the same.
   EXPECT_EQ(Heard("pick"), (std::vector<std::string>{"pick hears pick_pear global"}));

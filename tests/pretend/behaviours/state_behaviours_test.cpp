@@ -1,4 +1,6 @@
 // Shown and hidden nodes, counters, random numbers, sequences, puzzles and the picture strip.
+#include "pretend/behaviours/state_behaviours.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,15 +10,14 @@
 #include "platform/resources.h"
 #include "platform/ui_components.h"
 #include "pretend/behaviours/logic_scene.h"
-#include "pretend/behaviours/state_behaviours.h"
 
 using namespace Halvane::Pretend;
 using LogicTest::Heard;
 using LogicTest::Listener;
 using LogicTest::LogicScenes;
 using LogicTest::On;
-using PretendTest::Log;
 using Platform::Vec2;
+using PretendTest::Log;
 
 namespace {
 
@@ -29,9 +30,12 @@ class TestCondition : public PtdComponentBase, public IPuzzleSolveCondition {
 
 class StateTest : public ::testing::Test {
  protected:
-  StateTest() : scenes({"Room"}) { scenes.world.Registry().Register<TestCondition>("TestCondition"); }
+  StateTest() : scenes({"Room"}) {
+    scenes.world.Registry().Register<TestCondition>("TestCondition");
+  }
   bool Open(const std::string& objects) {
-    scenes.WriteScene("Room", "room", objects + "," + R"({"name": "Remote", "components": [{"type": "PtdObject"},
+    scenes.WriteScene("Room", "room",
+                      objects + "," + R"({"name": "Remote", "components": [{"type": "PtdObject"},
         {"type": "Rec", "m_label": "remote", "m_receivers": [{"m_eventId": "-"}]}]})");
     if (!scenes.Open("Room")) return false;
     Log().clear();
@@ -58,7 +62,8 @@ TEST_F(StateTest, ActivatorsShowAndHideTheirNodesAndTogglesFlipTheOwner) {
          {"m_type": 1, "m_eventId": "off", "m_compareSenderType": 1, "m_flag": true}],
        "m_activateEvs": [{"m_type": 1, "m_eventId": "sleep", "m_compareSenderType": 1, "m_flag": false}]}]},
     {"name": "Shade"},
-    {"name": "Switch", "components": [{"type": "PtdObject"}, {"type": "PtdToggleActive", "m_toggleEvs": [{)" + On("flip") + R"(}]}]})"));
+    {"name": "Switch", "components": [{"type": "PtdObject"}, {"type": "PtdToggleActive", "m_toggleEvs": [{)" +
+                   On("flip") + R"(}]}]})"));
   Send("shade");
   EXPECT_FALSE(Node("Shade")->ActiveSelf());
   EXPECT_TRUE(Node("Lamp")->ActiveSelf());
@@ -105,7 +110,7 @@ TEST_F(StateTest, ACounterReportsEveryCountAtOrOverItsMaximum) {
     int count;
     size_t fullEvents;
   };
-  const Step steps[] = {{"add", 1, 0}, {"add", 2, 0}, {"add", 3, 1}, {"add", 4, 2},
+  const Step steps[] = {{"add", 1, 0},    {"add", 2, 0},  {"add", 3, 1}, {"add", 4, 2},
                         {"reset2", 2, 2}, {"max5", 2, 2}, {"add", 3, 2}, {"reset2", 2, 2}};
   for (const Step& s : steps) {
     Send(s.event);
@@ -159,14 +164,16 @@ TEST_F(StateTest, ARandomNumberOnStartComesFromTheBehavioursNode) {
 }
 
 TEST_F(StateTest, ASequenceOfTwoStepsThroughItsObjectsAndEndsOnce) {
-  const std::string step = R"(, "components": [{"type": "PtdObject"}, )" + LogicTest::ScaleTween("in", 2.f, 0.25f) + ", " +
+  const std::string step = R"(, "components": [{"type": "PtdObject"}, )" +
+                           LogicTest::ScaleTween("in", 2.f, 0.25f) + ", " +
                            LogicTest::ScaleTween("out", 0.5f, 0.25f) + "]}";
   ASSERT_TRUE(Open(R"({"name": "First")" + step + R"(, {"name": "Second")" + step + R"(,
     {"name": "Story", "components": [{"type": "PtdObject"},
       {"type": "PtdSequential", "m_sequences": ["Canvas/Main/First", "Canvas/Main/Second"],
        "m_startTweenId": "in", "m_doneTweenId": "out", "m_hasLastEv": true,
        "m_onLastEv": {"m_senderId": "story", "m_eventId": "the_end"},
-       "m_nextEvs": [{)" + On("next") + R"(}], "m_prevEvs": [{)" + On("back") + R"(}]}]},
+       "m_nextEvs": [{)" +
+                   On("next") + R"(}], "m_prevEvs": [{)" + On("back") + R"(}]}]},
     )" + Listener("ear", "the_end")));
   PtdObject* first = scenes.Object("First");
   PtdObject* second = scenes.Object("Second");
@@ -229,7 +236,8 @@ TEST_F(StateTest, APuzzleSendsItsSolvedEventOnceInTheFrameBothConditionsHold) {
 }
 
 TEST_F(StateTest, ASelectionMakesAPicturePerSpriteAndATapPicksTheNearestWithinReach) {
-  scenes.world.WriteContent("sprites.json", R"({"toys/ball": {"source": "shape:circle", "size": [300, 150]},
+  scenes.world.WriteContent("sprites.json",
+                            R"({"toys/ball": {"source": "shape:circle", "size": [300, 150]},
       "toys/kite": {"source": "shape:circle", "size": [80, 80]}, "toys/drum": {"source": "shape:circle", "size": [80, 80]}})");
   ASSERT_TRUE(Open(R"(
     {"name": "Strip", "rect": {"sizeDelta": [1200, 200]}, "components": [{"type": "PtdObject"}, {"type": "Image"},
@@ -252,7 +260,8 @@ TEST_F(StateTest, ASelectionMakesAPicturePerSpriteAndATapPicksTheNearestWithinRe
   strip->Find("Pic1")->Rect().SetAnchoredPosition({0.f, 0.f});
   strip->Find("Pic2")->Rect().SetAnchoredPosition({200.f, 0.f});
 
-  // Screen centre is (960, 540). A tap near the kite picks it, even while the selection is inactive.
+  // Screen centre is (960, 540). A tap near the kite picks it, even while the selection is
+  // inactive.
   scenes.Tap({990.f, 560.f});
   EXPECT_EQ(Heard("ear"), (std::vector<std::string>{"ear hears kite global"}));
   // 250 units from every picture: nothing.
@@ -270,7 +279,8 @@ TEST_F(StateTest, ASelectionMakesAPicturePerSpriteAndATapPicksTheNearestWithinRe
 }
 
 TEST_F(StateTest, TwoSpritesOfOneNameGiveOnePictureAndOneLine) {
-  scenes.world.WriteContent("sprites.json", R"({"toys/ball": {"source": "shape:circle", "size": [80, 80]}})");
+  scenes.world.WriteContent("sprites.json",
+                            R"({"toys/ball": {"source": "shape:circle", "size": [80, 80]}})");
   const std::string strip = R"(
     {"name": "Strip", "components": [{"type": "PtdObject"},
       {"type": "PtdSelection", "m_reference": "Canvas/Main/Strip/Pic", "m_spriteFolder": "toys"}],
@@ -282,5 +292,7 @@ TEST_F(StateTest, TwoSpritesOfOneNameGiveOnePictureAndOneLine) {
   ASSERT_TRUE(Open(strip));
   EXPECT_EQ(Get<PtdSelection>("Strip")->m_items.size(), 1u);
   EXPECT_EQ(Node("Strip")->ChildCount(), 1u);
-  EXPECT_EQ(LogicTest::LinesWith(capture, "selection on Canvas/Main/Strip keeps the first sprite named ball"), 1);
+  EXPECT_EQ(LogicTest::LinesWith(
+                capture, "selection on Canvas/Main/Strip keeps the first sprite named ball"),
+            1);
 }

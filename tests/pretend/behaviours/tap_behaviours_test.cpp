@@ -1,3 +1,5 @@
+#include "pretend/behaviours/tap_behaviours.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "platform/log.h"
 #include "pretend/behaviours/handling_scene.h"
-#include "pretend/behaviours/tap_behaviours.h"
 
 using namespace Halvane::Pretend;
 using HandlingTest::HandlingScenes;
@@ -35,14 +36,19 @@ std::string BellScene(const std::string& tapFields) {
 
 class TapTest : public ::testing::Test {
  protected:
-  TapTest() : scenes({"Shop", "Other"}) { scenes.world.WriteContent("scenes/Other.json", R"([{"name": "Elsewhere"}])"); }
-  PtdTappable* Tappable() { return scenes.Object("Bell")->ComponentSystem->GetComponent<PtdTappable>(); }
+  TapTest() : scenes({"Shop", "Other"}) {
+    scenes.world.WriteContent("scenes/Other.json", R"([{"name": "Elsewhere"}])");
+  }
+  PtdTappable* Tappable() {
+    return scenes.Object("Bell")->ComponentSystem->GetComponent<PtdTappable>();
+  }
   // The events the ear heard, by id, since the log was last cleared.
   std::vector<std::string> Heard() {
     std::vector<std::string> ids;
     for (const std::string& line : Log()) {
       const std::string prefix = "ear hears ";
-      if (line.rfind(prefix, 0) == 0) ids.push_back(line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size()));
+      if (line.rfind(prefix, 0) == 0)
+        ids.push_back(line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size()));
     }
     return ids;
   }
@@ -114,7 +120,9 @@ TEST_F(TapTest, ASavedIndexOutsideTheListIsIgnored) {
 }
 
 TEST_F(TapTest, TapsDuringTheLockAreIgnoredEntirely) {
-  scenes.WriteScene("Shop", "shop", BellScene(R"(, "m_startIdx": 2, "m_hasNextTapDelay": true, "m_delayTapTime": 0.5)"));
+  scenes.WriteScene(
+      "Shop", "shop",
+      BellScene(R"(, "m_startIdx": 2, "m_hasNextTapDelay": true, "m_delayTapTime": 0.5)"));
   ASSERT_TRUE(scenes.Open("Shop"));
   Log().clear();
   scenes.Tap({0.f, 0.f});
@@ -135,7 +143,8 @@ TEST_F(TapTest, AnEmptyCycleIsLoggedAndTapsDoNothing) {
    "components": [{"type": "PtdObject"}, {"type": "Image"}, {"type": "PtdTappable"}]},
   {"name": "Ear", "components": [{"type": "PtdObject"}, {"type": "Rec", "m_label": "ear"}]})");
   ASSERT_TRUE(scenes.Open("Shop"));
-  EXPECT_TRUE(logs.Contains(Platform::LogLevel::Error, "tappable on Canvas/Main/Bell has no tap entries"));
+  EXPECT_TRUE(
+      logs.Contains(Platform::LogLevel::Error, "tappable on Canvas/Main/Bell has no tap entries"));
   Log().clear();
   scenes.Tap({0.f, 0.f});
   EXPECT_TRUE(Log().empty());

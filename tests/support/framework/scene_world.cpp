@@ -31,8 +31,8 @@ bool SceneWorld::Start(const std::string& firstScene) {
   for (const auto& p : problems) ADD_FAILURE() << p;
   if (!problems.empty()) return false;
 
-  world_ = std::make_unique<Platform::World>(Platform::Services{
-      &Resources(), &audio_, &links_, httpOverride_ ? httpOverride_ : &http_});
+  world_ = std::make_unique<Platform::World>(
+      Platform::Services{&Resources(), &audio_, &links_, httpOverride_ ? httpOverride_ : &http_});
   world_->SetSceneSource(&Library());
   world_->SetScreenSize({1920.f, 1080.f});
   const std::string scene = firstScene.empty() ? Library().BuildList().at(0) : firstScene;

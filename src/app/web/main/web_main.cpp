@@ -68,12 +68,14 @@ int main() {
   WebProgram& p = *program;
   std::string error;
   if (!Quillfern::App::Prepare(options, p.prepared, error)) return Fail(error);
-  p.page.SetAssetNames(Platform::Web::ReadAssetNames(options.contentDir, p.prepared.content->GetResources()));
+  p.page.SetAssetNames(
+      Platform::Web::ReadAssetNames(options.contentDir, p.prepared.content->GetResources()));
   p.world = std::make_unique<Platform::World>(
       Platform::Services{&p.prepared.content->GetResources(), &p.page.Audio(), &p.links, &p.http});
   p.screen = std::make_unique<CanvasScreenReader>(*p.world);
   p.native = std::make_unique<Quillfern::App::NativeServicesScope>(*p.screen, p.camera);
-  if (!Quillfern::App::StartScenes(options, *p.world, *p.prepared.content, error)) return Fail(error);
+  if (!Quillfern::App::StartScenes(options, *p.world, *p.prepared.content, error))
+    return Fail(error);
   Platform::Web::PageHooks hooks;
   // A scene that does not load is said once; the page keeps showing what it has.
   hooks.afterFrame = [reported = std::string()](Platform::World& w) mutable {
