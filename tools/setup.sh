@@ -82,6 +82,8 @@ case "${1:-}" in
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build/ci --output-on-failure -j "$jobs"
     build/ci/supermarket --check-content
+    # docs/types.md is the program's --list-types; a change of a type or field rewrites it.
+    BUILD=build/ci JOBS="$jobs" bash tools/types_doc.sh --check
     # The run command's optimised build must keep compiling too.
     configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DHALVANE_BUILD_TESTS=OFF
     mkdir "$scratch/data"
