@@ -77,6 +77,7 @@ case "${1:-}" in
     trap 'rm -rf "$scratch"' EXIT
     # The cheap checks first: they need no build.
     bash tools/check_format.sh
+    bash tools/check_layers.sh
     configure_and_build build/ci -DCMAKE_BUILD_TYPE=Debug -DHALVANE_SANITIZE=ON
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
