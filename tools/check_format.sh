@@ -14,12 +14,13 @@ if ! command -v "$clang_format" >/dev/null; then
 fi
 
 # --dry-run writes nothing; it names each place that would change as
-# "FILE:LINE:COLUMN: error: code should be clang-formatted". Deleted files that git still
-# tracks are passed over.
+# "FILE:LINE:COLUMN: error: code should be clang-formatted". One process at a time, so that
+# no two write into the same line (the whole tree takes a few seconds). Deleted files that git
+# still tracks are passed over.
 status=0
 report="$(git ls-files -z -- '*.cpp' '*.h' '*.hpp' '*.cc' |
   xargs -0 -r sh -c 'for f; do [ -f "$f" ] && printf "%s\0" "$f"; done' sh |
-  xargs -0 -r -n 32 -P 4 "$clang_format" --style=file --dry-run --Werror 2>&1)" || status=$?
+  xargs -0 -r "$clang_format" --style=file --dry-run --Werror 2>&1)" || status=$?
 unformatted="$(printf '%s\n' "$report" |
   sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' |
   LC_ALL=C sort -u)"
