@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 #include "audio/audio_types.h"
 #include "core/core_types.h"
@@ -228,10 +229,15 @@ std::vector<FieldRow> DescribeFields(Platform::RecordRef object) {
 
 std::vector<TypeFields> DescribeTypes(const Platform::TypeRegistry& registry) {
   std::vector<TypeFields> types;
-  for (const auto& name : registry.Names()) {
+  const auto names = registry.Names();
+  for (const auto& name : names) {
     auto component = registry.Create(name);
     if (!component) continue;
-    types.push_back({name, DescribeFields(*component)});
+    TypeFields type{name, {}, {}};
+    for (const auto& other : names)
+      if (other != name && registry.IsOfType(*component, other)) type.countsAs.push_back(other);
+    type.fields = DescribeFields(*component);
+    types.push_back(std::move(type));
   }
   return types;
 }
@@ -257,12 +263,20 @@ std::string TypeReference(const Platform::TypeRegistry& registry) {
       "  none; `path:Type` picks one component of that type on the node.\n"
       "- A sprite is a name from `content/sprites.json`; a template a path under\n"
       "  `content/templates/`.\n"
+      "- \"Counts as\" names the other types a type derives from: a `path:Type` reference or an\n"
+      "  override that names one of them finds this type too.\n"
       "\n" +
       std::to_string(types.size()) + " component types.\n\n## rect (every node)\n\n";
   Platform::LayoutRect rect(nullptr);
   AppendTable(out, DescribeFields(rect));
   for (const auto& type : types) {
     out += "\n## " + type.name + "\n\n";
+    if (!type.countsAs.empty()) {
+      out += "Counts as:";
+      for (std::size_t i = 0; i < type.countsAs.size(); ++i)
+        out += (i == 0 ? " `" : ", `") + type.countsAs[i] + "`";
+      out += ".\n\n";
+    }
     AppendTable(out, type.fields);
   }
   return out;

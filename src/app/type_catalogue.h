@@ -24,6 +24,9 @@ struct FieldRow {
 struct TypeFields {
   std::string name;
   std::vector<FieldRow> fields;
+  // The other registered types it derives from, which a "path:Type" reference or an override
+  // may name to find it.
+  std::vector<std::string> countsAs;
 };
 
 // The rows of whatever `reflect` visits, read off a freshly made object. The fields of array

@@ -68,6 +68,8 @@ class Sample : public Platform::NodeScript {
   }
 };
 
+class LateSample : public Sample {};
+
 std::vector<FieldRow> Expected() {
   return {
       {"m_on", "bool", "true"},
@@ -116,6 +118,7 @@ TEST(TypeCatalogue, ReferenceListsEveryRegisteredTypeInNameOrderAndEscapesCells)
   Platform::TypeRegistry registry;
   registry.Register<Sample>("Sample");
   registry.Register<Platform::RectMask>("AMask");
+  registry.Register<LateSample>("LateSample");
   const std::string text = Quillfern::App::TypeReference(registry);
 
   const auto rect = text.find("\n## rect (every node)\n");
@@ -126,6 +129,9 @@ TEST(TypeCatalogue, ReferenceListsEveryRegisteredTypeInNameOrderAndEscapesCells)
   ASSERT_NE(sample, std::string::npos);
   EXPECT_LT(rect, mask);
   EXPECT_LT(mask, sample);
+  // A derived type names the registered type it also answers to; the base names none.
+  EXPECT_NE(text.find("\n## LateSample\n\nCounts as: `Sample`.\n"), std::string::npos);
+  EXPECT_NE(text.find("\n## Sample\n\n| field"), std::string::npos);
   EXPECT_NE(text.find("| `anchorMin` | vector [x, y] | `[0.5, 0.5]` |"), std::string::npos);
   EXPECT_NE(text.find("| `m_label` | string | `\"a\\|b \\\"c\\\"\"` |"), std::string::npos);
   // The same registry gives the same text: the document is compared with it.
