@@ -21,11 +21,21 @@ case "${1:-}" in
     ;;
 esac
 
+# Runs a build step quietly; its output is shown when it fails.
+quietly() {
+  local log
+  if ! log="$("$@" 2>&1)"; then
+    printf '%s\n' "$log" >&2
+    echo "types_doc: the program does not build in $build" >&2
+    exit 1
+  fi
+}
+
 # The program must be the tree's own: an older binary would describe older types.
 if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVANE_BUILD_TESTS=OFF >/dev/null
+  quietly cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVANE_BUILD_TESTS=OFF
 fi
-cmake --build "$build" -j "${JOBS:-4}" --target supermarket >/dev/null
+quietly cmake --build "$build" -j "${JOBS:-4}" --target supermarket
 
 generated() {
   echo "<!-- Written by tools/types_doc.sh from \`supermarket --list-types\`: change the code, not this file. -->"
