@@ -15,7 +15,7 @@ packages=(
   nlohmann-json3-dev libspdlog-dev libcurl4-openssl-dev libpng-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev librsvg2-dev
   fonts-noto-color-emoji fonts-comfortaa fonts-dejavu-core espeak-ng sox xvfb xauth xdotool
-  libcpp-httplib-dev
+  libcpp-httplib-dev clang-format
 )
 # The browser version: its compiler, and the browser and npm for its test. Each is installed
 # only when what it gives is missing (a machine may have node and npm from elsewhere).
@@ -72,14 +72,23 @@ case "${1:-}" in
     ;;
   test)
     install_packages $(missing_tools "${web_build_tools[@]}" "${web_test_tools[@]}")
+    # Every folder this command makes goes away however it ends.
+    scratch="$(mktemp -d)"
+    trap 'rm -rf "$scratch"' EXIT
+    # The cheap checks first: they need no build.
+    bash tools/check_format.sh
+    bash tools/check_layers.sh
     configure_and_build build/ci -DCMAKE_BUILD_TYPE=Debug -DHALVANE_SANITIZE=ON
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build/ci --output-on-failure -j "$jobs"
     build/ci/supermarket --check-content
+    # docs/types.md is the program's --list-types; a change of a type or field rewrites it.
+    BUILD=build/ci JOBS="$jobs" bash tools/types_doc.sh --check
     # The run command's optimised build must keep compiling too.
     configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DHALVANE_BUILD_TESTS=OFF
-    build/release/supermarket --headless --frames 60 --data-dir "$(mktemp -d)"
+    mkdir "$scratch/data"
+    build/release/supermarket --headless --frames 60 --data-dir "$scratch/data"
     # The browser version in Chromium, driven by touch.
     JOBS="$jobs" bash tools/web/build_site.sh
     if [ -f tools/web/build_wasm.sh ]; then

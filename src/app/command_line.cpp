@@ -29,6 +29,8 @@ std::string UsageText() {
          "  --monkey SEED          with --headless: random taps, drags, holds and keys from SEED\n"
          "  --monkey-fast          with --monkey: several gestures every frame\n"
          "  --check-content        load every scene and template, report problems\n"
+         "  --list-types           list every type scene data can name, with its fields, "
+         "and exit\n"
          "  --export-web-assets DIR  write the sprites, sounds and fonts of the browser version "
          "into DIR\n"
          "  --help                 show this help and exit\n"
@@ -64,6 +66,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.version = true;
     } else if (a == "--check-content") {
       o.checkContent = true;
+    } else if (a == "--list-types") {
+      o.listTypes = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--windowed") {

@@ -11,6 +11,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool checkContent = false;
+  bool listTypes = false;          // print the configurable types and their fields, then exit
   std::string exportWebAssets;     // non-empty: write the browser version's assets here and exit
   std::optional<bool> fullscreen;  // unset: the window's default
   long frames = -1;                // headless: frames to run; -1 until the script ends

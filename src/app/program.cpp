@@ -248,6 +248,11 @@ int RunProgram(const Options& options) {
                 counts.sounds, counts.fonts, options.exportWebAssets.c_str());
     return fine ? 0 : 1;
   }
+  if (options.listTypes) {
+    RegisterAllTypes(Platform::TypeRegistry::Global());
+    std::fputs(TypeReference(Platform::TypeRegistry::Global()).c_str(), stdout);
+    return 0;
+  }
   if (options.checkContent) {
     std::vector<std::string> problems;
     if (CheckContent(options, problems)) {

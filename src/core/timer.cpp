@@ -1,11 +1,12 @@
 #include "core/timer.h"
 
-#include "util/math_extensions.h"
-
 namespace Halvane::Chrono {
 
 void Timer::AddTime(float time) {
-  m_data.Cur = MathExtensions::Clamp(m_data.Cur - time, 0.f, m_data.Max);
+  // Clamped by hand rather than with the utilities' Clamp: the engine core sits below them.
+  // The same order of tests, so a negative Max still gives 0 (std::clamp leaves that undefined).
+  const float cur = m_data.Cur - time;
+  m_data.Cur = cur < 0.f ? 0.f : (m_data.Max < cur ? m_data.Max : cur);
 }
 
 }  // namespace Halvane::Chrono
