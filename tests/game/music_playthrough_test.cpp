@@ -6,6 +6,7 @@
 #include "audio/bgm_manager.h"
 #include "core/engine.h"
 #include "game/playthrough.h"
+#include "platform/files.h"
 
 namespace GameTest {
 namespace {
@@ -59,6 +60,19 @@ TEST_F(MusicPlaythrough, EachPlaceHasItsTuneTheMenuAndMapShareOneAndTheSwitchSil
   ASSERT_TRUE(game.WaitForScene("AisleFruit"));
   game.Seconds(2.f);  // the map's tune fades out, the aisle's fades in
   EXPECT_EQ(Tunes(), std::vector<std::string>{"aisles"});
+  EXPECT_FLOAT_EQ(TuneVolume(), 1.f);
+}
+
+TEST_F(MusicPlaythrough, AStartWithTheSoundSavedOffKeepsTheMusicSilentUntilItIsTurnedOn) {
+  ASSERT_TRUE(Platform::Files::CreateDirectory(game.world.DataFolder()));
+  ASSERT_TRUE(Platform::Files::WriteText(game.world.DataFolder() + "/ptddata.txt",
+                                         R"({"m_soundVolume":0.0,"m_sceneData":[]})"));
+  ASSERT_TRUE(game.StartAtFirstScene());
+  ASSERT_FALSE(game.System()->IsSoundOn());
+  game.Seconds(2.f);  // past the tune's fade-in
+  EXPECT_EQ(Tunes(), std::vector<std::string>{"menu"});
+  EXPECT_FLOAT_EQ(TuneVolume(), 0.f);
+  game.TapNode("Canvas/Sound");
   EXPECT_FLOAT_EQ(TuneVolume(), 1.f);
 }
 
