@@ -29,6 +29,8 @@ import tempfile
 import wave
 from concurrent.futures import ThreadPoolExecutor
 
+# Nothing is written into the source tree, compiled modules included.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "music"))
 import sequencer  # noqa: E402
 
