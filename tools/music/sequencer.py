@@ -21,7 +21,7 @@ import os
 import subprocess
 
 NOTE_STEPS = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
-PEAK_DB = -19  # the loudest moment of a loop: music sits well under the voices
+PEAK_DB = -16  # the loudest moment of a loop: music sits well under the voices
 
 
 class TuneError(Exception):
@@ -192,9 +192,10 @@ def render(tune, out_path, rate, tmpdir):
     if len(parts) == 1:
         os.replace(parts[0], mix)
     else:
+        # Half of each keeps the sum clear of clipping; the loop is brought to its level after.
         cmd = ["sox", "-m"]
         for p in parts:
-            cmd += ["-v", "1", p]
+            cmd += ["-v", "0.5", p]
         run(cmd + [mix])
     run(["sox", mix, mix, "-b", "16", out_path, "reverb", "35", "50", "60", "trim", f"{frames}s",
          f"{frames}s", "gain", "-n", str(PEAK_DB)])
