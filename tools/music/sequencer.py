@@ -21,7 +21,7 @@ import os
 import subprocess
 
 NOTE_STEPS = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
-PEAK_DB = -16  # the loudest moment of a loop: music sits well under the voices
+PEAK_DB = -14  # the loudest moment of a loop: the music sits 13-16 dB under the voices
 
 
 class TuneError(Exception):
