@@ -14,7 +14,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev libspdlog-dev libcurl4-openssl-dev libpng-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev librsvg2-dev
-  fonts-noto-color-emoji fonts-comfortaa fonts-dejavu-core espeak-ng sox xvfb xauth xdotool
+  fonts-noto-color-emoji fonts-comfortaa fonts-dejavu-core festival festvox-us-slt-hts espeak-ng sox
+  xvfb xauth xdotool
   libcpp-httplib-dev clang-format
 )
 # The browser version: its compiler, and the browser and npm for its test. Each is installed

@@ -254,6 +254,11 @@ int RunProgram(const Options& options) {
     return 0;
   }
   if (options.checkContent) {
+    // What the build made of the shipped voices and music, for a listen-check.
+    if (ContentDir(options) == QUILLFERN_CONTENT_DIR)
+      for (const auto& line :
+           Platform::Sdl::ListVoicesAndMusic(QUILLFERN_CONTENT_DIR, QUILLFERN_SOUNDS_DIR))
+        std::printf("supermarket: %s\n", line.c_str());
     std::vector<std::string> problems;
     if (CheckContent(options, problems)) {
       std::printf("supermarket: the content is sound\n");

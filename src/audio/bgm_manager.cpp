@@ -36,6 +36,12 @@ void BgmManager::OnChangeScene(int level) {
   m_isMute = false;
   m_bgmIndex = level;
   m_bgmCount = 0;
+  // Places that share a tune share it whole: one already playing (and not on its way out)
+  // plays on rather than fading out only to start again.
+  if (m_sourceSound && m_sourceSound->IsPlaying() &&
+      m_sourceSound->FadeState() != AudioFadeType::OUT &&
+      m_sourceSound->GetAudioName() == list->front().m_name)
+    return;
   Play(list->front());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/audio_system.h"
+#include "audio/bgm_manager.h"
 #include "audio/sfx_manager.h"
 #include "core/engine.h"
 #include "core/game_persisters.h"
@@ -42,9 +43,11 @@ void QGRSystem::StartSystem(Halvane::Core::HalvaneEngine* gameEngine) {
     m_persisters = gameEngine->GetSystem<Halvane::Serialization::GamePersisters>();
     m_ptdPersister =
         m_persisters ? m_persisters->GetPersister<Halvane::Pretend::PtdPersister>() : nullptr;
-    if (auto* audio = gameEngine->GetSystem<Halvane::Audio::AudioSystem>())
+    if (auto* audio = gameEngine->GetSystem<Halvane::Audio::AudioSystem>()) {
       m_sfxManager = audio->GetManager<Halvane::Audio::SfxManager>();
-    if (m_sfxManager && m_ptdPersister) m_sfxManager->SetVolume(m_ptdPersister->SoundVolume());
+      m_bgmManager = audio->GetManager<Halvane::Audio::BgmManager>();
+    }
+    if (m_sfxManager && m_ptdPersister) SetSoundVolume(m_ptdPersister->SoundVolume());
     m_rategameManager = gameEngine->GetSystem<RateGameSystem::RateGameManager>();
     m_crossPromoManager = gameEngine->GetSystem<CrossPromo::CrossPromoManager>();
     // The banner works as configured; the popup stays hidden in this game.
@@ -145,8 +148,12 @@ int QGRSystem::GetIncrementalGroceriesCount() const {
 
 bool QGRSystem::IsSoundOn() const { return m_sfxManager && m_sfxManager->Volume() > 0.f; }
 
-void QGRSystem::SetIsSoundOn(bool on) {
-  if (m_sfxManager) m_sfxManager->SetVolume(on ? 1.f : 0.f);
+void QGRSystem::SetIsSoundOn(bool on) { SetSoundVolume(on ? 1.f : 0.f); }
+
+// The one switch silences the music too.
+void QGRSystem::SetSoundVolume(float volume) {
+  if (m_sfxManager) m_sfxManager->SetVolume(volume);
+  if (m_bgmManager) m_bgmManager->SetVolume(volume);
 }
 
 void QGRSystem::AddRateCounter() {

@@ -13,8 +13,9 @@
 #include "pretend/ptd_system.h"
 
 namespace Halvane::Audio {
+class BgmManager;
 class SfxManager;
-}
+}  // namespace Halvane::Audio
 namespace Halvane::Serialization {
 class GamePersisters;
 }
@@ -98,7 +99,10 @@ class QGRSystem : public Halvane::Pretend::PtdSystem {
  private:
   std::map<std::string, std::vector<GrocerySaveData>> m_currentGroceries;
   std::vector<QGRAisleData*> m_aisleDatas;
+  void SetSoundVolume(float volume);
+
   Halvane::Audio::SfxManager* m_sfxManager = nullptr;
+  Halvane::Audio::BgmManager* m_bgmManager = nullptr;
   Halvane::Serialization::GamePersisters* m_persisters = nullptr;
   Halvane::Pretend::PtdPersister* m_ptdPersister = nullptr;
   RateGameSystem::RateGameManager* m_rategameManager = nullptr;

@@ -125,5 +125,33 @@ TEST(BgmManager, WithoutASourceOrAClipNothingPlaysAndAMissingPlayerIsReported) {
   EXPECT_FLOAT_EQ(f.bgm->Volume(), 0.f);
 }
 
+// Two places that share a tune, a third with its own, on a source that loops by itself.
+TEST(BgmManager, APlaceSharingTheTuneLetsItPlayOnAndOneLeftMidFadeStartsItAgain) {
+  AudioFixture f;
+  BgmLevelsData aisle, cashier;
+  aisle.m_bgmLevels = {BgmLevelData("aisle", -1, true, 0.f)};
+  cashier.m_bgmLevels = {BgmLevelData("cashier", -1, true, 0.f)};
+  f.bgm->m_bgms = {aisle, aisle, cashier};
+  f.bgm->m_sourceSound->m_audioSource->SetLoop(true);
+  f.Init();
+  f.system->OnChangeScene(0);
+  f.Seconds(2.f);
+  f.system->OnChangeScene(1);
+  f.Seconds(10.f);  // past two ends of the clip: it comes round without starting again
+  ASSERT_EQ(f.PlaysOf("aisle").size(), 1u);
+  EXPECT_TRUE(f.Sounding("aisle"));
+  EXPECT_FLOAT_EQ(f.bgm->Volume(), 1.f);
+  EXPECT_EQ(f.bgm->BgmIndex(), 1);
+
+  // Back to the tune while it fades out for the cashier's: it starts again, the cashier's never.
+  f.system->OnChangeScene(2);
+  f.Frames(2);
+  f.system->OnChangeScene(0);
+  f.Seconds(3.f);
+  EXPECT_TRUE(f.PlaysOf("cashier").empty());
+  EXPECT_EQ(f.PlaysOf("aisle").size(), 2u);
+  EXPECT_TRUE(f.Sounding("aisle"));
+}
+
 }  // namespace
 }  // namespace Halvane::Audio

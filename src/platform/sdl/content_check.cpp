@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "platform/files.h"
@@ -14,7 +16,29 @@ namespace Platform::Sdl {
 
 namespace {
 constexpr double kLengthTolerance = 0.01;  // seconds
+
+// The length of a built sound file in seconds; false, with why, when it cannot be read.
+bool BuiltSeconds(const std::string& file, double& seconds, std::string& why) {
+  SDL_AudioSpec spec;
+  Uint8* samples = nullptr;
+  Uint32 bytes = 0;
+  if (!SDL_LoadWAV(file.c_str(), &spec, &samples, &bytes)) {
+    why = SDL_GetError();
+    return false;
+  }
+  SDL_FreeWAV(samples);
+  const double frameBytes = static_cast<double>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
+  seconds = frameBytes > 0 && spec.freq > 0 ? bytes / frameBytes / spec.freq : 0.0;
+  return true;
 }
+
+// Padded, so that the lengths of a listing line up.
+std::string Seconds(double s, int width = 6) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%*.2f s", width, s);
+  return text;
+}
+}  // namespace
 
 std::vector<std::string> CheckSprites(const std::vector<const Sprite*>& sprites,
                                       const RenderOptions& given) {
@@ -73,22 +97,51 @@ std::vector<std::string> CheckSounds(const std::vector<const SoundClip*>& clips,
                          " (the build makes it from content/sounds.json)");
       continue;
     }
-    SDL_AudioSpec spec;
-    Uint8* samples = nullptr;
-    Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &samples, &bytes)) {
-      problems.push_back(where + file + " cannot be read: " + SDL_GetError());
+    double seconds = 0.0;
+    std::string why;
+    if (!BuiltSeconds(file, seconds, why)) {
+      problems.push_back(where + file + " cannot be read: " + why);
       continue;
     }
-    SDL_FreeWAV(samples);
-    const double frameBytes =
-        static_cast<double>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
-    const double seconds = frameBytes > 0 && spec.freq > 0 ? bytes / frameBytes / spec.freq : 0.0;
     if (std::abs(seconds - clip->length) > kLengthTolerance)
       problems.push_back(where + file + " lasts " + std::to_string(seconds) + " s, not " +
                          std::to_string(clip->length) + " s");
   }
   return problems;
+}
+
+std::vector<std::string> ListVoicesAndMusic(const std::string& contentDir,
+                                            const std::string& soundDir) {
+  std::vector<std::string> voices, music;
+  double voiceSeconds = 0.0, musicSeconds = 0.0;
+  const auto text = Files::ReadText(Files::Join(contentDir, "sounds.json"));
+  const auto manifest =
+      text ? nlohmann::ordered_json::parse(*text, nullptr, false, true) : nlohmann::ordered_json();
+  if (!manifest.is_object()) return {};
+  for (const auto& [name, entry] : manifest.items()) {
+    if (!entry.is_object() || !entry.contains("source") || !entry["source"].is_string()) continue;
+    const bool voice = entry.contains("say") && entry["say"].is_string();
+    if (!voice && !entry.contains("music")) continue;
+    double seconds = 0.0;
+    std::string why;
+    const bool built =
+        BuiltSeconds(Files::Join(soundDir, entry["source"].get<std::string>()), seconds, why);
+    const std::string length = built ? Seconds(seconds) : "not built";
+    if (voice) {
+      voices.push_back("voice " + length + "  " + name + "  \"" + entry["say"].get<std::string>() +
+                       "\"");
+      voiceSeconds += seconds;
+    } else {
+      music.push_back("music " + length + "  " + name + "  (loops)");
+      musicSeconds += seconds;
+    }
+  }
+  std::vector<std::string> lines = voices;
+  lines.insert(lines.end(), music.begin(), music.end());
+  lines.push_back(std::to_string(voices.size()) + " voice lines (" + Seconds(voiceSeconds, 0) +
+                  "), " + std::to_string(music.size()) + " music loops (" +
+                  Seconds(musicSeconds, 0) + ")");
+  return lines;
 }
 
 }  // namespace Platform::Sdl

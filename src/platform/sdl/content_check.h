@@ -24,4 +24,10 @@ std::vector<std::string> CheckDrawingSpeed(const std::string& contentDir);
 std::vector<std::string> CheckSounds(const std::vector<const SoundClip*>& clips,
                                      const std::string& soundDir);
 
+// Every voice line and music loop of `contentDir`/sounds.json, one line each with the length of
+// its built file in `soundDir` (voices with their words), then a line of totals: what a
+// listen-check of the build goes through.
+std::vector<std::string> ListVoicesAndMusic(const std::string& contentDir,
+                                            const std::string& soundDir);
+
 }  // namespace Platform::Sdl

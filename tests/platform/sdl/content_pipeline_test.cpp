@@ -249,6 +249,29 @@ TEST(ContentPipeline, SoundProblemsNameTheClipAndWhatIsWrong) {
   EXPECT_NE(std::string::npos, problems[2].find("lasts 0.12"));
 }
 
+TEST(ContentPipeline, TheListingNamesEachVoiceAndLoopWithTheLengthOfItsBuiltFile) {
+  TestSupport::TempFolder folder;
+  folder.Write("content/sounds.json", R"({
+    "sfx/pop": {"source": "pop.wav", "length": 0.12, "sox": "synth 0.12 sine 400"},
+    "sfx/voice/hi": {"source": "hi.wav", "length": 9, "say": "Hi there!"},
+    "sfx/voice/gone": {"source": "gone.wav", "length": 1, "say": "Not made"},
+    "bgm/tune": {"source": "tune.wav", "length": 0.12, "music": "tune"}})");
+  const std::string pop = std::string(QUILLFERN_SOUNDS_DIR) + "/pop.wav";
+  ASSERT_TRUE(Files::CreateDirectory(folder.File("sounds")));
+  for (const char* built : {"hi.wav", "tune.wav"})
+    ASSERT_TRUE(
+        Files::WriteBytes(folder.File(std::string("sounds/") + built), *Files::ReadBytes(pop)));
+  // The built file's length is listed, not the manifest's; effects are left out.
+  EXPECT_EQ(ListVoicesAndMusic(folder.File("content"), folder.File("sounds")),
+            (std::vector<std::string>{
+                "voice   0.12 s  sfx/voice/hi  \"Hi there!\"",
+                "voice not built  sfx/voice/gone  \"Not made\"",
+                "music   0.12 s  bgm/tune  (loops)",
+                "2 voice lines (0.12 s), 1 music loops (0.12 s)",
+            }));
+  EXPECT_TRUE(ListVoicesAndMusic(folder.File("nowhere"), folder.File("sounds")).empty());
+}
+
 TEST(ContentPipeline, DrawingsThatWouldDrawSlowlyAreNamedWithWhy) {
   TestSupport::TempFolder folder;
   const std::string head =
