@@ -68,7 +68,7 @@ TEST_F(DragTest, ADropOnTheTargetSendsItsEventsAndStays) {
   EXPECT_EQ(scenes.Pos("Apple"), (Vec2{400.f, 0.f}));
 }
 
-TEST_F(DragTest, AMissReturnsUnderTheOriginalParentAndRefusesDragsOnTheWay) {
+TEST_F(DragTest, AMissReturnsUnderTheOriginalParentAndAFingerTakesItOnTheWay) {
   // The apple starts inside the basket, which it belongs to.
   scenes.WriteScene("Aisle", "aisle",
                     R"(
@@ -89,16 +89,27 @@ TEST_F(DragTest, AMissReturnsUnderTheOriginalParentAndRefusesDragsOnTheWay) {
   const Vec2 dropped = scenes.Pos("Apple");
   EXPECT_EQ(dropped, (start + Vec2{0.f, 300.f}));
 
-  // A drag while it returns is ignored from start to end.
-  Log().clear();
-  const std::size_t clips = scenes.Clips().size();
-  scenes.Drag(onScreen + Vec2{0.f, 280.f}, onScreen + Vec2{400.f, 280.f}, 2);
-  EXPECT_TRUE(Log().empty());
-  EXPECT_EQ(scenes.Clips().size(), clips);
-  EXPECT_LT(scenes.Pos("Apple").y, dropped.y);  // still going home
   scenes.world.Frames(30);
   EXPECT_EQ(scenes.Pos("Apple"), start);
   EXPECT_FALSE(apple->IsInAction);
+
+  // Dropped short again, and taken on its way home: the return stops, the apple follows the
+  // finger from where it is, and a drop on the cart counts.
+  scenes.Drag(onScreen, onScreen + Vec2{0.f, 300.f});
+  scenes.world.Frames(6);
+  const Vec2 onTheWay = scenes.Pos("Apple") + Vec2{-500.f, 0.f};
+  ASSERT_GT(onTheWay.y, onScreen.y + 1.f);
+  ASSERT_LT(onTheWay.y, onScreen.y + 299.f);
+  Log().clear();
+  scenes.Drag(onTheWay, {400.f, 0.f});
+  EXPECT_EQ(Log(), (std::vector<std::string>{"ear hears lift global", "ear hears let_go global",
+                                             "ear hears in_cart global"}));
+  EXPECT_EQ(apple->GetNode()->Parent(), scenes.Find("Canvas/Main"));
+  EXPECT_FALSE(apple->IsInAction);
+  const Vec2 dropped2 = scenes.Pos("Apple");
+  EXPECT_LT(Platform::Distance(dropped2, {400.f, 0.f}), 50.f);  // where the finger let go
+  scenes.world.Frames(40);
+  EXPECT_EQ(scenes.Pos("Apple"), dropped2);
 }
 
 TEST_F(DragTest, AHitThatSnapsBackKeepsTheObjectOutOfItsParent) {
