@@ -133,6 +133,38 @@ TEST(Hands, ASecondFingerOnAHeldGroceryChangesNothing) {
   }
 }
 
+TEST(Hands, AHeldGroceryIsDrawnAboveTheCartUntilItIsLetGo) {
+  ShippedHands aisle("AisleFruit");
+  ASSERT_TRUE(aisle.opened);
+  const Vec2 rack = aisle.At(kAisle + "Bg/R3");
+  const Vec2 cart = aisle.At(kAisle + "Cart");
+  Platform::Node* item = aisle.Under(rack);
+  Platform::Node* cartNode = aisle.Find(kAisle + "Cart");
+  ASSERT_NE(item, nullptr);
+  // Which of the two is drawn later, so on top.
+  const auto itemOnTop = [&] {
+    int at = 0, itemAt = -1, cartAt = -1;
+    Platform::ForEachInDrawOrder(aisle.world.World(), [&](Platform::Node& n) {
+      if (&n == item) itemAt = at;
+      if (&n == cartNode) cartAt = at;
+      ++at;
+    });
+    return itemAt > cartAt;
+  };
+  EXPECT_FALSE(itemOnTop());
+  aisle.In().QueuePointerDown(0, rack);
+  aisle.world.Frames(1);
+  aisle.In().QueuePointerMove(0, cart + Vec2{0.f, 400.f});
+  aisle.world.Frames(1);
+  aisle.In().QueuePointerMove(0, cart);
+  aisle.world.Frames(1);
+  EXPECT_TRUE(itemOnTop());
+  EXPECT_EQ(aisle.Under(cart), item);
+  aisle.In().QueuePointerUp(0, cart);
+  aisle.world.Frames(30);
+  EXPECT_FALSE(item->DrawnOnTop());
+}
+
 TEST(Hands, AGroceryGrabbedWhileItGlidesBackIsCartedWhereItIsDropped) {
   struct Case {
     const char* scene;
@@ -170,5 +202,81 @@ TEST(Hands, AGroceryGrabbedWhileItGlidesBackIsCartedWhereItIsDropped) {
       auto* mode = game.Find("Canvas/Main/Scanner")->GetComponent<QGRScannerMode>();
       EXPECT_EQ(mode->Items().size(), 4u);  // scanned
     }
+  }
+}
+
+TEST(Hands, AFallingGroceryCaughtByAFingerStaysInTheHand) {
+  ShippedHands shop("FreePlay");
+  ASSERT_TRUE(shop.opened);
+  Platform::Node* cheese = shop.Find("Canvas/Main/Loose/Cheese");
+  ASSERT_NE(cheese, nullptr);
+  const Vec2 start = cheese->Rect().WorldPosition();
+  // Let go high above the counter, it falls.
+  shop.Drag(start, start + Vec2{0.f, 450.f});
+  shop.world.Frames(6);
+  const Vec2 falling = cheese->Rect().WorldPosition();
+  ASSERT_LT(falling.y, start.y + 440.f);
+  // Caught: down on it and a little move, then the finger keeps still for a second.
+  shop.In().QueuePointerDown(1, falling);
+  shop.world.Frames(1);
+  const Vec2 finger = falling + Vec2{0.f, 20.f};
+  shop.In().QueuePointerMove(1, finger);
+  shop.world.Frames(1);
+  const Vec2 caught = cheese->Rect().WorldPosition();
+  EXPECT_LT(Platform::Distance(caught, finger), 60.f);
+  shop.world.Frames(60);
+  EXPECT_EQ(cheese->Rect().WorldPosition(), caught);
+  // Let go, it falls again.
+  shop.In().QueuePointerUp(1, finger);
+  shop.world.Frames(10);
+  EXPECT_LT(cheese->Rect().WorldPosition().y, caught.y - 20.f);
+}
+
+TEST(Hands, ChalkMarksStayOnTheBoardAtEveryWindowSize) {
+  for (const Vec2 screen : {Vec2{960.f, 540.f}, Vec2{1920.f, 1080.f}, Vec2{2560.f, 1440.f}}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    ShippedHands shop("FreePlay", screen);
+    ASSERT_TRUE(shop.opened);
+    Platform::Node* surface = shop.Find("Canvas/Main/Chalkboard/Surface");
+    Platform::Node* tip = shop.Find("Canvas/Main/Loose/WhiteChalk/Tip");
+    ASSERT_NE(surface, nullptr);
+    ASSERT_NE(tip, nullptr);
+    const auto corners = surface->Rect().WorldCorners();
+    const Vec2 lo = corners[0];
+    const Vec2 hi = corners[2];
+    // A mark is centred on the tip, which may stick out of the board by half its size.
+    const float slack = tip->Rect().Width() * tip->Rect().LossyScale().x / 2.f + 0.5f;
+    // Sweeps across the board and well past each of its edges.
+    const Vec2 size = hi - lo;
+    std::vector<Vec2> path;
+    for (int row = 0; row <= 6; ++row) {
+      const float y = lo.y - size.y * 0.4f + size.y * 1.8f * static_cast<float>(row) / 6.f;
+      for (int i = 0; i <= 20; ++i) {
+        const float t = static_cast<float>(row % 2 ? 20 - i : i) / 20.f;
+        path.push_back({lo.x - size.x * 0.4f + size.x * 1.8f * t, y});
+      }
+    }
+    const Vec2 chalk = tip->Parent()->Rect().WorldPosition();
+    shop.In().QueuePointerDown(0, chalk);
+    shop.world.Frames(1);
+    for (const Vec2& p : path) {
+      shop.In().QueuePointerMove(0, p);
+      shop.world.Frames(1);
+    }
+    shop.In().QueuePointerUp(0, path.back());
+    shop.world.Frames(1);
+    auto* canvas = shop.Find("Canvas/Main/Chalkboard")->GetComponent<Halvane::Pretend::PtdCanvas>();
+    ASSERT_NE(canvas, nullptr);
+    int shown = 0;
+    for (const Platform::Image* mark : canvas->Renderers()) {
+      if (!mark->GetNode()->ActiveSelf()) continue;
+      ++shown;
+      const Vec2 at = mark->GetNode()->Rect().WorldPosition();
+      EXPECT_GE(at.x, lo.x - slack);
+      EXPECT_LE(at.x, hi.x + slack);
+      EXPECT_GE(at.y, lo.y - slack);
+      EXPECT_LE(at.y, hi.y + slack);
+    }
+    EXPECT_GT(shown, 20);
   }
 }
