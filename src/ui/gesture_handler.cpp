@@ -92,7 +92,9 @@ void CGestureHandler::OnTap(const PointerEventData& data) {
 }
 
 void CGestureHandler::OnBeginDrag(const PointerEventData& eventData) {
-  if (!Accepts(eventData, true) || m_isSwiping) return;
+  if (!Accepts(eventData, true)) return;
+  // The same finger begins again: the end of its last swipe never came (a lost release).
+  if (m_isSwiping) OnEndSwipeListeners.Invoke(SwipeEventData({}, eventData.position));
   m_isSwiping = true;
   OnStartSwipeListeners.Invoke(SwipeEventData(eventData.delta, eventData.position));
 }
@@ -123,7 +125,15 @@ void CGestureHandler::OnPointerUp(const PointerEventData& eventData) {
 void CGestureHandler::OnPointerDown(const PointerEventData& eventData) {
   // A finger that goes down begins a new gesture, whatever became of its last one.
   Forget(eventData.pointerId);
-  if (!Accepts(eventData, true) || m_onDown) return;
+  if (!Accepts(eventData, true)) return;
+  if (m_onDown) {
+    // Down again without coming up: the release was lost, and so was the swipe's end.
+    if (m_isSwiping) OnEndSwipeListeners.Invoke(SwipeEventData({}, eventData.position));
+    m_isSwiping = false;
+    const float total = m_pressTime;
+    m_pressTime = 0.f;
+    OnEndPressListeners.Invoke(total);
+  }
   m_onDown = true;
   OnStartPressListeners.Invoke();
 }

@@ -173,6 +173,25 @@ TEST_F(GestureTest, AGestureBelongsToTheFingerThatBeganIt) {
   }
 }
 
+TEST_F(GestureTest, AFingerThatGoesDownAgainEndsWhatItsLostReleaseLeftOpen) {
+  // The platform lost the release of finger 0: its next press first ends the old gesture, so
+  // the handler is never stuck with a finger that is gone.
+  CGestureHandler handler(*item);
+  handler.SetTappable();
+  handler.SetDraggable();
+  handler.SetPressable();
+  Listen(handler);
+  Platform::PointerEventData finger;
+  handler.OnPointerDown(finger);
+  handler.OnBeginDrag(finger);
+  handler.OnPointerDown(finger);
+  EXPECT_EQ(calls, (std::vector<std::string>{"start press", "start swipe", "end swipe", "end press",
+                                             "start press"}));
+  EXPECT_FALSE(handler.IsSwiping());
+  handler.OnPointerUp(finger);
+  EXPECT_EQ(handler.PointerId(), -1);
+}
+
 TEST(SwipeEventDataTest, AxisAndDirection) {
   struct Case {
     Vec2 delta;

@@ -112,6 +112,26 @@ TEST_F(DragTest, AMissReturnsUnderTheOriginalParentAndAFingerTakesItOnTheWay) {
   EXPECT_EQ(scenes.Pos("Apple"), dropped2);
 }
 
+TEST_F(DragTest, AFingerStopsAPositionTweenOfTheObject) {
+  scenes.WriteScene("Aisle", "aisle", R"(
+  {"name": "Trolley", "rect": {"anchoredPosition": [-600, 0], "sizeDelta": [100, 100]},
+   "components": [{"type": "PtdObject"}, {"type": "Image"}, {"type": "PtdDraggable"},
+     {"type": "TweenMove", "m_tweenData": {"m_id": "roll"}, "m_type": 2, "m_moveData": [{"m_pos": [600, 0],
+       "m_tween": {"m_timeData": {"m_duration": {"m_min": 2, "m_max": 2}}}}]}]})");
+  ASSERT_TRUE(scenes.Open("Aisle"));
+  PtdObject* trolley = scenes.Object("Trolley");
+  trolley->Tweener->PlayExistingTween("roll", nullptr);
+  scenes.world.Frames(30);
+  const Vec2 rolling = scenes.Pos("Trolley");
+  ASSERT_GT(rolling.x, -590.f);
+  scenes.Drag(rolling, rolling + Vec2{0.f, 300.f});
+  EXPECT_FALSE(trolley->Tweener->IsTweenPlaying("roll"));
+  const Vec2 dropped = scenes.Pos("Trolley");
+  EXPECT_LT(Platform::Distance(dropped, rolling + Vec2{0.f, 300.f}), 30.f);
+  scenes.world.Frames(150);
+  EXPECT_EQ(scenes.Pos("Trolley"), dropped);
+}
+
 TEST_F(DragTest, AHitThatSnapsBackKeepsTheObjectOutOfItsParent) {
   scenes.WriteScene("Aisle", "aisle", AppleScene(R"(, "m_snapBackOnSuccess": true)"));
   ASSERT_TRUE(scenes.Open("Aisle"));
