@@ -132,6 +132,43 @@ TEST_F(DragTest, AFingerStopsAPositionTweenOfTheObject) {
   EXPECT_EQ(scenes.Pos("Trolley"), dropped);
 }
 
+TEST_F(DragTest, ASecondFingerOnAHeldObjectChangesNothing) {
+  // The apple can also be tapped; finger 1 taps it, or drags it, while finger 0 holds it.
+  scenes.WriteScene("Aisle", "aisle",
+                    AppleScene(R"(}, {"type": "PtdTappable", "m_tapData": [{"m_senderId": "apple",
+                                 "m_eventId": "poke"}])"));
+  for (const bool drags : {false, true}) {
+    SCOPED_TRACE(drags ? "drag" : "tap");
+    ASSERT_TRUE(scenes.Open("Aisle"));
+    Platform::Input& in = scenes.world.World().GetInput();
+    const Vec2 held = HandlingScenes::Screen({-400.f, 0.f});
+    in.QueuePointerDown(0, HandlingScenes::Screen({-600.f, 0.f}));
+    scenes.world.Frames(1);
+    in.QueuePointerMove(0, held);
+    scenes.world.Frames(1);
+    Log().clear();
+    in.QueuePointerDown(1, held + Vec2{10.f, 10.f});
+    scenes.world.Frames(1);
+    if (drags) {
+      in.QueuePointerMove(1, held + Vec2{-300.f, 300.f});
+      scenes.world.Frames(1);
+    }
+    in.QueuePointerUp(1, drags ? held + Vec2{-300.f, 300.f} : held + Vec2{10.f, 10.f});
+    scenes.world.Frames(5);
+    EXPECT_TRUE(Log().empty());  // no tap, no second lift, no let go
+    EXPECT_EQ(scenes.Pos("Apple"), (Vec2{-400.f, 0.f}));
+    EXPECT_TRUE(scenes.Object("Apple")->IsHeld);
+    // Finger 0 still carries it into the cart.
+    in.QueuePointerMove(0, HandlingScenes::Screen({400.f, 0.f}));
+    scenes.world.Frames(1);
+    in.QueuePointerUp(0, HandlingScenes::Screen({400.f, 0.f}));
+    scenes.world.Frames(1);
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"ear hears let_go global", "ear hears in_cart global"}));
+    EXPECT_EQ(scenes.Pos("Apple"), (Vec2{400.f, 0.f}));
+  }
+}
+
 TEST_F(DragTest, AHitThatSnapsBackKeepsTheObjectOutOfItsParent) {
   scenes.WriteScene("Aisle", "aisle", AppleScene(R"(, "m_snapBackOnSuccess": true)"));
   ASSERT_TRUE(scenes.Open("Aisle"));
