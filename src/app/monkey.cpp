@@ -171,6 +171,14 @@ int Monkey::FreePointer() const {
   return -1;
 }
 
+Platform::Vec2 Monkey::Gesture::At(long frame) const {
+  if (kind != Kind::Drag || endFrame <= startFrame || frame <= startFrame) return from;
+  if (frame >= endFrame) return to;
+  const float t =
+      static_cast<float>(frame - startFrame) / static_cast<float>(endFrame - startFrame);
+  return from + (to - from) * t + wobble * std::sin(t * 3.14159265f);
+}
+
 void Monkey::StartGesture(Platform::World& world, long frame, bool fast) {
   const double roll = Uniform(0.0, 1.0);
   if (roll < 0.1) {
@@ -186,6 +194,12 @@ void Monkey::StartGesture(Platform::World& world, long frame, bool fast) {
     g.kind = kind < 0.4 ? Kind::Tap : kind < 0.6 ? Kind::Hold : Kind::Drag;
     g.startFrame = frame + (finger == 0 ? 0 : Between(0, fast ? 3 : 30));
     g.from = PickPoint(world, frame);
+    // Half the time the second finger comes down on whatever the first one holds.
+    if (finger > 0 && Chance(0.5)) {
+      g.from = gestures_.back().At(g.startFrame) +
+               Platform::Vec2{static_cast<float>(Uniform(-12.0, 12.0)),
+                              static_cast<float>(Uniform(-12.0, 12.0))};
+    }
     g.to = g.from;
     long length = 0;
     switch (g.kind) {
@@ -213,11 +227,8 @@ void Monkey::StepGestures(Platform::World& world, long frame) {
     if (frame < g.startFrame) continue;
     if (frame == g.startFrame) Down(world, g.pointer, g.from);
     if (frame > g.startFrame && frame < g.endFrame) {
-      const float t =
-          static_cast<float>(frame - g.startFrame) / static_cast<float>(g.endFrame - g.startFrame);
       if (g.kind == Kind::Drag) {
-        const float bend = std::sin(t * 3.14159265f);
-        Move(world, g.pointer, g.from + (g.to - g.from) * t + g.wobble * bend);
+        Move(world, g.pointer, g.At(frame));
       } else if (g.kind == Kind::Hold && Chance(0.2)) {
         // A held finger is never quite still.
         Move(world, g.pointer,

@@ -1,9 +1,10 @@
 #pragma once
 // Monkey play: seeded random input for headless runs. Taps, drags of any length and speed,
-// holds, a second finger on top of the first, and key presses, mostly aimed at what can be
-// touched. It plays at a child's pace (a gesture every half second to two seconds) with
-// bursts of frantic play, or frantically all the time; it follows scene changes, and loads
-// another scene of the build list when one has lasted long, so that every scene gets played.
+// holds, a second finger on top of the first (often on what the first one holds), and key presses,
+// mostly aimed at what can be touched. It plays at a child's pace (a gesture every half second to
+// two seconds) with bursts of frantic play, or frantically all the time; it follows scene changes,
+// and loads another scene of the build list when one has lasted long, so that every scene gets
+// played.
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -72,6 +73,8 @@ class Monkey {
     long startFrame = 0;
     long endFrame = 0;
     Platform::Vec2 from, to, wobble;
+    // Where the finger is at `frame`, on its way.
+    Platform::Vec2 At(long frame) const;
   };
 
   double Uniform(double lo, double hi);

@@ -1,5 +1,7 @@
 #include "audio/sfx_manager.h"
 
+#include <limits>
+
 namespace Halvane::Audio {
 
 namespace {
@@ -43,7 +45,11 @@ void SfxManager::PlaySound(const SfxData& sfxData) {
     return;
   }
   if (sfxData.m_shouldUnique && IsSoundPlaying(name)) return;
-  const std::int32_t plays = sfxData.m_loopCount < 0 ? -1 : sfxData.m_loopCount + 1;
+  // The first play and the repeats; the largest count stays the largest.
+  const std::int32_t repeats = sfxData.m_loopCount;
+  const std::int32_t plays = repeats < 0                                           ? -1
+                             : repeats == std::numeric_limits<std::int32_t>::max() ? repeats
+                                                                                   : repeats + 1;
   PlaySound(name, plays, sfxData.m_delay, sfxData.m_isFadeOnPlay, nullptr);
 }
 

@@ -25,8 +25,9 @@ void CSound::SetFadeInOnPlay() {
 }
 
 void CSound::ReplaySound() {
-  // Silence first, so a fading start is never heard at the old volume.
-  SetFadeInOnPlay();
+  // Silence first, so a fading start is never heard at the old volume; but a repeat that comes
+  // while the sound fades out goes on fading out, or the fade would never end.
+  if (m_fadeState != AudioFadeType::OUT) SetFadeInOnPlay();
   if (m_audioSource) m_audioSource->Play();
 }
 
@@ -82,6 +83,14 @@ void CSound::UpdateSound(float dt) {
   }
 
   if (IsPlaying()) return;
+  if (m_fadeState == AudioFadeType::OUT && m_loopCount == 0) {
+    // The last play ended before its fade-out did: the fade is over, and what was to follow
+    // it (the next track) follows now instead of being dropped with the sound.
+    m_fadeState = AudioFadeType::NONE;
+    Callback done = std::exchange(m_onDoneFadeOutCallback, nullptr);
+    if (done) done();
+    if (m_delayTimer || IsPlaying()) return;
+  }
   if (m_loopCount >= 1) {
     --m_loopCount;
     ReplaySound();

@@ -67,8 +67,11 @@ void QGRGroceryItemBase::StartGlide(Platform::Vec2 to) {
 
 void QGRGroceryItemBase::OnStartSwipe(const Halvane::UI::SwipeEventData&) {
   if (!IsDraggable) return;
+  // The finger wins over a glide back to the rack: the grocery follows it from where it is.
+  m_lerper.reset();
   GetNode()->SetAsLastSibling();
   if (m_parent) m_parent->SetAsLastSibling();
+  GetNode()->SetDrawnOnTop(true);
   if (m_controller) m_controller->OnPickUp(*this);
 }
 
@@ -78,6 +81,7 @@ void QGRGroceryItemBase::OnSwiping(const Halvane::UI::SwipeEventData& data) {
 }
 
 void QGRGroceryItemBase::OnEndSwipe(const Halvane::UI::SwipeEventData&) {
+  GetNode()->SetDrawnOnTop(false);
   if (!IsDraggable) return;
   const bool inCart = m_controller && m_controller->IsInCart(*this);
   IsDraggable = !inCart;

@@ -143,7 +143,10 @@ void QGRInventoryItem::UpdateInventoryItem(float dt) {
 
 void QGRInventoryItem::OnStartSwipe(const Halvane::UI::SwipeEventData&) {
   if (!m_isDraggable) return;
+  // The finger wins over the glide back: the item follows it from where it is.
+  m_lerper.reset();
   GetNode()->SetAsLastSibling();
+  GetNode()->SetDrawnOnTop(true);
   if (m_controller) m_controller->OnDragStartInventory(*this);
 }
 
@@ -153,6 +156,7 @@ void QGRInventoryItem::OnSwiping(const Halvane::UI::SwipeEventData& data) {
 }
 
 void QGRInventoryItem::OnEndSwipe(const Halvane::UI::SwipeEventData&) {
+  GetNode()->SetDrawnOnTop(false);
   if (!m_isDraggable) return;
   const bool placed = m_controller && m_controller->IsInSegment(*this);
   m_isDraggable = !placed;

@@ -55,7 +55,10 @@ void QGRRottenItem::UpdateRottenItem(float dt) {
 
 void QGRRottenItem::OnStartSwipe(const Halvane::UI::SwipeEventData&) {
   if (!m_isDraggable) return;
+  // The finger wins over the glide back: the item follows it from where it is.
+  m_lerper.reset();
   GetNode()->SetAsLastSibling();
+  GetNode()->SetDrawnOnTop(true);
   if (m_controller) m_controller->OnItemStartDrag(*this);
   SetPulse(false);
 }
@@ -66,6 +69,7 @@ void QGRRottenItem::OnSwiping(const Halvane::UI::SwipeEventData& data) {
 }
 
 void QGRRottenItem::OnEndSwipe(const Halvane::UI::SwipeEventData&) {
+  GetNode()->SetDrawnOnTop(false);
   if (!m_isDraggable) return;
   const bool trashed = m_controller && m_controller->IsItemTrashed(*this);
   m_isDraggable = !trashed;

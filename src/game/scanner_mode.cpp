@@ -118,6 +118,7 @@ void QGRScannerItem::InitScannerItem(QGRScannerMode* controller, std::string id,
   m_layoutRect->SetAnchoredPosition(pos);
   m_dragHandler = std::make_unique<Halvane::UI::CGestureHandler>(*GetNode());
   m_dragHandler->SetDraggable();
+  m_dragHandler->OnStartSwipeListeners.Add(this, 2, [this](const auto&) { OnStartSwipe(); });
   m_dragHandler->OnSwipingListeners.Add(this, 0, [this](const auto& d) { OnSwiping(d.Delta); });
   m_dragHandler->OnEndSwipeListeners.Add(this, 1, [this](const auto&) { OnEndSwipe(); });
   m_isDraggable = true;
@@ -134,11 +135,19 @@ void QGRScannerItem::GlideTo(Platform::Vec2 to) {
   m_lerper.emplace(m_layoutRect->AnchoredPosition(), to, m_durationMove);
 }
 
+void QGRScannerItem::OnStartSwipe() {
+  if (!m_isDraggable) return;
+  // The finger wins over the glide back: the item follows it from where it is.
+  m_lerper.reset();
+  GetNode()->SetDrawnOnTop(true);
+}
+
 void QGRScannerItem::OnSwiping(Platform::Vec2 delta) {
   if (m_isDraggable) LayoutRectExtensions::SetScaledPos(*m_layoutRect, delta);
 }
 
 void QGRScannerItem::OnEndSwipe() {
+  GetNode()->SetDrawnOnTop(false);
   if (!m_isDraggable) return;
   m_isDraggable = !(m_controller && m_controller->IsItemOnScanner(*this));
   if (m_isDraggable) {

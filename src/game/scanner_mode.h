@@ -84,6 +84,7 @@ class QGRScannerItem : public Platform::NodeScript {
   static constexpr float m_durationScan = 1.5f;
 
  private:
+  void OnStartSwipe();
   void OnSwiping(Platform::Vec2 delta);
   void OnEndSwipe();
   void GlideTo(Platform::Vec2 to);

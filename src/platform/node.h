@@ -102,6 +102,11 @@ class Node {
   bool ActiveInHierarchy() const;
   void SetActive(bool active);
 
+  // Drawn, and so hit, after everything else of its canvas layer, as an object held in a
+  // finger is; it keeps its place in the tree.
+  bool DrawnOnTop() const { return drawnOnTop_; }
+  void SetDrawnOnTop(bool onTop) { drawnOnTop_ = onTop; }
+
   LayoutRect& Rect() { return rect_; }
   const LayoutRect& Rect() const { return rect_; }
 
@@ -186,6 +191,7 @@ class Node {
   std::string name_;
   bool active_ = true;
   bool destroying_ = false;
+  bool drawnOnTop_ = false;
   unsigned kinds_ = 0;
   Node* parent_ = nullptr;
   World* world_ = nullptr;

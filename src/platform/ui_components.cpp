@@ -133,12 +133,25 @@ void CanvasScaler::Reflect(FieldVisitor& v) {
 namespace {
 bool IsCanvasRoot(Node& n) { return n.HasKind(Node::kCanvasScaler) && CanvasRootOf(n) == &n; }
 
-// Depth first, leaving out canvas roots below `start` (they draw as layers of their own).
-void WalkLayer(Node& node, bool isStart, const std::function<void(Node&)>& visit) {
+// Depth first, leaving out canvas roots below `start` (they draw as layers of their own) and
+// putting off the subtrees drawn on top.
+void WalkSubtree(Node& node, bool isStart, const std::function<void(Node&)>& visit,
+                 std::vector<Node*>& onTop) {
   if (!node.ActiveSelf()) return;
   if (!isStart && IsCanvasRoot(node)) return;
+  if (!isStart && node.DrawnOnTop()) {
+    onTop.push_back(&node);
+    return;
+  }
   visit(node);
-  for (const auto& c : node.Children()) WalkLayer(*c, false, visit);
+  for (const auto& c : node.Children()) WalkSubtree(*c, false, visit, onTop);
+}
+
+void WalkLayer(Node& root, const std::function<void(Node&)>& visit) {
+  std::vector<Node*> onTop;
+  WalkSubtree(root, true, visit, onTop);
+  // One held inside another held one comes after it.
+  for (std::size_t i = 0; i < onTop.size(); ++i) WalkSubtree(*onTop[i], true, visit, onTop);
 }
 }  // namespace
 
@@ -160,7 +173,7 @@ void ForEachInDrawOrder(const World& world, const std::function<void(Node&)>& vi
   std::stable_sort(layers.begin(), layers.end(),
                    [](const Layer& a, const Layer& b) { return a.order < b.order; });
   for (const auto& layer : layers)
-    if (layer.root->ActiveInHierarchy()) WalkLayer(*layer.root, true, visit);
+    if (layer.root->ActiveInHierarchy()) WalkLayer(*layer.root, visit);
 }
 
 void ForEachGraphicInDrawOrder(const World& world,

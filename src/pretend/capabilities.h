@@ -10,6 +10,18 @@ namespace Halvane::Pretend {
 
 class PtdObject;
 
+// A behaviour that moves its owner by itself for a while: a return, a stick move, a fall.
+class IMotion {
+ public:
+  virtual ~IMotion() = default;
+  // A finger takes the owner: the motion under way stops where it is. True when one was under
+  // way; the owner's busy flag is then the caller's to clear.
+  virtual bool StopMotion() = 0;
+  // Where the motion under way leaves the owner: the anchored position it will have, under the
+  // node parent it will have then. False when this behaviour moves nothing now.
+  virtual bool RestingPlace(Platform::Vec2&) { return false; }
+};
+
 class IGravityable {
  public:
   virtual ~IGravityable() = default;

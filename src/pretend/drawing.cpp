@@ -18,6 +18,15 @@ bool NearlyEqual(float a, float b) {
   return std::fabs(a - b) <= 1e-6f * std::max(std::fabs(a), std::fabs(b)) || a == b;
 }
 
+// The box of a rectangle on the screen: its world position as centre and its size in pixels.
+// A size in layout units beside a position in pixels holds only where a unit is a pixel.
+Platform::CenterRect OnScreen(const Platform::LayoutRect& rt) {
+  const Platform::Vec2 p = rt.WorldPosition();
+  const Platform::Vec2 size = rt.RectSize();
+  const Platform::Vec2 scale = rt.LossyScale();
+  return {p.x, p.y, size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)};
+}
+
 }  // namespace
 
 void PtdDrawer::Reflect(Platform::FieldVisitor& v) {
@@ -105,10 +114,10 @@ void PtdDrawingController::RetainComponent(IComponent* comp) {
 
 void PtdDrawingController::UpdateController(float) {
   if (!m_drawer || !m_drawer->m_drawArea) return;
-  const Platform::CenterRect tip = LayoutRectExtensions::RectWorldPos(*m_drawer->m_drawArea);
+  const Platform::CenterRect tip = OnScreen(*m_drawer->m_drawArea);
   for (PtdCanvas* canvas : m_canvases) {
     if (!canvas->m_canvasArea) continue;
-    if (RectExt::Intersects(LayoutRectExtensions::RectWorldPos(*canvas->m_canvasArea), tip)) {
+    if (RectExt::Intersects(OnScreen(*canvas->m_canvasArea), tip)) {
       canvas->Draw({tip.x, tip.y}, m_drawer->m_color);
     }
   }

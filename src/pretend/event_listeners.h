@@ -1,7 +1,7 @@
 #pragma once
-// Which behaviours of a scene may take an event, by the event's id. A scene's wiring is fixed
-// once its objects are set up, so the game controller indexes it then and a broadcast asks only
-// the behaviours that listen for the id, instead of every behaviour of the scene.
+// Which behaviours of a scene may take an event, by the event's id. An object's wiring is fixed
+// once it is set up, so the game controller indexes it then and a broadcast asks only the
+// behaviours that listen for the id, instead of every behaviour of the scene.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,9 +16,13 @@ class PtdObject;
 
 class EventListeners {
  public:
-  // Indexes what the behaviours of `objects` list as their receivers. A behaviour is known by
-  // the position of its object in `objects` and its own in that object's ActiveComps.
-  void Build(const std::vector<PtdObject*>& objects);
+  // Forgets every behaviour.
+  void Clear();
+  // Indexes what the behaviours of one more object list as their receivers. A behaviour is
+  // known by its object's position `at` in the scene and its own in that object's ActiveComps.
+  // Objects come in ascending positions, so that a scene being set up takes events at once,
+  // each object from the moment it is set up.
+  void Add(std::uint32_t at, const PtdObject& object);
 
   // Calls `visit(object, behaviour)` for every behaviour that may take an event with this id,
   // each once, in the order of the objects and of their behaviours.

@@ -77,8 +77,13 @@ void PtdGameController::InitObjects(Core::ISceneStarter* sceneStarter) {
     m_objectList.push_back(object);
     if (object->m_isSaveable) m_saveableObjects.push_back(object);
   }
-  for (PtdObject* object : m_objectList) object->InitObject(sceneStarter, this);
-  m_listeners.Build(m_objectList);
+  // Each object listens from the moment it is set up, so that an event sent during the set-up
+  // reaches the objects set up before its sender.
+  m_listeners.Clear();
+  for (std::size_t at = 0; at < m_objectList.size(); ++at) {
+    m_objectList[at]->InitObject(sceneStarter, this);
+    m_listeners.Add(static_cast<std::uint32_t>(at), *m_objectList[at]);
+  }
 }
 
 void PtdGameController::StartGame() {
@@ -131,10 +136,19 @@ void PtdGameController::ProcessComponentInteraction(PtdObject* obj) {
 
 void PtdGameController::BroadcastEvent(PtdObject* senderOwner, const BaseSenderEv& ev) {
   if (!ev.IsSendable()) return;
+  if (m_eventDepth == 0) {
+    m_cascadeDeliveries = 0;
+    m_cascadeCut = false;
+  }
+  // One line for a whole runaway cascade, not one for each event dropped from it.
+  const auto cut = [this, &ev](const std::string& why) {
+    if (!m_cascadeCut)
+      Platform::Log::Error("event " + ev.m_senderId + "/" + ev.m_eventId + " dropped: " + why +
+                           ", they feed each other");
+    m_cascadeCut = true;
+  };
   if (m_eventDepth >= MaxEventDepth) {
-    Platform::Log::Error("event " + ev.m_senderId + "/" + ev.m_eventId +
-                         " dropped: events nest deeper than " + std::to_string(MaxEventDepth) +
-                         ", they feed each other");
+    cut("events nest deeper than " + std::to_string(MaxEventDepth));
     return;
   }
   ++m_eventDepth;
@@ -142,6 +156,11 @@ void PtdGameController::BroadcastEvent(PtdObject* senderOwner, const BaseSenderE
   PtdObject* object = nullptr;
   EventScope scope = EventScope::Global;
   m_listeners.ForEach(ev.m_eventId, [&](std::uint32_t objectAt, std::uint32_t compAt) {
+    if (m_cascadeDeliveries >= MaxCascadeDeliveries) {
+      cut("one send led to " + std::to_string(MaxCascadeDeliveries) + " deliveries of events");
+      return;
+    }
+    ++m_cascadeDeliveries;
     if (object != m_objectList[objectAt]) {
       object = m_objectList[objectAt];
       scope = EventScope::Global;

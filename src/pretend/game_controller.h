@@ -33,6 +33,9 @@ class PtdGameController : public Platform::NodeScript,
       "ptd object with game object name = {0} already exists";
   // Deeper nesting than this is two events feeding each other; the event is dropped.
   static constexpr int MaxEventDepth = 64;
+  // Deliveries that one outermost send may cause, its whole cascade included: events that
+  // answer each other twice over grow without bound well below the depth limit.
+  static constexpr int MaxCascadeDeliveries = 10000;
 
   PtdGameController();
   ~PtdGameController() override;
@@ -86,7 +89,7 @@ class PtdGameController : public Platform::NodeScript,
  private:
   std::unordered_map<std::string, PtdObject*> m_objects;
   std::vector<PtdObject*> m_objectList;
-  EventListeners m_listeners;  // who may take which event, indexed once the objects are set up
+  EventListeners m_listeners;  // who may take which event, each object indexed once set up
   std::vector<PtdObject*> m_saveableObjects;
   std::vector<std::unique_ptr<IComponentController>> m_controllers;
   Generic::UniqueList<IDataProvider<>> m_dataProviders;
@@ -94,6 +97,8 @@ class PtdGameController : public Platform::NodeScript,
   Serialization::GamePersisters* m_persisters = nullptr;
   PtdPersister* m_persister = nullptr;
   int m_eventDepth = 0;
+  int m_cascadeDeliveries = 0;  // of the outermost send under way
+  bool m_cascadeCut = false;
 };
 
 }  // namespace Halvane::Pretend

@@ -9,6 +9,7 @@
 #include "pretend/capabilities.h"
 #include "pretend/collider_data.h"
 #include "pretend/controller_interfaces.h"
+#include "tween/tween_scripts.h"
 
 namespace Halvane::Pretend {
 
@@ -41,11 +42,17 @@ void PtdObject::Setup() {
   Tweener = std::make_unique<Tween::CTweenChainer>(Tween::TweenerType::Simultaneous);
   m_updateableComps.clear();
   m_activeComps.clear();
+  m_ownMoves.clear();
   SetupTweens(*GetNode());
   SetupComponents(*GetNode());
 }
 
-void PtdObject::SetupTweens(Platform::Node& node) { Tweener->Add(&node, false); }
+void PtdObject::SetupTweens(Platform::Node& node) {
+  Tweener->Add(&node, false);
+  for (Tween::TweenMove* move : node.GetComponents<Tween::TweenMove>()) {
+    if (move->m_tweenData.GetTweenObject(&node) == GetNode()) m_ownMoves.push_back(move);
+  }
+}
 
 void PtdObject::SetupComponents(Platform::Node& node) {
   for (IComponent* comp : node.GetComponents<IComponent>()) {
@@ -117,6 +124,23 @@ bool PtdObject::IsSibling(const PtdObject* other) const {
   return Parent && Parent == other;
 }
 
+bool PtdObject::StopMotion() {
+  if (IsHeld || IsBeingDestroyed || IsDestroyed) return false;
+  bool stopped = false;
+  if (ComponentSystem) {
+    const auto comps = ComponentSystem->Components;
+    for (IComponent* comp : comps)
+      if (auto* motion = dynamic_cast<IMotion*>(comp)) stopped = motion->StopMotion() || stopped;
+  }
+  for (Tween::ITween* move : m_ownMoves) {
+    if (!move->IsPlaying()) continue;
+    Tweener->StopTween(move->TweenId());
+    move->Stop();
+  }
+  if (stopped) IsInAction = false;
+  return !IsInAction;
+}
+
 UI::CGestureHandler& PtdObject::InitGestureHandler() {
   if (!Gestures) Gestures = std::make_unique<UI::CGestureHandler>(*GetNode());
   return *Gestures;
@@ -125,17 +149,39 @@ UI::CGestureHandler& PtdObject::InitGestureHandler() {
 std::shared_ptr<SaveObjectData> PtdObject::OnSave() {
   Platform::Vec2 pos = RootTransform->AnchoredPosition();
   const PtdObject* parent = Parent;
+  // Saved where it comes to rest, not where a motion has it now.
+  if (ComponentSystem) {
+    const auto comps = ComponentSystem->Components;
+    for (IComponent* comp : comps) {
+      auto* motion = dynamic_cast<IMotion*>(comp);
+      if (motion && motion->RestingPlace(pos)) break;
+    }
+  }
   // Inside a destroyer it is shrunk and on the move; loaded like that it would stand there,
   // full size, in mid-air. Its respawn puts it back under the node it had at set-up, which is
   // where a load finds it: no container's area may take it elsewhere.
-  const IRespawnable* respawn = (IsBeingDestroyed || IsDestroyed) && ComponentSystem
-                                    ? ComponentSystem->GetComponent<IRespawnable>()
-                                    : nullptr;
+  const bool swallowed = IsBeingDestroyed || IsDestroyed;
+  const IRespawnable* respawn =
+      swallowed && ComponentSystem ? ComponentSystem->GetComponent<IRespawnable>() : nullptr;
   if (respawn) {
     pos = respawn->ReturnPosition();
     parent = respawn->ReturnParent();
     ObjectData->RemovePair(SaveKeys::ColliderArea);
     ObjectData->RemovePair(SaveKeys::StickToOther);
+  }
+  // Without a respawn nothing brings it back: it stays gone.
+  if (swallowed && !respawn) {
+    ObjectData->InsertPair(KVData(SaveKeys::Swallowed, 1));
+  } else {
+    ObjectData->RemovePair(SaveKeys::Swallowed);
+  }
+  // Falling, or held where a release lets it fall: it falls on from there once loaded.
+  const IGravityable* gravity =
+      ComponentSystem ? ComponentSystem->GetComponent<IGravityable>() : nullptr;
+  if (gravity && !swallowed && !parent && (gravity->ShouldFall() || IsHeld)) {
+    ObjectData->InsertPair(KVData(SaveKeys::Falling, 1));
+  } else {
+    ObjectData->RemovePair(SaveKeys::Falling);
   }
   ObjectData->InsertPair(KVData(SaveKeys::PosX, SavedCoordinate(pos.x)));
   ObjectData->InsertPair(KVData(SaveKeys::PosY, SavedCoordinate(pos.y)));
@@ -174,6 +220,15 @@ void PtdObject::OnLoad(std::shared_ptr<SaveObjectData> data) {
   std::int32_t y = 0;
   if (ObjectData->TryGetInt(SaveKeys::PosX, x) && ObjectData->TryGetInt(SaveKeys::PosY, y)) {
     RootTransform->SetAnchoredPosition({static_cast<float>(x), static_cast<float>(y)});
+  }
+
+  std::int32_t swallowed = 0;
+  if (ObjectData->TryGetInt(SaveKeys::Swallowed, swallowed) && swallowed == 1 &&
+      !ComponentSystem->GetComponent<IRespawnable>()) {
+    // As a destroyer leaves it: shrunk to nothing, and put away.
+    IsDestroyed = true;
+    const Platform::Vec3 scale = RootTransform->LocalScale();
+    RootTransform->SetLocalScale({0.f, 0.f, scale.z});
   }
 }
 

@@ -54,6 +54,10 @@ class PtdObject : public Platform::NodeScript {
   bool IsSibling(const PtdObject* other) const;
   // Only the relation; the node stays where it is.
   void SetParent(PtdObject* parent) { Parent = parent; }
+  // A finger takes the object: every motion of its own (returns, stick moves, a fall, its
+  // position tweens) stops where it is. True when the object is free to be dragged then;
+  // false while another drag holds it or a destroyer has it.
+  bool StopMotion();
   // The object's one gesture handler, made on first demand on its own node.
   UI::CGestureHandler& InitGestureHandler();
 
@@ -74,6 +78,8 @@ class PtdObject : public Platform::NodeScript {
   PtdObject* Parent = nullptr;
   // Busy: dragged, moved, falling or being destroyed. Whoever sets it clears it.
   bool IsInAction = false;
+  // In a finger: a drag of one of its behaviours is under way.
+  bool IsHeld = false;
   // Put away by a destroyer; waits for its respawn.
   bool IsDestroyed = false;
   // On its way into a destroyer; IsDestroyed follows when that has ended.
@@ -90,6 +96,8 @@ class PtdObject : public Platform::NodeScript {
  private:
   std::vector<IUpdateableComponent*> m_updateableComps;
   std::vector<IActiveComponent*> m_activeComps;
+  // The position tweens of its own nodes that move the object itself.
+  std::vector<Tween::ITween*> m_ownMoves;
   IGameController* m_gameController = nullptr;
 };
 

@@ -91,6 +91,10 @@ struct SaveKeys {
   static constexpr const char* LastPlayedTween = "last_tween";
   static constexpr const char* PoolableRelease = "pool_release";
   static constexpr const char* TappableIndex = "tap_idx";
+  // Saved in mid-air: it falls again once loaded.
+  static constexpr const char* Falling = "falling";
+  // Swallowed for good (nothing brings it back): it stays gone once loaded.
+  static constexpr const char* Swallowed = "swallowed";
 };
 
 // The saved objects of one scene. A record is shared with the object that owns it: behaviours

@@ -4,6 +4,7 @@
 
 #include "platform/node.h"
 #include "pretend/ptd_object.h"
+#include "pretend/save_data.h"
 
 namespace Halvane::Pretend {
 
@@ -20,6 +21,23 @@ T* FirstOf(PtdObject* obj) {
 
 void PtdGroundController::RetainComponent(IComponent* comp) {
   m_groundables.Add(dynamic_cast<IGroundable*>(comp));
+  if (auto* gravityable = dynamic_cast<IGravityable*>(comp))
+    m_retainedGravityables.push_back(gravityable);
+}
+
+void PtdGroundController::BeginInteraction(PtdObject* obj) {
+  IGravityable* gravityable = FirstOf<IGravityable>(obj);
+  if (gravityable && m_gravityables.Remove(gravityable)) gravityable->SetShouldFall(false);
+}
+
+void PtdGroundController::OnStartGame() {
+  for (IGravityable* gravityable : m_retainedGravityables) {
+    PtdObject* owner = OwnerOf(gravityable);
+    std::int32_t falling = 0;
+    if (!owner || owner->Parent || FirstOf<IGravityable>(owner) != gravityable) continue;
+    if (owner->ObjectData->TryGetInt(SaveKeys::Falling, falling) && falling == 1)
+      ProcessInteraction(owner);
+  }
 }
 
 void PtdGroundController::ProcessInteraction(PtdObject* obj) {

@@ -14,7 +14,8 @@ class PtdGroundController : public IComponentController {
  public:
   explicit PtdGroundController(IGameController* controller) : m_controller(controller) {}
 
-  void BeginInteraction(PtdObject*) override {}
+  // A finger takes the object: its fall ends where it is.
+  void BeginInteraction(PtdObject* obj) override;
   // The object starts to fall when it has a gravityable.
   void ProcessInteraction(PtdObject* obj) override;
   void RetainComponent(IComponent* comp) override;
@@ -22,13 +23,15 @@ class PtdGroundController : public IComponentController {
   void OnProcessedComponent(IComponent* comp) override;
   // Falling frames, then landing frames, then settled and reported.
   void UpdateController(float dt) override;
-  void OnStartGame() override {}
+  // What was saved in mid-air falls on.
+  void OnStartGame() override;
   void OnExitGame() override {}
 
   const std::vector<IGravityable*>& Gravityables() const { return m_gravityables.Items(); }
 
  private:
   Generic::UniqueList<IGroundable> m_groundables;
+  std::vector<IGravityable*> m_retainedGravityables;
   Generic::UniqueList<IGravityable> m_gravityables;
   IGameController* m_controller;
 };

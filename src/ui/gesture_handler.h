@@ -2,6 +2,8 @@
 // Touch gestures of one scene node: the platform's pointer events for that node, turned into
 // taps, swipes and presses for whoever listens. A tap that ends a swipe is not reported, and
 // press time is counted in the owner's ticks; everything else is the platform's decision.
+// A gesture belongs to the finger that began it: until that finger's press and swipe have
+// both ended, every other finger's events on the node are ignored.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -98,6 +100,8 @@ class CGestureHandler {
   Platform::InputRelay& Relay() const { return *m_inputRelay; }
   bool IsSwiping() const { return m_isSwiping; }
   bool IsDown() const { return m_onDown; }
+  // The finger whose gesture is under way, or -1 when none is.
+  int PointerId() const { return m_pointerId; }
 
   UI::OnTap OnTapListeners;
   UI::OnStartSwipe OnStartSwipeListeners;
@@ -110,11 +114,22 @@ class CGestureHandler {
  private:
   void Subscribe(Platform::PointerEventKind kind, int method,
                  void (CGestureHandler::*handler)(const Platform::PointerEventData&));
+  // True when the event's finger may act: it owns the gesture, or nobody does and `claim`
+  // lets it take the gesture. A finger that came while another one's gesture was under way is
+  // refused until its own gesture ends, even when the other one ends first.
+  bool Accepts(const Platform::PointerEventData& data, bool claim);
+  void Forget(int pointerId);
+  // Lets the gesture go once neither its press nor its swipe is under way.
+  void ReleaseWhenDone();
+
+  static constexpr int kNoPointer = -1;
 
   Platform::InputRelay* m_inputRelay;
   bool m_isSwiping = false;
   bool m_onDown = false;
   float m_pressTime = 0.f;
+  int m_pointerId = kNoPointer;
+  std::vector<int> m_refused;  // fingers whose gesture began while another one's was on
 };
 
 }  // namespace Halvane::UI

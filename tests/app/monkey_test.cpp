@@ -97,17 +97,23 @@ class Fingers : public Platform::Component, public Platform::PointerReceiver {
   void OnPointerEvent(Platform::PointerEventKind kind,
                       const Platform::PointerEventData& data) override {
     int& down = pressed[data.pointerId];
+    if (kind != Platform::PointerEventKind::PointerUp) at[data.pointerId] = data.position;
     if (kind == Platform::PointerEventKind::PointerDown) {
       if (down) ++pressedTwice;
       down = 1;
       ++presses;
+      for (const auto& [id, isDown] : pressed)
+        if (isDown && id != data.pointerId && Platform::Distance(at[id], data.position) < 30.f)
+          ++onAnother;
     } else if (kind == Platform::PointerEventKind::PointerUp) {
       if (!down) ++releasedUnpressed;
       down = 0;
     }
   }
   std::map<int, int> pressed;
+  std::map<int, Platform::Vec2> at;
   int presses = 0, pressedTwice = 0, releasedUnpressed = 0;
+  int onAnother = 0;  // presses right where another finger is down
 };
 
 TEST(Monkey, EveryFingerItPressesItReleasesBeforePressingAgain) {
@@ -134,6 +140,7 @@ TEST(Monkey, EveryFingerItPressesItReleasesBeforePressingAgain) {
   }
   EXPECT_GT(fingers->presses, 1000);
   EXPECT_GT(fingers->pressed.size(), 2u);  // fingers on top of each other
+  EXPECT_GT(fingers->onAnother, 20);       // a second finger on what the first one holds
   EXPECT_EQ(fingers->pressedTwice, 0);
   EXPECT_EQ(fingers->releasedUnpressed, 0);
 }

@@ -77,6 +77,36 @@ TEST_F(BgmManagerTest, ANewLevelFadesTheOldTrackOutThenFadesItsOwnIn) {
   EXPECT_FLOAT_EQ(f.bgm->Volume(), 1.f);
 }
 
+TEST(BgmManager, AChangeInTheLastSecondOfAPlayStillCrossFades) {
+  // "aisle" plays twice, fading in each time; the next level has two tracks. The change comes
+  // 0.75 s before the first play ends, and the fade-out takes a second.
+  AudioFixture f;
+  BgmLevelsData aisle;
+  aisle.m_bgmLevels = {BgmLevelData("aisle", 2, true, 0.f)};
+  BgmLevelsData cashier;
+  cashier.m_bgmLevels = {BgmLevelData("cashier", -1, true, 0.5f),
+                         BgmLevelData("aisle2", 1, false, 0.f)};
+  f.bgm->m_bgms = {aisle, cashier};
+  f.Init();
+  f.system->OnChangeScene(0);
+  f.Frames(1);
+  f.Seconds(3.5f);
+  f.system->OnChangeScene(1);
+  f.Seconds(0.5f);
+  EXPECT_LT(f.bgm->Volume(), 1.f);  // fading out
+  f.Seconds(2.f);
+  // The old track faded out and the new level's first track followed it, silent at first and
+  // fading in.
+  ASSERT_EQ(f.PlaysOf("cashier").size(), 1u);
+  EXPECT_TRUE(f.PlaysOf("aisle2").empty());
+  const auto* cashierPlay = f.PlaysOf("cashier")[0];
+  EXPECT_FLOAT_EQ(cashierPlay->volume, 0.f);
+  EXPECT_FALSE(f.Sounding("aisle"));
+  f.Seconds(2.f);
+  EXPECT_TRUE(f.Sounding("cashier"));
+  EXPECT_FLOAT_EQ(f.bgm->Volume(), 1.f);
+}
+
 TEST_F(BgmManagerTest, StopMutesUntilTheNextLevelWhichThenStartsOnItsSecondTrack) {
   f.system->OnChangeScene(1);
   f.Seconds(2.f);

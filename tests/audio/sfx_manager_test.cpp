@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "audio/audio_fixture.h"
 #include "platform/log.h"
 
@@ -43,7 +46,10 @@ TEST(SfxManager, RequestRepeatsAreExtraPlaysBackToBack) {
     std::size_t plays;  // after 3 s of a 0.25 s clip
     bool stillBusy;
   };
-  for (const Case c : {Case{0, 1, false}, Case{2, 3, false}, Case{-1, 12, true}}) {
+  // The largest count from configuration stays a count, it does not wrap to endless.
+  constexpr int kMost = std::numeric_limits<std::int32_t>::max();
+  for (const Case c :
+       {Case{0, 1, false}, Case{2, 3, false}, Case{-1, 12, true}, Case{kMost, 12, true}}) {
     SCOPED_TRACE(c.loopCount);
     AudioFixture f;
     f.Init();
@@ -57,6 +63,9 @@ TEST(SfxManager, RequestRepeatsAreExtraPlaysBackToBack) {
     for (std::size_t i = 1; i < plays.size(); ++i)
       EXPECT_DOUBLE_EQ(plays[i]->start, *plays[i - 1]->end);
     EXPECT_EQ(f.BusySources(), c.stillBusy ? 1 : 0);
+    if (c.loopCount >= 0) {
+      EXPECT_GE(f.sfx->m_sources[0]->LoopCount(), 0);
+    }
   }
 }
 
@@ -181,6 +190,26 @@ TEST(SfxManager, FadingStopLowersAtTheGivenSpeedThenFreesTheSource) {
   EXPECT_EQ(f.BusySources(), 0);
   // The reset restores the manager's volume for the next request.
   EXPECT_FLOAT_EQ(f.sfx->m_sources[0]->Volume(), 1.f);
+}
+
+TEST(SfxManager, AFadingStopOfARepeatingClipStopsIt) {
+  // A 1 s clip that fades in on each play, stopped halfway through its first play with a fade
+  // that outlasts the play: it repeats while it fades, endless or counted.
+  for (const int loopCount : {-1, 100}) {
+    SCOPED_TRACE(loopCount);
+    AudioFixture f;
+    f.Init();
+    SfxData data("hum");
+    data.m_loopCount = loopCount;
+    data.m_isFadeOnPlay = true;
+    f.sfx->PlaySound(data);
+    f.Seconds(0.5f);
+    ASSERT_GT(f.sfx->m_sources[0]->Volume(), 0.f);
+    f.sfx->StopAudioByName("hum", true, 0.1f);
+    f.Seconds(3.f);
+    EXPECT_FALSE(f.Sounding("hum"));
+    EXPECT_EQ(f.BusySources(), 0);
+  }
 }
 
 TEST(SfxManager, TwoClipsOfOneNameKeepTheFirstWithAnError) {

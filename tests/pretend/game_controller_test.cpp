@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,61 @@ TEST_F(GameControllerTest, EventsThatFeedEachOtherAreCutOff) {
   pear->onHear = nullptr;
   pear->BroadcastEvent(BaseSenderEv("pear", "pong"));
   EXPECT_EQ(Log().size(), 5u);
+}
+
+TEST_F(GameControllerTest, AnEventThatBranchesIsCutOffByItsTotalWork) {
+  // Two behaviours of one object that each answer "ping" with "ping": every level doubles, so
+  // the depth limit alone would leave about 2^64 deliveries and as many error lines.
+  ASSERT_TRUE(scenes.Open("Aisle"));
+  int heard = 0;
+  for (const char* label : {"cart.a", "cart.b"}) {
+    PretendTest::Rec* rec = scenes.Behaviour(label);
+    rec->onHear = [&heard, rec](const BaseSenderEv& ev) {
+      if (ev.m_eventId != "ping") return;
+      ++heard;
+      rec->BroadcastEvent(BaseSenderEv("cart", "ping"));
+    };
+  }
+  LogCapture log;
+  scenes.Behaviour("cart.a")->BroadcastEvent(BaseSenderEv("cart", "ping"));
+  EXPECT_LE(heard, PtdGameController::MaxCascadeDeliveries);
+  EXPECT_GT(heard, PtdGameController::MaxEventDepth);
+  EXPECT_EQ(log.CountAt(LogLevel::Error), 1u);
+  // The next send has its own budget, and the frame goes on.
+  for (const char* label : {"cart.a", "cart.b"}) scenes.Behaviour(label)->onHear = nullptr;
+  Log().clear();
+  scenes.Behaviour("pear")->BroadcastEvent(BaseSenderEv("pear", "pong"));
+  EXPECT_EQ(Log().size(), 5u);
+  scenes.world.Frames(1);
+}
+
+// Sends its event while it is being set up.
+class Herald : public PtdComponentActive {
+ public:
+  void InitComponent(Halvane::Core::ISceneStarter* starter, IGameController* controller) override {
+    PtdComponentActive::InitComponent(starter, controller);
+    BroadcastEvent(m_ev);
+  }
+  void Reflect(Platform::FieldVisitor& v) override {
+    PtdComponentActive::Reflect(v);
+    v("m_ev", m_ev);
+  }
+  BaseSenderEv m_ev;
+};
+
+TEST(GameControllerSetUpTest, AnEventSentDuringTheSetUpReachesTheObjectsSetUpBefore) {
+  PretendScenes scenes({"Aisle"});
+  scenes.world.Registry().Register<Herald>("Herald");
+  scenes.WriteScene("Aisle", "aisle", R"(
+    {"name": "Ear", "components": [{"type": "PtdObject"}, {"type": "Rec", "m_label": "ear",
+       "m_receivers": [{"m_type": 1, "m_eventId": "hello", "m_senderId": "herald"}]}]},
+    {"name": "Herald", "components": [{"type": "PtdObject"},
+       {"type": "Herald", "m_ev": {"m_senderId": "herald", "m_eventId": "hello"}}]},
+    {"name": "Late", "components": [{"type": "PtdObject"}, {"type": "Rec", "m_label": "late"}]})");
+  ASSERT_TRUE(scenes.Open("Aisle"));
+  EXPECT_EQ(std::count(Log().begin(), Log().end(), "ear hears hello global"), 1);
+  // An object set up after the sender was not listening yet.
+  EXPECT_EQ(std::count(Log().begin(), Log().end(), "late hears hello global"), 0);
 }
 
 TEST_F(GameControllerTest, ActivationIsSavedAndRestoredThroughToScene) {

@@ -124,6 +124,74 @@ TEST_F(GestureTest, PressAndSwipeRunSideBySideThroughThePlatform) {
   EXPECT_FLOAT_EQ(totals[0], 0.5f);
 }
 
+TEST_F(GestureTest, AGestureBelongsToTheFingerThatBeganIt) {
+  // Finger 0 presses and drags the item; finger 1 comes in while that is under way, in each of
+  // the ways a second hand can. Finger 1 changes nothing, and finger 0's gesture ends only
+  // when finger 0 lifts.
+  struct Case {
+    const char* what;
+    bool finger1Drags;
+    bool finger1LiftsFirst;
+  };
+  for (const Case& c : {Case{"tap", false, true}, Case{"drag, lifted first", true, true},
+                        Case{"drag, lifted last", true, false}}) {
+    SCOPED_TRACE(c.what);
+    calls.clear();
+    totals.clear();
+    CGestureHandler handler(*item);
+    handler.SetTappable();
+    handler.SetDraggable();
+    handler.SetPressable();
+    Listen(handler);
+    In().QueuePointerDown(0, kCentre);
+    In().QueuePointerMove(0, kCentre + Vec2{40.f, 0.f});
+    In().QueuePointerDown(1, kCentre + Vec2{-20.f, 0.f});
+    if (c.finger1Drags) In().QueuePointerMove(1, kCentre + Vec2{-80.f, 0.f});
+    world.Frame(1.f / 60.f);
+    EXPECT_EQ(handler.PointerId(), 0);
+    if (c.finger1LiftsFirst) {
+      In().QueuePointerUp(1, kCentre + Vec2{-80.f, 0.f});
+      world.Frame(1.f / 60.f);
+      EXPECT_TRUE(handler.IsSwiping());
+      EXPECT_TRUE(handler.IsDown());
+    }
+    In().QueuePointerMove(0, kCentre + Vec2{60.f, 0.f});
+    In().QueuePointerUp(0, kCentre + Vec2{60.f, 0.f});
+    if (!c.finger1LiftsFirst) In().QueuePointerUp(1, kCentre + Vec2{-80.f, 0.f});
+    world.Frame(1.f / 60.f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"start press", "start swipe", "swiping", "swiping",
+                                               "end press", "end swipe"}));
+    EXPECT_EQ(totals.size(), 1u);
+    EXPECT_FALSE(handler.IsSwiping());
+    EXPECT_EQ(handler.PointerId(), -1);
+    // Free again: the next finger, whichever, gets its tap.
+    calls.clear();
+    In().QueuePointerDown(1, kCentre);
+    In().QueuePointerUp(1, kCentre);
+    world.Frame(1.f / 60.f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"start press", "end press", "tap"}));
+  }
+}
+
+TEST_F(GestureTest, AFingerThatGoesDownAgainEndsWhatItsLostReleaseLeftOpen) {
+  // The platform lost the release of finger 0: its next press first ends the old gesture, so
+  // the handler is never stuck with a finger that is gone.
+  CGestureHandler handler(*item);
+  handler.SetTappable();
+  handler.SetDraggable();
+  handler.SetPressable();
+  Listen(handler);
+  Platform::PointerEventData finger;
+  handler.OnPointerDown(finger);
+  handler.OnBeginDrag(finger);
+  handler.OnPointerDown(finger);
+  EXPECT_EQ(calls, (std::vector<std::string>{"start press", "start swipe", "end swipe", "end press",
+                                             "start press"}));
+  EXPECT_FALSE(handler.IsSwiping());
+  handler.OnPointerUp(finger);
+  EXPECT_EQ(handler.PointerId(), -1);
+}
+
 TEST(SwipeEventDataTest, AxisAndDirection) {
   struct Case {
     Vec2 delta;

@@ -125,7 +125,43 @@ void PtdStickable::DoStick(const StickableEv& ev, PtdObject* parent,
   move->SetCompleteCallback(std::move(done));
   move->Start();
   m_tweenMove = std::move(move);
+  m_moveDestination = destination;
+  m_moveArea = child == Owner() ? parentArea : nullptr;
+  m_moveCentred = ev.m_centerToParent;
   child->SetParent(parent);
+}
+
+bool PtdStickable::StopMotion() {
+  if (!m_tweenMove) return false;
+  m_tweenMove.reset();
+  return true;
+}
+
+bool PtdStickable::RestingPlace(Platform::Vec2& pos) {
+  if (!m_tweenMove || !m_moveArea) return false;
+  if (m_moveCentred) {
+    pos = m_moveDestination;  // already under its area
+    return true;
+  }
+  // The move ends in the old parent's space and only then goes under the area: try the end
+  // there, read it under the area, and put everything back as it was.
+  Platform::LayoutRect& rect = *Owner()->RootTransform;
+  Platform::Node* node = rect.GetNode();
+  Platform::Node* parent = node->Parent();
+  if (!parent) return false;
+  const std::size_t index = node->SiblingIndex();
+  const Platform::Vec2 now = rect.AnchoredPosition();
+  const Platform::Vec3 scale = rect.LocalScale();
+  const float rotation = rect.LocalRotation();
+  rect.SetAnchoredPosition(m_moveDestination);
+  node->SetParent(m_moveArea->GetNode(), true);
+  pos = rect.AnchoredPosition();
+  node->SetParent(parent, false);
+  node->SetSiblingIndex(index);
+  rect.SetAnchoredPosition(now);
+  rect.SetLocalScale(scale);
+  rect.SetLocalRotation(rotation);
+  return true;
 }
 
 void PtdStickable::UpdateComponent(float dt) {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/math.h"
+#include "pretend/capabilities.h"
 #include "pretend/collider_data.h"
 #include "pretend/component.h"
 #include "pretend/event_descriptors.h"
@@ -29,7 +31,7 @@ class PtdAttachable : public PtdComponentActive, public IDataProvider<ParentArea
   std::vector<AttachEv> m_attachEvs;
 };
 
-class PtdStickable : public PtdComponentActive, public IUpdateableComponent {
+class PtdStickable : public PtdComponentActive, public IUpdateableComponent, public IMotion {
  public:
   bool OnReceiveEvent(const BaseSenderEv& ev, EventScope scope) override;
   void ListReceivers(Listening& out) const override;
@@ -37,6 +39,10 @@ class PtdStickable : public PtdComponentActive, public IUpdateableComponent {
   void DoStick(const StickableEv& ev, PtdObject* parent, Platform::LayoutRect* parentArea,
                PtdObject* child, Platform::LayoutRect* childArea);
   bool IsMoving() const { return m_tweenMove != nullptr; }
+  // The move stops where it is, short of its area; the drag that stops it decides the rest.
+  bool StopMotion() override;
+  // The move's end, under the area it ends in.
+  bool RestingPlace(Platform::Vec2& pos) override;
 
   void Reflect(Platform::FieldVisitor& v) override;
 
@@ -46,6 +52,12 @@ class PtdStickable : public PtdComponentActive, public IUpdateableComponent {
 
   std::vector<StickableEv> m_stickEvs;
   std::unique_ptr<Tween::ITween> m_tweenMove;
+
+ private:
+  // Where the running move ends, and the area the owner is placed under then.
+  Platform::Vec2 m_moveDestination;
+  Platform::LayoutRect* m_moveArea = nullptr;
+  bool m_moveCentred = false;
 };
 
 }  // namespace Halvane::Pretend

@@ -74,8 +74,11 @@ void PtdDraggable::InitComponent(Core::ISceneStarter* sceneStarter,
 bool PtdDraggable::CanStartDrag() const { return IsActive() && !Owner()->IsInAction; }
 
 void PtdDraggable::OnStartSwipe(const UI::SwipeEventData&) {
-  if (!CanStartDrag()) return;
+  if (!IsActive()) return;
   PtdObject* owner = Owner();
+  // A finger wins over motion: a return, a stick move, a fall or a position tween stops, and
+  // the object follows the finger from where it is.
+  if (!owner->StopMotion() || !CanStartDrag()) return;
   if (m_dragController) m_dragController->BeginComponentInteraction(owner);
   if (m_hasBeginEv) BroadcastEvent(m_beginEv);
   if (m_dragTarget) {
@@ -84,8 +87,11 @@ void PtdDraggable::OnStartSwipe(const UI::SwipeEventData&) {
       owner->SetParent(nullptr);
     }
     if (!m_siblingRemains) m_dragTarget->GetNode()->SetAsLastSibling();
+    // Above everything while held, whatever its parent: nothing hides it from the child.
+    m_dragTarget->GetNode()->SetDrawnOnTop(true);
   }
   owner->IsInAction = true;
+  owner->IsHeld = true;
   m_hasDragged = true;
   PlaySfx(m_sfxManager, m_beginDragSfx);
 }
@@ -99,6 +105,8 @@ void PtdDraggable::OnSwiping(const UI::SwipeEventData& ev) { MoveWithFinger(ev);
 void PtdDraggable::OnEndSwipe(const UI::SwipeEventData&) {
   if (!m_hasDragged) return;
   PtdObject* owner = Owner();
+  owner->IsHeld = false;
+  if (m_dragTarget) m_dragTarget->GetNode()->SetDrawnOnTop(false);
   if (m_dragController) m_dragController->ProcessComponentInteraction(owner);
   PlaySfx(m_sfxManager, m_endDragSfx);
   m_hasDragged = false;
@@ -157,6 +165,18 @@ void PtdDragDrop::SnapBack() {
   tween->Start();
   m_snapBackTween = std::move(tween);
   owner->IsInAction = true;
+}
+
+bool PtdDragDrop::StopMotion() {
+  if (!m_snapBackTween) return false;
+  m_snapBackTween.reset();
+  return true;
+}
+
+bool PtdDragDrop::RestingPlace(Platform::Vec2& pos) {
+  if (!m_snapBackTween) return false;
+  pos = m_originPos;
+  return true;
 }
 
 void PtdDragDrop::UpdateComponent(float dt) {

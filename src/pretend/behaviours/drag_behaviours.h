@@ -8,6 +8,7 @@
 #include "audio/sfx_data.h"
 #include "platform/math.h"
 #include "platform/reflect.h"
+#include "pretend/capabilities.h"
 #include "pretend/component.h"
 #include "pretend/events.h"
 #include "tween/tween_interface.h"
@@ -72,11 +73,14 @@ class PtdDraggable : public PtdComponentActive {
   IGameController* m_dragController = nullptr;
 };
 
-class PtdDragDrop : public PtdDraggable, public IUpdateableComponent {
+class PtdDragDrop : public PtdDraggable, public IUpdateableComponent, public IMotion {
  public:
   void InitComponent(Core::ISceneStarter* sceneStarter, IGameController* gameController) override;
   void OnEndSwipe(const UI::SwipeEventData& ev) override;
   void UpdateComponent(float dt) override;
+  // The return stops where it is; saved, it is already home.
+  bool StopMotion() override;
+  bool RestingPlace(Platform::Vec2& pos) override;
 
   void Reflect(Platform::FieldVisitor& v) override;
 

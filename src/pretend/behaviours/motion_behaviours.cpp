@@ -96,6 +96,12 @@ bool PtdGravityable::HasGrounded(float dt) {
   return !wasBouncing;
 }
 
+bool PtdGravityable::StopMotion() {
+  if (!m_shouldFall) return false;
+  SetShouldFall(false);
+  return true;
+}
+
 void PtdGravityable::Reflect(Platform::FieldVisitor& v) {
   v("m_useOtherArea", m_useOtherArea);
   v("m_otherArea", m_otherArea);

@@ -18,7 +18,7 @@ class LayoutRect;
 
 namespace Halvane::Pretend {
 
-class PtdGravityable : public PtdComponentBase, public IGravityable {
+class PtdGravityable : public PtdComponentBase, public IGravityable, public IMotion {
  public:
   static constexpr float m_initialSpeed = 120.f;
   static constexpr float m_gravitySpeed = 60.f;  // added at every tick, whatever its length
@@ -38,6 +38,8 @@ class PtdGravityable : public PtdComponentBase, public IGravityable {
   void SetBeganLanded(bool landed) override;
   void OnFalling(float dt) override;
   bool HasGrounded(float dt) override;
+  // A finger catches it: the fall ends where it is.
+  bool StopMotion() override;
 
   void Reflect(Platform::FieldVisitor& v) override;
 

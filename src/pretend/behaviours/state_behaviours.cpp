@@ -144,6 +144,14 @@ void PtdRandomNumber::Reflect(Platform::FieldVisitor& v) {
 void PtdSequential::InitComponent(Core::ISceneStarter* sceneStarter,
                                   IGameController* gameController) {
   PtdComponentActive::InitComponent(sceneStarter, gameController);
+  // An object outside the scene's objects was never set up (it has no tweens to play): the
+  // sequence goes on without it.
+  std::erase_if(m_sequences, [this](const PtdObject* object) {
+    if (!object || object->Tweener) return false;
+    Platform::Log::Error("sequential on " + GetNode()->Path() + " skips " +
+                         object->GetNode()->Path() + ", which is not an object of the scene");
+    return true;
+  });
   for (PtdObject* object : m_sequences) {
     if (object) {
       object->GetNode()->SetActive(false);

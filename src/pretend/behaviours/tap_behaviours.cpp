@@ -136,6 +136,7 @@ ScrollableCell::ScrollableCell(PtdScrollable* container, PtdObject* ptdObject)
 void ScrollableCell::AddListeners() {
   if (m_isListenerAdded) return;
   m_isListenerAdded = true;
+  m_endListening = false;
   UI::CGestureHandler& gestures = m_object->InitGestureHandler();
   PtdScrollable* container = m_container;
   gestures.OnStartSwipeListeners.Add(
@@ -148,21 +149,24 @@ void ScrollableCell::AddListeners() {
       [container](const UI::SwipeEventData& ev) { container->OnEndScroll(ev); });
 }
 
-void ScrollableCell::RemoveListeners() {
-  if (!m_isListenerAdded) return;
-  m_isListenerAdded = false;
+void ScrollableCell::RemoveListeners(bool keepEnd) {
+  if (!m_isListenerAdded && !m_endListening) return;
   UI::CGestureHandler& gestures = m_object->InitGestureHandler();
   gestures.OnStartSwipeListeners.Remove(m_container, kBeginScroll);
   gestures.OnSwipingListeners.Remove(m_container, kScroll);
-  gestures.OnEndSwipeListeners.Remove(m_container, kEndScroll);
+  if (!keepEnd) gestures.OnEndSwipeListeners.Remove(m_container, kEndScroll);
+  m_isListenerAdded = false;
+  m_endListening = keepEnd;
 }
 
 void ScrollableCell::UpdateCell() {
-  if (m_object->Parent != m_parent) {
-    RemoveListeners();
-  } else {
+  if (m_object->Parent == m_parent) {
     AddListeners();
+    return;
   }
+  // Taken out of the strip, it scrolls it no more; but the swipe that took it out began a
+  // scroll, whose end the strip must still hear to glide on and settle.
+  RemoveListeners(m_object->Gestures && m_object->Gestures->IsSwiping());
 }
 
 // ---- PtdScrollable ----

@@ -86,7 +86,10 @@ class ScrollableCell {
 
  private:
   void AddListeners();
-  void RemoveListeners();
+  // `keepEnd`: the end of the swipe under way still reaches the container.
+  void RemoveListeners(bool keepEnd);
+
+  bool m_endListening = false;  // only the end listener is left, for the swipe under way
 };
 
 class PtdScrollable : public PtdComponentBase, public IUpdateableComponent {

@@ -96,14 +96,21 @@ TEST_F(AttachTest, ADropOnTheShelfSticksTheJarIntoTheSlot) {
   EXPECT_FALSE(Has("stick_to_other"));
   EXPECT_TRUE(Log().empty());
 
-  // No drag while it moves.
-  const Vec2 moving = Jar()->RootTransform->AnchoredPosition();
+  // A finger takes it while it moves: the move stops, and it goes where the finger goes.
   scenes.Drag({450.f, -30.f}, {0.f, -300.f}, 2);
-  EXPECT_NE(Jar()->GetNode()->Parent(), scenes.Find("Canvas/Main"));
-  EXPECT_NE(Jar()->RootTransform->AnchoredPosition(), moving);
-
-  // A duration of 0 with centring takes 0.2 s: the lid ends at the offset in the slot.
+  EXPECT_EQ(Jar()->GetNode()->Parent(), scenes.Find("Canvas/Main"));
+  EXPECT_EQ(Jar()->Parent, nullptr);
+  const Vec2 carried = World("Canvas/Main/Jar");
+  EXPECT_LT(Platform::Distance(carried, HandlingScenes::Screen({0.f, -300.f})), 50.f);
   scenes.world.Frames(12);
+  EXPECT_EQ(World("Canvas/Main/Jar"), carried);
+  EXPECT_TRUE(Log().empty());
+
+  // Back onto the slot, left alone: a duration of 0 with centring takes 0.2 s, and the lid
+  // ends at the offset in the slot.
+  scenes.Drag(carried - Vec2{960.f, 540.f}, {450.f, -30.f});
+  scenes.world.Frames(13);
+  EXPECT_EQ(Jar()->GetNode()->Parent(), scenes.Find("Canvas/Main/Shelf/Slot"));
   EXPECT_EQ(Jar()->RootTransform->AnchoredPosition(), (Vec2{10.f, -30.f}));
   EXPECT_FALSE(Jar()->IsInAction);
   EXPECT_EQ(Log(), (std::vector<std::string>{"remote hears stuck global"}));

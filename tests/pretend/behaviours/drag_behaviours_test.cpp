@@ -68,7 +68,7 @@ TEST_F(DragTest, ADropOnTheTargetSendsItsEventsAndStays) {
   EXPECT_EQ(scenes.Pos("Apple"), (Vec2{400.f, 0.f}));
 }
 
-TEST_F(DragTest, AMissReturnsUnderTheOriginalParentAndRefusesDragsOnTheWay) {
+TEST_F(DragTest, AMissReturnsUnderTheOriginalParentAndAFingerTakesItOnTheWay) {
   // The apple starts inside the basket, which it belongs to.
   scenes.WriteScene("Aisle", "aisle",
                     R"(
@@ -89,16 +89,84 @@ TEST_F(DragTest, AMissReturnsUnderTheOriginalParentAndRefusesDragsOnTheWay) {
   const Vec2 dropped = scenes.Pos("Apple");
   EXPECT_EQ(dropped, (start + Vec2{0.f, 300.f}));
 
-  // A drag while it returns is ignored from start to end.
-  Log().clear();
-  const std::size_t clips = scenes.Clips().size();
-  scenes.Drag(onScreen + Vec2{0.f, 280.f}, onScreen + Vec2{400.f, 280.f}, 2);
-  EXPECT_TRUE(Log().empty());
-  EXPECT_EQ(scenes.Clips().size(), clips);
-  EXPECT_LT(scenes.Pos("Apple").y, dropped.y);  // still going home
   scenes.world.Frames(30);
   EXPECT_EQ(scenes.Pos("Apple"), start);
   EXPECT_FALSE(apple->IsInAction);
+
+  // Dropped short again, and taken on its way home: the return stops, the apple follows the
+  // finger from where it is, and a drop on the cart counts.
+  scenes.Drag(onScreen, onScreen + Vec2{0.f, 300.f});
+  scenes.world.Frames(6);
+  const Vec2 onTheWay = scenes.Pos("Apple") + Vec2{-500.f, 0.f};
+  ASSERT_GT(onTheWay.y, onScreen.y + 1.f);
+  ASSERT_LT(onTheWay.y, onScreen.y + 299.f);
+  Log().clear();
+  scenes.Drag(onTheWay, {400.f, 0.f});
+  EXPECT_EQ(Log(), (std::vector<std::string>{"ear hears lift global", "ear hears let_go global",
+                                             "ear hears in_cart global"}));
+  EXPECT_EQ(apple->GetNode()->Parent(), scenes.Find("Canvas/Main"));
+  EXPECT_FALSE(apple->IsInAction);
+  const Vec2 dropped2 = scenes.Pos("Apple");
+  EXPECT_LT(Platform::Distance(dropped2, {400.f, 0.f}), 50.f);  // where the finger let go
+  scenes.world.Frames(40);
+  EXPECT_EQ(scenes.Pos("Apple"), dropped2);
+}
+
+TEST_F(DragTest, AFingerStopsAPositionTweenOfTheObject) {
+  scenes.WriteScene("Aisle", "aisle", R"(
+  {"name": "Trolley", "rect": {"anchoredPosition": [-600, 0], "sizeDelta": [100, 100]},
+   "components": [{"type": "PtdObject"}, {"type": "Image"}, {"type": "PtdDraggable"},
+     {"type": "TweenMove", "m_tweenData": {"m_id": "roll"}, "m_type": 2, "m_moveData": [{"m_pos": [600, 0],
+       "m_tween": {"m_timeData": {"m_duration": {"m_min": 2, "m_max": 2}}}}]}]})");
+  ASSERT_TRUE(scenes.Open("Aisle"));
+  PtdObject* trolley = scenes.Object("Trolley");
+  trolley->Tweener->PlayExistingTween("roll", nullptr);
+  scenes.world.Frames(30);
+  const Vec2 rolling = scenes.Pos("Trolley");
+  ASSERT_GT(rolling.x, -590.f);
+  scenes.Drag(rolling, rolling + Vec2{0.f, 300.f});
+  EXPECT_FALSE(trolley->Tweener->IsTweenPlaying("roll"));
+  const Vec2 dropped = scenes.Pos("Trolley");
+  EXPECT_LT(Platform::Distance(dropped, rolling + Vec2{0.f, 300.f}), 30.f);
+  scenes.world.Frames(150);
+  EXPECT_EQ(scenes.Pos("Trolley"), dropped);
+}
+
+TEST_F(DragTest, ASecondFingerOnAHeldObjectChangesNothing) {
+  // The apple can also be tapped; finger 1 taps it, or drags it, while finger 0 holds it.
+  scenes.WriteScene("Aisle", "aisle",
+                    AppleScene(R"(}, {"type": "PtdTappable", "m_tapData": [{"m_senderId": "apple",
+                                 "m_eventId": "poke"}])"));
+  for (const bool drags : {false, true}) {
+    SCOPED_TRACE(drags ? "drag" : "tap");
+    ASSERT_TRUE(scenes.Open("Aisle"));
+    Platform::Input& in = scenes.world.World().GetInput();
+    const Vec2 held = HandlingScenes::Screen({-400.f, 0.f});
+    in.QueuePointerDown(0, HandlingScenes::Screen({-600.f, 0.f}));
+    scenes.world.Frames(1);
+    in.QueuePointerMove(0, held);
+    scenes.world.Frames(1);
+    Log().clear();
+    in.QueuePointerDown(1, held + Vec2{10.f, 10.f});
+    scenes.world.Frames(1);
+    if (drags) {
+      in.QueuePointerMove(1, held + Vec2{-300.f, 300.f});
+      scenes.world.Frames(1);
+    }
+    in.QueuePointerUp(1, drags ? held + Vec2{-300.f, 300.f} : held + Vec2{10.f, 10.f});
+    scenes.world.Frames(5);
+    EXPECT_TRUE(Log().empty());  // no tap, no second lift, no let go
+    EXPECT_EQ(scenes.Pos("Apple"), (Vec2{-400.f, 0.f}));
+    EXPECT_TRUE(scenes.Object("Apple")->IsHeld);
+    // Finger 0 still carries it into the cart.
+    in.QueuePointerMove(0, HandlingScenes::Screen({400.f, 0.f}));
+    scenes.world.Frames(1);
+    in.QueuePointerUp(0, HandlingScenes::Screen({400.f, 0.f}));
+    scenes.world.Frames(1);
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"ear hears let_go global", "ear hears in_cart global"}));
+    EXPECT_EQ(scenes.Pos("Apple"), (Vec2{400.f, 0.f}));
+  }
 }
 
 TEST_F(DragTest, AHitThatSnapsBackKeepsTheObjectOutOfItsParent) {

@@ -296,3 +296,32 @@ TEST_F(StateTest, TwoSpritesOfOneNameGiveOnePictureAndOneLine) {
                 capture, "selection on Canvas/Main/Strip keeps the first sprite named ball"),
             1);
 }
+
+TEST_F(StateTest, ASequenceSkipsAnObjectTheSceneNeverSetUp) {
+  // "Stray" is a pretend object beside the main screen: the game controller never sets it up.
+  const std::string step = R"(, "components": [{"type": "PtdObject"}, )" +
+                           LogicTest::ScaleTween("in", 2.f, 0.25f) + ", " +
+                           LogicTest::ScaleTween("out", 0.5f, 0.25f) + "]}";
+  scenes.WriteScene("Room", "room", R"({"name": "First")" + step + R"(,
+    {"name": "Story", "components": [{"type": "PtdObject"},
+      {"type": "PtdSequential", "m_sequences": ["Canvas/Stray", "Canvas/Main/First"],
+       "m_startTweenId": "in", "m_doneTweenId": "out",
+       "m_nextEvs": [{)" + On("next") + R"(}]}]},
+    {"name": "Remote", "components": [{"type": "PtdObject"},
+      {"type": "Rec", "m_label": "remote", "m_receivers": [{"m_eventId": "-"}]}]}]},
+    {"name": "Stray", "components": [{"type": "PtdObject"}], "children": [)");
+  Platform::LogCapture log;
+  ASSERT_TRUE(scenes.Open("Room"));
+  EXPECT_EQ(log.CountAt(Platform::LogLevel::Error), 1u);
+  EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
+                           "sequential on Canvas/Main/Story skips Canvas/Stray, which is not an "
+                           "object of the scene"));
+  // The sequence starts with the first object it can play, and steps on from there.
+  PtdObject* first = scenes.Object("First");
+  EXPECT_TRUE(first->GetNode()->ActiveSelf());
+  EXPECT_TRUE(first->Tweener->IsTweenPlaying("in"));
+  scenes.world.Frames(30);
+  Send("next");
+  scenes.world.Frames(30);
+  EXPECT_FALSE(first->GetNode()->ActiveSelf());
+}

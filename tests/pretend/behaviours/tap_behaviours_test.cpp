@@ -177,14 +177,22 @@ TEST_F(TapTest, AnAdditivePressAddsUpAndFiresOnce) {
   EXPECT_EQ(Heard(), (std::vector<std::string>{"down", "up"}));
 }
 
-TEST_F(TapTest, AnObjectTakenOutOfTheStripStopsScrollingIt) {
-  scenes.WriteScene("Shop", "shop", R"(
+namespace {
+// A shelf with a scroll strip holding a can; `canComponents` are added to the can's.
+std::string StripScene(const std::string& canComponents) {
+  return R"(
   {"name": "Shelf", "components": [{"type": "PtdObject"}], "children": [
     {"name": "Strip", "rect": {"sizeDelta": [1800, 300]},
      "components": [{"type": "Image"}, {"type": "PtdScrollable", "m_axis": 0, "m_limit": [-1500, 0]}],
      "children": [
        {"name": "Can", "rect": {"anchoredPosition": [200, 0], "sizeDelta": [150, 150]},
-        "components": [{"type": "PtdObject"}, {"type": "Image"}]}]}]})");
+        "components": [{"type": "PtdObject"}, {"type": "Image"})" +
+         canComponents + "]}]}]}";
+}
+}  // namespace
+
+TEST_F(TapTest, AnObjectTakenOutOfTheStripStopsScrollingIt) {
+  scenes.WriteScene("Shop", "shop", StripScene(""));
   ASSERT_TRUE(scenes.Open("Shop"));
   Platform::LayoutRect& strip = scenes.Find("Canvas/Main/Shelf/Strip")->Rect();
   PtdObject* can = scenes.Object("Can");
@@ -209,4 +217,23 @@ TEST_F(TapTest, AnObjectTakenOutOfTheStripStopsScrollingIt) {
   scenes.world.Frames(1);
   scenes.Drag(canAt, canAt + Vec2{-300.f, 0.f});
   EXPECT_LT(settle(), scrolled - 250.f);
+}
+
+TEST_F(TapTest, AStripWhoseCellIsDraggedOutStillEndsItsScroll) {
+  scenes.WriteScene("Shop", "shop", StripScene(R"(, {"type": "PtdDraggable"})"));
+  ASSERT_TRUE(scenes.Open("Shop"));
+  Platform::LayoutRect& strip = scenes.Find("Canvas/Main/Shelf/Strip")->Rect();
+  auto* scroll = scenes.Find("Canvas/Main/Shelf/Strip")->GetComponent<PtdScrollable>();
+  // The can is lifted out by the drag it begins, which also began a scroll of the strip.
+  scenes.Drag({200.f, 0.f}, {-300.f, 300.f}, 8);
+  EXPECT_EQ(scenes.Object("Can")->Parent, nullptr);
+  EXPECT_FALSE(scroll->Scrollable()->IsScrolling());
+  scenes.world.Frames(180);
+  const float settled = strip.AnchoredPosition().x;
+  EXPECT_GE(settled, -1500.f);
+  EXPECT_LE(settled, 0.f);
+  // The strip itself scrolls and glides on as before.
+  scenes.Drag({600.f, 0.f}, {300.f, 0.f});
+  scenes.world.Frames(180);
+  EXPECT_LT(strip.AnchoredPosition().x, settled - 250.f);
 }
