@@ -91,7 +91,7 @@ class WorldScreenReader final : public Halvane::Native::IScreenReader {
 class AnimationRecorder {
  public:
   explicit AnimationRecorder(const Options& options)
-      : every_(static_cast<std::uint16_t>(options.animationEvery)),
+      : every_(static_cast<std::uint16_t>(std::clamp(options.animationEvery, 1L, 65535L))),
         width_(static_cast<int>(options.animationWidth)) {}
 
   bool Due(long frame) const { return frame % every_ == 0; }
