@@ -43,7 +43,7 @@ function(halvane_web_layer target)
 endfunction()
 
 halvane_web_layer(halvane_platform DIRS platform platform/web
-  SKIP platform/log.cpp platform/png.cpp platform/http_curl.cpp platform/save_writer.cpp)
+  SKIP platform/log.cpp platform/png.cpp platform/apng.cpp platform/http_curl.cpp platform/save_writer.cpp)
 halvane_web_layer(halvane_framework DIRS core util tween pretend pretend/behaviours ui audio
   DEPS halvane_platform)
 halvane_web_layer(quillfern_game DIRS game periphery DEPS halvane_framework)

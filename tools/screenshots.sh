@@ -10,6 +10,8 @@ set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
+# shellcheck source=tools/accept_consent.sh
+source tools/accept_consent.sh
 
 build="${BUILD:-build/release}"
 frames="${FRAMES:-90}"
@@ -32,9 +34,7 @@ fi
 
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
-# A grown-up accepts the consent panel once, so that it covers none of the pictures.
-printf 'at 90 tap @Engine/PrivacyPolicy/Content/Panel/Accept\n' >"$data/accept.txt"
-"$game" --headless --frames 100 --data-dir "$data/save" --script "$data/accept.txt" >/dev/null
+accept_consent "$game" "$data/save"
 
 # The checkouts picture nothing without a cart: a child shops a little first.
 cat >"$data/Scanner.txt" <<'EOF2'

@@ -12,7 +12,7 @@ cd "$here"
 packages=(
   build-essential cmake ninja-build pkg-config ccache python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  nlohmann-json3-dev libspdlog-dev libcurl4-openssl-dev libpng-dev
+  nlohmann-json3-dev libspdlog-dev libcurl4-openssl-dev libpng-dev zlib1g-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev librsvg2-dev
   fonts-noto-color-emoji fonts-comfortaa fonts-dejavu-core festival festvox-us-slt-hts espeak-ng sox
   xvfb xauth xdotool

@@ -24,6 +24,9 @@ std::string UsageText() {
          "  --script FILE          play the scripted input of FILE\n"
          "  --screenshot FILE      write the last frame to FILE (PNG)\n"
          "  --screenshot-every N DIR  write every Nth frame into DIR\n"
+         "  --animation FILE       with --headless: write the run as an animated PNG\n"
+         "  --animation-every N    with --animation: keep every Nth frame (default 1)\n"
+         "  --animation-width W    with --animation: shrink the frames to W pixels wide\n"
          "  --size WxH             screen size in pixels (default 1920x1080)\n"
          "  --fullscreen, --windowed  how the window opens\n"
          "  --monkey SEED          with --headless: random taps, drags, holds and keys from SEED\n"
@@ -39,6 +42,7 @@ std::string UsageText() {
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
   Options o;
+  bool animationTuned = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -92,6 +96,17 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         error = "option --screenshot-every needs a number above 0";
         return std::nullopt;
       }
+    } else if (a == "--animation") {
+      if (!value(o.animation)) return std::nullopt;
+    } else if (a == "--animation-every" || a == "--animation-width") {
+      // A frame's delay is a 16-bit count of sixtieths.
+      long& n = a == "--animation-every" ? o.animationEvery : o.animationWidth;
+      if (!number(n)) return std::nullopt;
+      if (n == 0 || n > 65535) {
+        error = "option " + a + " needs a number from 1 to 65535";
+        return std::nullopt;
+      }
+      animationTuned = true;
     } else if (a == "--monkey") {
       if (!number(o.monkey.emplace())) return std::nullopt;
     } else if (a == "--monkey-fast") {
@@ -115,6 +130,14 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   }
   if (o.frames >= 0 && !o.headless) {
     error = "option --frames works only with --headless";
+    return std::nullopt;
+  }
+  if (!o.animation.empty() && !o.headless) {
+    error = "option --animation works only with --headless";
+    return std::nullopt;
+  }
+  if (o.animation.empty() && animationTuned) {
+    error = "options --animation-every and --animation-width work only with --animation";
     return std::nullopt;
   }
   if (o.monkey && !o.headless) {

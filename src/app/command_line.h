@@ -22,6 +22,9 @@ struct Options {
   std::string screenshot;
   long screenshotEvery = 0;
   std::string screenshotDir;
+  std::string animation;    // headless: an animated PNG of the run
+  long animationEvery = 1;  // ... of every Nth frame
+  long animationWidth = 0;  // ... shrunk to at most this many pixels wide; 0: the screen's
   int width = 1920;
   int height = 1080;
   std::optional<long> monkey;  // headless: random play from this seed

@@ -1,8 +1,11 @@
 #include "app/program.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/input_script.h"
@@ -11,6 +14,7 @@
 #include "app/type_catalogue.h"
 #include "app/web_assets.h"
 #include "periphery/camera.h"
+#include "platform/apng.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/http.h"
@@ -27,7 +31,8 @@
 namespace Quillfern::App {
 namespace {
 
-constexpr float kFrameTime = 1.f / 60.f;
+constexpr int kFramesPerSecond = 60;
+constexpr float kFrameTime = 1.f / kFramesPerSecond;
 // A headless run without a script or a frame count shows ten seconds of the scene.
 constexpr long kDefaultHeadlessFrames = 600;
 // Nothing reads the sounds of a whole headless run back; keeping all of them grew a long run.
@@ -79,6 +84,64 @@ class WorldScreenReader final : public Halvane::Native::IScreenReader {
 
  private:
   const Platform::World& world_;
+};
+
+// The run as an animated PNG: each kept frame is drawn offscreen at the screen's size, shrunk,
+// and compressed as it comes, so a long run holds only what changed between frames.
+class AnimationRecorder {
+ public:
+  explicit AnimationRecorder(const Options& options)
+      : every_(static_cast<std::uint16_t>(std::clamp(options.animationEvery, 1L, 65535L))),
+        width_(static_cast<int>(options.animationWidth)) {}
+
+  bool Due(long frame) const { return frame % every_ == 0; }
+
+  bool Add(const Platform::World& world, std::string& error) {
+    const int w = static_cast<int>(world.ScreenSize().x);
+    const int h = static_cast<int>(world.ScreenSize().y);
+    if (!canvas_) {
+      canvas_ = Platform::Sdl::OffscreenCanvas::Create(w, h, {}, &error);
+      if (!canvas_) return false;
+      const int shrunk = width_ > 0 ? std::min(width_, w) : w;
+      size_ = {shrunk, std::max(1, static_cast<int>(std::lround(1.0 * h * shrunk / w)))};
+      encoder_.emplace(size_.first, size_.second, static_cast<std::uint16_t>(kFramesPerSecond));
+    }
+    if (canvas_->Width() != w || canvas_->Height() != h) {
+      error = "the screen changed size during the animation";
+      return false;
+    }
+    canvas_->Render(world);
+    // The canvas hands its rows bottom first; the file wants them from the top.
+    const auto bottomUp = canvas_->ReadRgb(0, 0, w, h);
+    std::vector<std::uint8_t> rgb(bottomUp.size());
+    const std::size_t row = static_cast<std::size_t>(w) * 3;
+    for (int y = 0; y < h; ++y)
+      std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * y), row,
+                  rgb.begin() + static_cast<std::ptrdiff_t>(row * (h - 1 - y)));
+    if (size_.first != w) rgb = Platform::ShrinkRgb(w, h, rgb, size_.first, size_.second);
+    return encoder_->AddFrame(rgb, every_, &error);
+  }
+
+  bool Write(const std::string& path, std::string& error) const {
+    std::vector<std::uint8_t> file;
+    if (!encoder_) {
+      error = "the run ended before the animation's first frame";
+      return false;
+    }
+    if (!encoder_->Finish(file, &error)) return false;
+    if (!Platform::Files::WriteBytes(path, file)) {
+      error = "The animation cannot be written to " + path + ".";
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  std::uint16_t every_;
+  int width_;
+  std::unique_ptr<Platform::Sdl::OffscreenCanvas> canvas_;
+  std::pair<int, int> size_;
+  std::optional<Platform::ApngEncoder> encoder_;
 };
 
 MonkeyOptions MonkeyOptionsFor(const Options& options, long frames) {
@@ -133,6 +196,8 @@ bool RunHeadless(const Options& options, const ScreenshotWriter& screenshots, Ru
 
   std::optional<Monkey> monkey;
   if (options.monkey) monkey.emplace(MonkeyOptionsFor(options, frames));
+  std::optional<AnimationRecorder> animation;
+  if (!options.animation.empty()) animation.emplace(options);
 
   for (long frame = 1; frame <= frames; ++frame) {
     std::vector<std::string> dueShots;
@@ -153,8 +218,10 @@ bool RunHeadless(const Options& options, const ScreenshotWriter& screenshots, Ru
       std::snprintf(name, sizeof name, "frame-%06ld.png", frame);
       if (!shoot(Platform::Files::Join(options.screenshotDir, name))) return false;
     }
+    if (animation && animation->Due(frame) && !animation->Add(world, error)) return false;
   }
   if (!options.screenshot.empty() && !shoot(options.screenshot)) return false;
+  if (animation && !animation->Write(options.animation, error)) return false;
 
   report.finalScene = world.ActiveSceneName();
   if (inspect) inspect(world);

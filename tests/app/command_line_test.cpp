@@ -6,11 +6,31 @@ using Quillfern::App::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryOption) {
   std::string error;
-  const auto o =
-      ParseCommandLine({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--scene", "Map",
-                        "--script", "s.txt", "--screenshot", "a.png", "--screenshot-every", "10",
-                        "shots", "--size", "1280x720", "--export-web-assets", "site/assets"},
-                       error);
+  const auto o = ParseCommandLine({"--headless",
+                                   "--frames",
+                                   "120",
+                                   "--data-dir",
+                                   "/tmp/d",
+                                   "--scene",
+                                   "Map",
+                                   "--script",
+                                   "s.txt",
+                                   "--screenshot",
+                                   "a.png",
+                                   "--screenshot-every",
+                                   "10",
+                                   "shots",
+                                   "--size",
+                                   "1280x720",
+                                   "--export-web-assets",
+                                   "site/assets",
+                                   "--animation",
+                                   "a.apng",
+                                   "--animation-every",
+                                   "3",
+                                   "--animation-width",
+                                   "480"},
+                                  error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->frames, 120);
@@ -23,6 +43,15 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o->width, 1280);
   EXPECT_EQ(o->height, 720);
   EXPECT_EQ(o->exportWebAssets, "site/assets");
+  EXPECT_EQ(o->animation, "a.apng");
+  EXPECT_EQ(o->animationEvery, 3);
+  EXPECT_EQ(o->animationWidth, 480);
+
+  // Without the tuning options an animation keeps every frame at the screen's size.
+  const auto plain = ParseCommandLine({"--headless", "--animation", "b.apng"}, error);
+  ASSERT_TRUE(plain) << error;
+  EXPECT_EQ(plain->animationEvery, 1);
+  EXPECT_EQ(plain->animationWidth, 0);
 }
 
 TEST(CommandLine, ReadsTheMonkeysSeedAndPace) {
@@ -53,6 +82,18 @@ TEST(CommandLine, RefusesBadInputWithOneSentence) {
       {{"--size", "0x0"}, "option --size needs a size like 1280x720, not \"0x0\""},
       {{"--screenshot-every", "0", "d"}, "option --screenshot-every needs a number above 0"},
       {{"--bogus"}, "unknown option \"--bogus\" (see --help)"},
+      {{"--animation", "a.apng"}, "option --animation works only with --headless"},
+      {{"--headless", "--animation"}, "option --animation needs a value"},
+      {{"--headless", "--animation", "a.apng", "--animation-every", "0"},
+       "option --animation-every needs a number from 1 to 65535"},
+      {{"--headless", "--animation", "a.apng", "--animation-every", "65536"},
+       "option --animation-every needs a number from 1 to 65535"},
+      {{"--headless", "--animation", "a.apng", "--animation-width", "wide"},
+       "option --animation-width needs a whole number, not \"wide\""},
+      {{"--headless", "--animation-width", "480"},
+       "options --animation-every and --animation-width work only with --animation"},
+      {{"--headless", "--animation-every", "2"},
+       "options --animation-every and --animation-width work only with --animation"},
       {{"--headless", "--monkey"}, "option --monkey needs a value"},
       {{"--headless", "--monkey", "x1"}, "option --monkey needs a whole number, not \"x1\""},
       {{"--monkey", "7"}, "option --monkey works only with --headless"},

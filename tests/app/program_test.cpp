@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/files.h"
+#include "platform/png.h"
 #include "platform/world.h"
 #include "support/temp_folder.h"
 
@@ -68,6 +69,9 @@ TEST_F(ProgramTest, BadInputGivesOneSentenceNamingWhatIsWrong) {
        "/no/such/content does not exist"},
       {"screenshot without renderer", [](Options& o) { o.frames = 1, o.screenshot = "x.png"; },
        "renderer"},
+      {"animation shorter than one kept frame",
+       [](Options& o) { o.frames = 2, o.animation = "x.apng", o.animationEvery = 5; },
+       "before the animation's first frame"},
   };
   for (const auto& c : cases) {
     Options o = options;
@@ -77,6 +81,30 @@ TEST_F(ProgramTest, BadInputGivesOneSentenceNamingWhatIsWrong) {
     EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << c.what << ": " << error;
   }
+}
+
+TEST_F(ProgramTest, AnAnimationKeepsEveryNthFrameShrunkToTheAskedWidth) {
+  options.frames = 7;
+  options.width = 128;
+  options.height = 72;
+  options.animation = folder.File("run.apng");
+  options.animationEvery = 2;
+  options.animationWidth = 64;
+  ASSERT_TRUE(RunHeadless(options, {}, report, error)) << error;
+  const auto file = Platform::Files::ReadBytes(options.animation);
+  ASSERT_TRUE(file) << "no animation written";
+  Platform::PixelImage still;
+  ASSERT_TRUE(Platform::DecodePng(*file, still, &error)) << error;
+  EXPECT_EQ(still.width, 64);
+  EXPECT_EQ(still.height, 36);
+  // Nothing moves in this scene: frames 2, 4 and 6 make one picture shown for six sixtieths.
+  const std::string bytes(file->begin(), file->end());
+  const auto animation = bytes.find("acTL");
+  const auto control = bytes.find("fcTL");
+  ASSERT_NE(animation, std::string::npos);
+  ASSERT_NE(control, std::string::npos);
+  EXPECT_EQ(bytes.substr(animation + 4, 4), std::string("\0\0\0\1", 4));
+  EXPECT_EQ(bytes.substr(control + 24, 4), std::string("\0\6\0\x3c", 4));
 }
 
 TEST_F(ProgramTest, DamagedSceneFileFailsTheRunAndTheCheckNamingTheFile) {
