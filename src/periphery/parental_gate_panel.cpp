@@ -62,6 +62,14 @@ std::string ParentalGatePanel::SettingsProblem(std::size_t keys, std::int32_t di
   return {};
 }
 
+std::string ParentalGatePanel::ProblemOn(const Platform::Node& node) {
+  const auto* gate = node.GetComponent<ParentalGatePanel>();
+  if (!gate) return {};
+  if (!gate->m_prompt) return "has no question to show";
+  const std::string problem = SettingsProblem(gate->m_choices.size(), gate->m_digits);
+  return problem.empty() ? problem : "parental gate " + problem;
+}
+
 float ParentalGatePanel::WaitAfter(int wrongInARow) {
   if (wrongInARow <= 0) return 0.f;
   if (wrongInARow <= 2) return kFirstWaits[wrongInARow - 1];

@@ -52,6 +52,8 @@ class ParentalGatePanel : public Platform::NodeScript,
 
   // Why keys and digits cannot make a gate that chance fails to pass; empty when they can.
   static std::string SettingsProblem(std::size_t keys, std::int32_t digits);
+  // The problem of the gate on `node`, for the content check; empty when it has none.
+  static std::string ProblemOn(const Platform::Node& node);
   // Seconds of the wait after the given number of wrong numbers in a row (from 1).
   static float WaitAfter(int wrongInARow);
 

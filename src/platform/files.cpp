@@ -184,7 +184,19 @@ std::string DefaultPersistentDataPath() {
   } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
     base = Join(Join(home, ".local"), "share");
   }
-  return Join(base, "quillfern-supermarket");
+  return base.empty() ? std::string() : Join(base, "quillfern-supermarket");
+}
+
+std::string MakeUsableFolder(const std::string& folder) {
+  if (folder.empty()) return "no folder is named";
+  std::error_code ec;
+  const auto status = fs::status(folder, ec);
+  if (fs::exists(status) && !fs::is_directory(status)) return "a file is in its way";
+  fs::create_directories(folder, ec);
+  if (ec) return ec.message();
+  if (!fs::is_directory(folder, ec)) return "it could not be made";
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return ErrorText(errno);
+  return {};
 }
 
 const std::string& PersistentDataPath() {

@@ -21,7 +21,12 @@ namespace Platform::Files {
 // missing.
 const std::string& PersistentDataPath();
 void SetPersistentDataPath(const std::string& folder);
+// Empty when neither an absolute $XDG_DATA_HOME nor $HOME is set: there is no per-user folder
+// then, and the current folder is no place for one.
 std::string DefaultPersistentDataPath();
+// Makes the folder and its parents when missing; empty when it is then a folder this process
+// can write into, else why not ("a file is in its way", "permission denied", ...).
+std::string MakeUsableFolder(const std::string& folder);
 
 // `folder` and `name` joined by the path separator; just `name` when `folder` is empty.
 std::string Join(const std::string& folder, const std::string& name);

@@ -76,5 +76,35 @@ TEST(GateUnderTheMonkey, AnHourOfRandomPlayOpensNoLink) {
   Platform::Files::SetPersistentDataPath(previousData);
 }
 
+TEST(GateContentCheck, ReportsGatesThatChanceCouldPassOrThatCannotBeDrawn) {
+  TestSupport::TempFolder folder;
+  folder.Write("content/build.json", R"({"scenes": ["Boot"]})");
+  folder.Write("content/scenes/Boot.json", R"([{"name": "Root"}])");
+  auto gate = [](int keys, int digits) {
+    std::string refs;
+    for (int i = 0; i < keys; ++i) refs += std::string(i ? ", " : "") + "\"K\"";
+    return R"({"name": "Gate", "components": [{"type": "ParentalGatePanel", "m_prompt": "P",
+        "m_choices": [)" +
+           refs + R"(], "m_digits": )" + std::to_string(digits) + R"(}],
+        "children": [{"name": "P", "components": [{"type": "Text"}]},
+                     {"name": "K", "components": [{"type": "Button"}]}]})";
+  };
+  folder.Write("content/templates/many.json", gate(21, 3));
+  folder.Write("content/templates/short.json", gate(10, 2));
+  folder.Write("content/templates/sound.json", gate(10, 3));
+  Options options;
+  options.contentDir = folder.File("content");
+  std::vector<std::string> problems;
+  CheckContent(options, problems);
+  std::vector<std::string> gates;
+  for (const auto& p : problems)
+    if (p.find("parental gate") != std::string::npos) gates.push_back(p);
+  EXPECT_EQ(gates, (std::vector<std::string>{
+                       "templates/many.json: Gate parental gate has 21 keys; a keypad has 2 to "
+                       "10, key i types digit i",
+                       "templates/short.json: Gate parental gate with 10 keys and 2 digits lets "
+                       "a random answer through more often than once in 1000"}));
+}
+
 }  // namespace
 }  // namespace Quillfern::App

@@ -8,6 +8,8 @@
 #include <regex>
 
 #include "platform/files.h"
+#include "platform/node.h"
+#include "platform/scene_loader.h"
 #include "platform/sdl/sprite_raster.h"
 
 namespace Platform::Sdl {
@@ -87,6 +89,38 @@ std::vector<std::string> CheckSounds(const std::vector<const SoundClip*>& clips,
     if (std::abs(seconds - clip->length) > kLengthTolerance)
       problems.push_back(where + file + " lasts " + std::to_string(seconds) + " s, not " +
                          std::to_string(clip->length) + " s");
+  }
+  return problems;
+}
+
+namespace {
+
+void CheckTree(const Node& node, const std::string& where, const NodeCheck& check,
+               std::vector<std::string>& problems) {
+  if (std::string fault = check(node); !fault.empty())
+    problems.push_back(where + ": " + node.Path() + " " + fault);
+  for (std::size_t i = 0; i < node.ChildCount(); ++i)
+    CheckTree(*node.Child(i), where, check, problems);
+}
+
+}  // namespace
+
+std::vector<std::string> CheckTemplateNodes(Content& content, const NodeCheck& check) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> problems;
+  const fs::path folder = fs::path(content.Scenes().ContentDir()) / "templates";
+  std::vector<std::string> paths;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    paths.push_back(fs::relative(it->path(), folder, ec).replace_extension().generic_string());
+  }
+  std::sort(paths.begin(), paths.end());
+  for (const std::string& path : paths) {
+    const NodeTemplate* found = content.Scenes().GetTemplate(path);
+    if (found && found->Root())
+      CheckTree(*found->Root(), "templates/" + path + ".json", check, problems);
   }
   return problems;
 }
