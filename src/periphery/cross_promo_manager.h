@@ -29,9 +29,11 @@ class CrossPromoPersister;
 struct IconData;
 
 // Limits on what a download may be, and on what the image folder may hold. An icon shows at
-// a hundred units or so; a picture of 512 x 512 decodes in a few milliseconds.
+// a hundred units or so; a picture of 512 x 512 decodes in a few milliseconds. The folder
+// holds the accepted document's images while a new one's come in: two full sets of the
+// largest images (a banner of four icons and the popup's four turns) fit into it.
 inline constexpr std::size_t kMaxDocumentBytes = 64u * 1024u;
-inline constexpr std::size_t kMaxImageBytes = 2u * 1024u * 1024u;
+inline constexpr std::size_t kMaxImageBytes = 512u * 1024u;
 inline constexpr std::uint64_t kMaxImagePixels = 512u * 512u;
 inline constexpr std::uint64_t kMaxFolderBytes = 8u * 1024u * 1024u;
 // The popup shows one entry at a time, in turn; more than these are never fetched.
