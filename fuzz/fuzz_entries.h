@@ -12,6 +12,11 @@ namespace Fuzz {
 int SceneLoader(const std::uint8_t* data, std::size_t size);
 // The input as the saved text of a record with a field of every kind.
 int SavedRecord(const std::uint8_t* data, std::size_t size);
+// The input as an input script, parsed and played into an empty world.
+int InputScript(const std::uint8_t* data, std::size_t size);
+// The input as one of the game's saved files (the first byte picks which, the second a
+// scene); the shipped game starts on it and plays that scene.
+int SavedScene(const std::uint8_t* data, std::size_t size);
 // The input as a PNG file.
 int Png(const std::uint8_t* data, std::size_t size);
 // The input as Base64 text, and as bytes to encode.

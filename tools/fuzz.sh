@@ -12,7 +12,7 @@ cd "$here"
 seconds="${1:-600}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(scene_loader saved_record png base64)
+[ ${#targets[@]} -gt 0 ] || targets=(scene_loader saved_record png base64 input_script saved_scene)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DHALVANE_BUILD_FUZZ=ON -DHALVANE_SANITIZE=ON -DHALVANE_BUILD_TESTS=OFF \
@@ -28,7 +28,7 @@ run_one() {
   mkdir -p "$work" "$findings"
   # Scene files and saved records are text that grows with nesting; give them room.
   local max_len=4096
-  case "$target" in scene_loader | saved_record) max_len=65536 ;; esac
+  case "$target" in scene_loader | saved_record | saved_scene) max_len=65536 ;; esac
   "build-fuzz/fuzz/fuzz_$target" "$work" "fuzz/corpus/$target" -max_total_time="$seconds" \
     -max_len="$max_len" -timeout=10 -rss_limit_mb=4096 \
     -artifact_prefix="$findings/" >"build-fuzz/$target.log" 2>&1 || true

@@ -82,6 +82,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       if (!number(o.frames)) return std::nullopt;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return std::nullopt;
+      if (o.dataDir.empty()) {
+        error = "option --data-dir needs a folder, not an empty name";
+        return std::nullopt;
+      }
     } else if (a == "--content-dir") {
       if (!value(o.contentDir)) return std::nullopt;
     } else if (a == "--scene") {

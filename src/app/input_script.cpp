@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "platform/node.h"
@@ -19,7 +20,12 @@ bool ParseLong(const std::string& s, long& out) {
 
 bool ParseFloat(const std::string& s, float& out) {
   auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && ptr == s.data() + s.size();
+  return ec == std::errc() && ptr == s.data() + s.size() && std::fabs(out) <= kMaxScriptPixel;
+}
+
+// A number of frames from 1 to `largest`.
+bool ParseFrames(const std::string& s, long largest, long& out) {
+  return ParseLong(s, out) && out >= 1 && out <= largest;
 }
 
 bool ParseKey(const std::string& s, Platform::Key& key) {
@@ -69,8 +75,9 @@ std::optional<InputScript> ParseInputScript(const std::string& text, const std::
       return std::nullopt;
     };
     long frame = 0;
-    if (w.size() < 3 || w[0] != "at" || !ParseLong(w[1], frame) || frame < 1)
-      return fail("expected \"at <frame> <command> ...\" with a frame from 1");
+    if (w.size() < 3 || w[0] != "at" || !ParseFrames(w[1], kMaxScriptFrame, frame))
+      return fail("expected \"at <frame> <command> ...\" with a frame from 1 to " +
+                  std::to_string(kMaxScriptFrame));
     const std::string& verb = w[2];
     std::size_t i = 3;
     ScriptCommand c;
@@ -85,10 +92,13 @@ std::optional<InputScript> ParseInputScript(const std::string& text, const std::
     };
     if (verb == "tap" || verb == "press" || verb == "release" || verb == "hold") {
       ScriptPoint p;
-      if (!ReadPoint(w, i, p)) return fail("\"" + verb + "\" needs x y or @node");
+      if (!ReadPoint(w, i, p))
+        return fail("\"" + verb + "\" needs x y (pixels, at most " +
+                    std::to_string(static_cast<long>(kMaxScriptPixel)) + " away) or @node");
       long holdFrames = 1;
-      if (verb == "hold" && (i >= w.size() || !ParseLong(w[i++], holdFrames) || holdFrames < 1))
-        return fail("\"hold\" needs a number of frames");
+      if (verb == "hold" && (i >= w.size() || !ParseFrames(w[i++], kMaxGestureFrames, holdFrames)))
+        return fail("\"hold\" needs a number of frames from 1 to " +
+                    std::to_string(kMaxGestureFrames));
       if (verb != "release") add(Kind::Press, frame, p);
       if (verb == "tap" || verb == "hold") add(Kind::Release, frame + holdFrames, p);
       if (verb == "release") add(Kind::Release, frame, p);
@@ -97,8 +107,11 @@ std::optional<InputScript> ParseInputScript(const std::string& text, const std::
       long steps = 10;
       if (!ReadPoint(w, i, from) || !ReadPoint(w, i, to))
         return fail("\"drag\" needs a start and an end point");
-      if (i < w.size() && (!ParseLong(w[i++], steps) || steps < 1))
-        return fail("\"drag\" takes a number of frames above 0");
+      if (i < w.size() && !ParseFrames(w[i++], kMaxGestureFrames, steps))
+        return fail("\"drag\" takes a number of frames from 1 to " +
+                    std::to_string(kMaxGestureFrames));
+      if (script.commands.size() + static_cast<std::size_t>(steps) + 2 > kMaxScriptCommands)
+        return fail("the script holds more than " + std::to_string(kMaxScriptCommands) + " steps");
       add(Kind::Press, frame, from);
       // The moves are interpolated when they are played; the text holds the step.
       for (long s = 1; s <= steps; ++s) {
@@ -124,6 +137,8 @@ std::optional<InputScript> ParseInputScript(const std::string& text, const std::
       return fail("unknown command \"" + verb + "\"");
     }
     if (i != w.size()) return fail("unexpected \"" + w[i] + "\"");
+    if (script.commands.size() > kMaxScriptCommands)
+      return fail("the script holds more than " + std::to_string(kMaxScriptCommands) + " steps");
   }
   std::stable_sort(
       script.commands.begin(), script.commands.end(),

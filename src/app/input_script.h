@@ -11,7 +11,9 @@
 //   at 120 expect-scene Map           the run fails unless that scene is active by then
 //   at 120 screenshot shots/map.png   write that frame
 //
-// Frames count from 1; points are screen pixels with y pointing up.
+// Frames count from 1; points are screen pixels with y pointing up. A script may reach frame
+// kMaxScriptFrame; a hold or a drag lasts at most kMaxGestureFrames; the commands of a whole
+// script, with the moves of its drags, number at most kMaxScriptCommands.
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,12 @@ class World;
 }
 
 namespace Quillfern::App {
+
+inline constexpr long kMaxScriptFrame = 100'000'000;  // about 19 days at 60 frames a second
+inline constexpr long kMaxGestureFrames = 36'000;     // ten minutes
+inline constexpr std::size_t kMaxScriptCommands = 1'000'000;
+// Pixel coordinates beyond this are no point of any screen.
+inline constexpr float kMaxScriptPixel = 1'000'000.f;
 
 // A point given as pixels or as a node path.
 struct ScriptPoint {

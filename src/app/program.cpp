@@ -14,6 +14,7 @@
 #include "app/type_catalogue.h"
 #include "app/web_assets.h"
 #include "periphery/camera.h"
+#include "periphery/parental_gate_panel.h"
 #include "platform/apng.h"
 #include "platform/audio.h"
 #include "platform/files.h"
@@ -22,6 +23,7 @@
 #include "platform/scene_loader.h"
 #include "platform/sdl/content_check.h"
 #include "platform/sdl/desktop.h"
+#include "platform/sdl/error_screen.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
@@ -52,6 +54,9 @@ bool CheckContent(const Options& options, std::vector<std::string>& problems) {
   for (auto& p : Platform::Sdl::CheckSprites(content.GetResources().GetSprites(""), render))
     problems.push_back(p);
   for (auto& p : Platform::Sdl::CheckDrawingSpeed(dir)) problems.push_back(p);
+  for (auto& p :
+       Platform::Sdl::CheckTemplateNodes(content, Halvane::Periphery::ParentalGatePanel::ProblemOn))
+    problems.push_back(p);
   if (dir == QUILLFERN_CONTENT_DIR)
     for (auto& p :
          Platform::Sdl::CheckSounds(content.GetResources().GetSounds(""), QUILLFERN_SOUNDS_DIR))
@@ -237,7 +242,12 @@ bool WriteScreenshot(Platform::World& world, const std::string& path, std::strin
 // The game in a window until it closes. A script, when given, plays into the live window.
 bool RunWindow(const Options& options, std::string& error) {
   Prepared prepared;
-  if (!Prepare(options, prepared, error)) return false;
+  if (!Prepare(options, prepared, error)) {
+    if (prepared.dataFolderUnusable)
+      Platform::Sdl::ShowStartError("Quillfern Supermarket",
+                                    "The game cannot start: " + error + ".");
+    return false;
+  }
 
   Platform::Sdl::DesktopOptions desktopOptions;
   if (options.fullscreen) desktopOptions.window.fullscreen = *options.fullscreen;

@@ -18,8 +18,14 @@ namespace {
 bool UseDataFolder(const Options& options, std::string& error) {
   const std::string folder =
       options.dataDir.empty() ? Platform::Files::DefaultPersistentDataPath() : options.dataDir;
-  if (!Platform::Files::CreateDirectory(folder)) {
-    error = "the data folder " + folder + " cannot be created";
+  if (folder.empty()) {
+    error =
+        "there is no folder to keep the game's progress in: neither XDG_DATA_HOME nor HOME "
+        "is set (name one with --data-dir)";
+    return false;
+  }
+  if (const std::string why = Platform::Files::MakeUsableFolder(folder); !why.empty()) {
+    error = "the data folder " + folder + " cannot be used: " + why;
     return false;
   }
   Platform::Files::SetPersistentDataPath(folder);
@@ -66,7 +72,10 @@ Prepared::~Prepared() = default;
 Prepared::Prepared(Prepared&&) noexcept = default;
 
 bool Prepare(const Options& options, Prepared& prepared, std::string& error) {
-  if (!UseDataFolder(options, error)) return false;
+  if (!UseDataFolder(options, error)) {
+    prepared.dataFolderUnusable = true;
+    return false;
+  }
   if (!options.script.empty()) {
     auto script = LoadScript(options.script, error);
     if (!script) return false;

@@ -32,6 +32,9 @@ struct Prepared {
   Prepared(Prepared&&) noexcept;
   std::optional<ScriptPlayer> player;
   std::unique_ptr<Platform::Content> content;
+  // Set when preparing failed because the data folder cannot be had: the one failure a
+  // person starting the game can mend, so the window says it too.
+  bool dataFolderUnusable = false;
 };
 bool Prepare(const Options& options, Prepared& prepared, std::string& error);
 

@@ -12,16 +12,50 @@ JsonDataSerializer::JsonDataSerializer() : m_writer(std::make_unique<Platform::S
 
 JsonDataSerializer::~JsonDataSerializer() = default;
 
+std::string JsonDataSerializer::DamagedPath(const std::string& path, int copy) {
+  return path + ".damaged" + (copy > 1 ? "-" + std::to_string(copy) : std::string());
+}
+
+bool JsonDataSerializer::IsLeftAlone(const std::string& path) const {
+  return m_leftAlone.count(path) != 0;
+}
+
+void JsonDataSerializer::LeaveAlone(const std::string& path, const std::string& why) {
+  m_leftAlone.insert(path);
+  Platform::Log::Error("data file " + path + " " + why +
+                       "; it is left as it is and the game goes on without it");
+}
+
 // Files sees what the writer has queued.
 bool JsonDataSerializer::Exists(const std::string& path) { return Files::FileExists(path); }
 
-void JsonDataSerializer::Delete(const std::string& path) { m_writer->Delete(path); }
+void JsonDataSerializer::Delete(const std::string& path) {
+  if (IsLeftAlone(path)) return;
+  m_writer->Delete(path);
+}
 
 bool JsonDataSerializer::Flush() { return m_writer->Flush(); }
 
 bool JsonDataSerializer::SaveRecord(Platform::RecordRef record, const std::string& path) {
+  if (IsLeftAlone(path)) return false;
   m_writer->Write(path, Platform::ToJsonText(record));
   return true;
+}
+
+bool JsonDataSerializer::MoveAside(const std::string& path) {
+  for (int copy = 1; copy <= kMaxDamagedCopies; ++copy) {
+    const std::string aside = DamagedPath(path, copy);
+    switch (Files::MoveIfFree(path, aside)) {
+      case Files::MoveOutcome::Moved:
+        Platform::Log::Error("unreadable data file " + path + " kept as " + aside);
+        return true;
+      case Files::MoveOutcome::Taken:
+        continue;
+      case Files::MoveOutcome::Failed:
+        return false;
+    }
+  }
+  return false;
 }
 
 bool JsonDataSerializer::LoadRecord(Platform::RecordRef record, const std::string& path) {
@@ -30,19 +64,22 @@ bool JsonDataSerializer::LoadRecord(Platform::RecordRef record, const std::strin
   if (const auto pending = m_writer->Pending(path)) {
     return pending->exists && Platform::FromJsonText(pending->content, record);
   }
+  if (IsLeftAlone(path)) return false;
   // No write of the file is under way (the check above spares the wait for one): what a save
   // cut short by a crash left is litter.
   Files::RemoveLeftoverTemps(path);
-  if (!Files::FileExists(path)) return false;
-  const auto text = Files::ReadText(path);
-  if (text && Platform::FromJsonText(*text, record)) return true;
-
-  const std::string aside = DamagedPath(path);
-  if (Files::Move(path, aside)) {
-    Platform::Log::Error("unreadable data file " + path + " kept as " + aside);
-  } else {
-    Platform::Log::Error("unreadable data file " + path + " could not be kept aside");
+  std::string text;
+  switch (Files::ReadTextFile(path, text)) {
+    case Files::ReadOutcome::Missing:
+      return false;
+    case Files::ReadOutcome::Unreadable:
+      LeaveAlone(path, "cannot be read");
+      return false;
+    case Files::ReadOutcome::Read:
+      break;
   }
+  if (Platform::FromJsonText(text, record)) return true;
+  if (!MoveAside(path)) LeaveAlone(path, "holds no readable record and could not be kept aside");
   return false;
 }
 

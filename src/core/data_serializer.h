@@ -2,6 +2,7 @@
 // Turning records into the files of the persistent data folder and back.
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/json_fields.h"
@@ -45,10 +46,14 @@ class IDataSerializer {
   virtual bool LoadRecord(Platform::RecordRef record, const std::string& path) = 0;
 };
 
-// Compact JSON text, UTF-8 without a byte-order mark. A file that is there but holds no
-// readable record (empty, cut short, not JSON, a member of the wrong type) is renamed to
-// "<file>.damaged" so that nothing written later destroys it, and is then treated as missing.
-// Loading also removes what saves of the file cut short by a crash left beside it.
+// Compact JSON text, UTF-8 without a byte-order mark. A file whose bytes were read but hold
+// no record (empty, cut short, not JSON, a member of the wrong type) is renamed to
+// "<file>.damaged" (or "<file>.damaged-2" and so on, never over an earlier copy) so that
+// nothing written later destroys it, and is then treated as missing. A file that is there
+// and cannot be read (no permission, a folder in its place, no file handles, an input error),
+// or a damaged one that cannot be moved aside, is left alone: this serializer then refuses
+// to write or delete it for the rest of its life, and the game goes on with the defaults in
+// memory. Loading also removes what saves of the file cut short by a crash left beside it.
 //
 // Saves and deletions go to a save writer of its own, so the frame never waits for the disk;
 // Save returns once the record is queued, a write that fails later is logged by the writer.
@@ -66,10 +71,20 @@ class JsonDataSerializer : public IDataSerializer {
   bool SaveRecord(Platform::RecordRef record, const std::string& path) override;
   bool LoadRecord(Platform::RecordRef record, const std::string& path) override;
 
-  static std::string DamagedPath(const std::string& path) { return path + ".damaged"; }
+  // The name of the `copy`-th damaged copy of `path`, from 1.
+  static std::string DamagedPath(const std::string& path, int copy = 1);
+  // Damaged copies kept of one file; past these the file is left alone.
+  static constexpr int kMaxDamagedCopies = 5;
+  // Whether `path` is left alone for this serializer's life.
+  bool IsLeftAlone(const std::string& path) const;
 
  private:
+  void LeaveAlone(const std::string& path, const std::string& why);
+  // Moves a damaged file aside under the first free name; false when it stays where it is.
+  bool MoveAside(const std::string& path);
+
   std::unique_ptr<Platform::SaveWriter> m_writer;
+  std::set<std::string> m_leftAlone;
 };
 
 }  // namespace Halvane::Serialization

@@ -39,7 +39,8 @@ T LoadOrCreate(IDataSerializer& serializer, const std::string& path,
                std::string_view missingLog = {}) {
   std::optional<T> record = serializer.template Load<T>(path);
   if (!record) {
-    if (!missingLog.empty()) Platform::Log::Info(missingLog);
+    // A file left alone (it could not be read) is there: the defaults are for this run only.
+    if (!missingLog.empty() && !serializer.Exists(path)) Platform::Log::Info(missingLog);
     record.emplace();
     serializer.Save(*record, path);
   }

@@ -121,6 +121,7 @@ void QGRLadyMap::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
 void QGRMenu::Reflect(Platform::FieldVisitor& v) {
   v("m_soundOffBtn", m_soundOffBtn);
   v("m_defaultPlayScene", m_defaultPlayScene);
+  v("m_moreGamesBtn", m_moreGamesBtn);
 }
 
 void QGRMenu::Actions(Platform::ActionList& list) {
@@ -133,6 +134,8 @@ void QGRMenu::Actions(Platform::ActionList& list) {
 void QGRMenu::StartSceneController(Halvane::Core::ISceneStarter* sceneStarter) {
   m_system = FindGameSystem(sceneStarter, *GetNode());
   RenderSoundBtn();
+  // A button that leads nowhere would only put up the grown-ups' check for nothing.
+  if (m_moreGamesBtn) m_moreGamesBtn->SetActive(m_system && !m_system->MoreGamesLink().empty());
 }
 
 void QGRMenu::RenderSoundBtn() {
@@ -151,7 +154,8 @@ void QGRMenu::PlayButtonSound() {
 void QGRMenu::ToGame() { LoadScene(*this, m_defaultPlayScene); }
 
 void QGRMenu::OnMoreGames1() {
-  if (m_system) Halvane::Core::HalvaneEngine::OpenURLiOS(m_system->MoreGamesLink());
+  if (m_system && !m_system->MoreGamesLink().empty())
+    Halvane::Core::HalvaneEngine::OpenURLiOS(m_system->MoreGamesLink());
 }
 
 // --- more games ------------------------------------------------------------------------------
@@ -163,6 +167,10 @@ void QGRMoreGames::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
                                  Halvane::Pretend::IGameController* gameController) {
   PtdComponentBase::InitComponent(sceneStarter, gameController);
   m_system = FindGameSystem(sceneStarter, *GetNode());
+  if (!m_system || m_system->MoreGamesLink().empty()) {
+    GetNode()->SetActive(false);
+    return;
+  }
   m_tapHandler = std::make_unique<Halvane::UI::CGestureHandler>(*GetNode());
   m_tapHandler->SetTappable();
   m_tapHandler->OnTapListeners.Add(this, 0, [this](Platform::Vec2) {

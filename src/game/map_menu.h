@@ -100,12 +100,13 @@ class QGRMenu : public Platform::NodeScript, public Halvane::Core::ISceneControl
   // Configured.
   Platform::Node* m_soundOffBtn = nullptr;
   std::string m_defaultPlayScene;
+  Platform::Node* m_moreGamesBtn = nullptr;  // hidden while there is no more-games link
 
  private:
   QGRSystem* m_system = nullptr;
 };
 
-// A tappable that opens the more-games page from any scene.
+// A tappable that opens the more-games page from any scene; hidden while there is no link.
 class QGRMoreGames : public Halvane::Pretend::PtdComponentBase {
  public:
   QGRMoreGames();

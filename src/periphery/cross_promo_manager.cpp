@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <filesystem>
+#include <future>
 #include <memory>
+#include <set>
 
 #include "periphery/cross_promo_persister.h"
 #include "periphery/cross_promo_views.h"
@@ -36,6 +40,41 @@ bool PngSize(const std::vector<std::uint8_t>& bytes, std::uint64_t& width, std::
   return true;
 }
 
+namespace fs = std::filesystem;
+
+// A folder, and not a link to one: a link planted in its place would send the images to
+// wherever it points.
+bool IsOwnFolder(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(fs::symlink_status(path, ec));
+}
+
+std::uint64_t FolderBytes(const std::string& folder) {
+  std::uint64_t bytes = 0;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    std::error_code sizeError;
+    if (!it->is_regular_file(sizeError) || it->is_symlink(sizeError)) continue;
+    const auto size = it->file_size(sizeError);
+    if (!sizeError) bytes += size;
+  }
+  return bytes;
+}
+
+struct KeptImage {
+  std::string problem;  // empty when the image is in its file
+  bool allowRetry = false;
+};
+
+// Checked, then written as it came: re-encoding would only cost time. Runs off the frame.
+KeptImage KeepImage(const std::vector<std::uint8_t>& body, const std::string& path) {
+  if (std::string problem = ImageProblem(body); !problem.empty()) return {std::move(problem)};
+  if (!Platform::Files::WriteBytes(path, body, Platform::Files::Durability::Unsynced))
+    return {"could not be written", true};
+  return {};
+}
+
 // The icon at the same index, or with no icon there, any equal accepted icon, counts as
 // the same.
 bool SameAsAccepted(const std::vector<IconData>& stored, std::size_t index, const IconData& icon) {
@@ -50,6 +89,20 @@ struct ClearOnExit {
 };
 
 }  // namespace
+
+std::string ImageProblem(const std::vector<std::uint8_t>& body) {
+  if (body.size() > kMaxImageBytes)
+    return "is larger than " + std::to_string(kMaxImageBytes) + " bytes";
+  std::uint64_t width = 0;
+  std::uint64_t height = 0;
+  if (!PngSize(body, width, height)) return "is no PNG image";
+  if (width * height > kMaxImagePixels)
+    return "has more than " + std::to_string(kMaxImagePixels) + " pixels";
+  Platform::PixelImage pixels;
+  std::string error;
+  if (!Platform::DecodePng(body, pixels, &error)) return error;
+  return {};
+}
 
 void CrossPromoManager::InitSystem() {
   if (!m_isActive) return;
@@ -69,8 +122,13 @@ void CrossPromoManager::StartSystem(Halvane::Core::HalvaneEngine* engine) {
   }
   m_gamePersisters = FindGamePersisters(engine, kWho);
   m_persister = FindPersister<CrossPromoPersister>(engine, kWho, "cross promo persister");
-  if (!Platform::Files::DirectoryExists(ImageFolder()))
-    Platform::Files::CreateDirectory(ImageFolder());
+  const std::string folder = ImageFolder();
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(folder, ec))) Platform::Files::CreateDirectory(folder);
+  if (IsOwnFolder(folder))
+    RemoveUnnamedImages();
+  else
+    Platform::Log::Error("cross promo : " + folder + " is no folder of its own; no image is kept");
   if (m_indexSceneBanner.empty()) m_indexSceneBanner.push_back(0);
   if (m_indexScenePopup.empty()) m_indexScenePopup.push_back(0);
   if (m_banner) m_banner->InitView(m_persister, m_hideAdText);
@@ -140,35 +198,31 @@ void CrossPromoManager::ImageFailed(const std::string& reason, bool allowRetry) 
   if (allowRetry) m_persister->ClearLastTimeLoad();
 }
 
-bool CrossPromoManager::KeepImage(const IconData& icon, const Platform::HttpRequest& request,
-                                  const std::string& path) {
-  const std::vector<std::uint8_t>& body = request.body;
-  if (body.size() > kMaxImageBytes) {
-    ImageFailed(icon.img + " is larger than " + std::to_string(kMaxImageBytes) + " bytes", false);
-    return false;
+void CrossPromoManager::RemoveUnnamedImages() {
+  const std::string folder = ImageFolder();
+  if (!m_persister || !IsOwnFolder(folder)) return;
+  std::set<std::string> named;
+  for (const CrossPromoPersisterData* document :
+       {&m_persister->StoredData(), &m_persister->DownloadedData()})
+    for (const auto* list : {&document->banners, &document->popups})
+      for (const IconData& icon : *list) named.insert(ImageFileName(icon.img));
+  std::vector<fs::path> unnamed;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    std::error_code kind;
+    if (it->is_directory(kind) && !it->is_symlink(kind)) continue;
+    if (named.count(it->path().filename().string()) == 0) unnamed.push_back(it->path());
   }
-  std::uint64_t width = 0;
-  std::uint64_t height = 0;
-  if (!PngSize(body, width, height)) {
-    ImageFailed(icon.img + " is no PNG image", false);
-    return false;
-  }
-  if (width * height > kMaxImagePixels) {
-    ImageFailed(icon.img + " has more than " + std::to_string(kMaxImagePixels) + " pixels", false);
-    return false;
-  }
-  Platform::PixelImage pixels;
-  std::vector<std::uint8_t> png;
-  std::string error;
-  if (!Platform::DecodePng(body, pixels, &error) || !Platform::EncodePng(pixels, png, &error)) {
-    ImageFailed(icon.img + " " + error, false);
-    return false;
-  }
-  if (!Platform::Files::WriteBytes(path, png)) {
-    ImageFailed(icon.img + " could not be written", true);
-    return false;
-  }
-  return true;
+  for (const fs::path& path : unnamed) fs::remove(path, ec);  // a link goes, not its target
+}
+
+bool CrossPromoManager::FolderHasRoom(std::uint64_t bytes) {
+  const std::string folder = ImageFolder();
+  if (!IsOwnFolder(folder)) return false;
+  if (FolderBytes(folder) + bytes <= kMaxFolderBytes) return true;
+  RemoveUnnamedImages();
+  return FolderBytes(folder) + bytes <= kMaxFolderBytes;
 }
 
 Platform::Routine CrossPromoManager::LoadJson() {
@@ -190,6 +244,8 @@ Platform::Routine CrossPromoManager::LoadJson() {
   }
   if (!m_persister->ParseDownloaded(doc->Text())) co_return;
   Info("cross promo : load json  success");
+  m_persister->TrimDownloaded(m_banner ? m_banner->m_icons.size() : 0,
+                              m_popup && m_isSystemAdsOn ? kMaxPopupEntries : 0);
 
   m_isImagesDownloadFailed = false;
   m_isDifferentVersion = false;
@@ -222,12 +278,29 @@ Platform::Routine CrossPromoManager::LoadJson() {
         ImageFailed(icon.img + " is not an http or https address", false);
         break;
       }
+      if (!IsOwnFolder(ImageFolder())) {
+        ImageFailed("the image folder is no folder of its own", false);
+        break;
+      }
       auto image = co_await Platform::HttpGet(http, icon.img);
       if (!image->ok) {
         ImageFailed(image->error, true);
         break;
       }
-      if (!KeepImage(icon, *image, path)) break;
+      if (!FolderHasRoom(image->body.size())) {
+        ImageFailed(icon.img + " does not fit into the image folder", false);
+        break;
+      }
+      // Decoding a large picture takes longer than a frame: the check runs beside the game.
+      auto kept = std::async(std::launch::async,
+                             [body = image->body, path] { return KeepImage(body, path); });
+      while (kept.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        co_await Platform::NextFrame{};
+      const KeptImage result = kept.get();
+      if (!result.problem.empty()) {
+        ImageFailed(icon.img + " " + result.problem, result.allowRetry);
+        break;
+      }
     }
   }
   Complete();
@@ -236,6 +309,7 @@ Platform::Routine CrossPromoManager::LoadJson() {
 void CrossPromoManager::Complete() {
   if (!m_isImagesDownloadFailed && m_isDifferentVersion && m_persister->AcceptDownloaded()) {
     Info("cross promo : refresh stored json");
+    RemoveUnnamedImages();
     if (m_banner) m_banner->RefreshIcons();
     if (m_popup) m_popup->RefreshIcons();
     ShowBanner(0.f);

@@ -28,10 +28,20 @@ class CrossPromoPopup;
 class CrossPromoPersister;
 struct IconData;
 
-// Limits on what a download may be.
+// Limits on what a download may be, and on what the image folder may hold. An icon shows at
+// a hundred units or so; a picture of 512 x 512 decodes in a few milliseconds. The folder
+// holds the accepted document's images while a new one's come in: two full sets of the
+// largest images (a banner of four icons and the popup's four turns) fit into it.
 inline constexpr std::size_t kMaxDocumentBytes = 64u * 1024u;
-inline constexpr std::size_t kMaxImageBytes = 2u * 1024u * 1024u;
-inline constexpr std::uint64_t kMaxImagePixels = 1024u * 1024u;
+inline constexpr std::size_t kMaxImageBytes = 512u * 1024u;
+inline constexpr std::uint64_t kMaxImagePixels = 512u * 512u;
+inline constexpr std::uint64_t kMaxFolderBytes = 8u * 1024u * 1024u;
+// The popup shows one entry at a time, in turn; more than these are never fetched.
+inline constexpr std::size_t kMaxPopupEntries = 4;
+
+// Why `body` may not be kept as an icon image (empty when it may): its size, its header, its
+// pixel count, whether it decodes. Safe to call on any thread.
+std::string ImageProblem(const std::vector<std::uint8_t>& body);
 
 class CrossPromoManager : public Platform::NodeScript, public Halvane::Core::ISystem {
  public:
@@ -67,9 +77,12 @@ class CrossPromoManager : public Platform::NodeScript, public Halvane::Core::ISy
 
  private:
   Platform::Routine LoadJson();
-  // Whether `request` brought an image that may be kept; if so it is written to `path`.
-  bool KeepImage(const IconData& icon, const Platform::HttpRequest& request,
-                 const std::string& path);
+  // Whether the folder is a folder of its own (not a link to elsewhere) that can take
+  // `bytes` more; files no document names are removed first when it cannot.
+  bool FolderHasRoom(std::uint64_t bytes);
+  // Removes every file of the folder that neither the accepted nor the downloaded document
+  // names: images of old documents, and what writes cut short left.
+  void RemoveUnnamedImages();
   void ImageFailed(const std::string& reason, bool allowRetry);
   void Complete();
   static bool InList(const std::vector<std::int32_t>& list, int index);

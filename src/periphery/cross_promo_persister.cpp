@@ -12,7 +12,9 @@ std::string ImageFileName(const std::string& img) {
   const std::string raw = "?raw=1";
   for (std::size_t at = name.find(raw); at != std::string::npos; at = name.find(raw))
     name.erase(at, raw.size());
-  return Halvane::Periphery::IsPlainFileName(name) ? name : std::string();
+  return name.size() <= kMaxImageNameBytes && Halvane::Periphery::IsPlainFileName(name)
+             ? name
+             : std::string();
 }
 
 std::string ImageFolder() {
@@ -47,6 +49,11 @@ bool CrossPromoPersister::ParseDownloaded(const std::string& text) {
   if (!Platform::FromJsonText(text, parsed)) return false;
   m_downloadedData = std::move(parsed);
   return true;
+}
+
+void CrossPromoPersister::TrimDownloaded(std::size_t banners, std::size_t popups) {
+  if (m_downloadedData.banners.size() > banners) m_downloadedData.banners.resize(banners);
+  if (m_downloadedData.popups.size() > popups) m_downloadedData.popups.resize(popups);
 }
 
 bool CrossPromoPersister::AcceptDownloaded() {

@@ -36,7 +36,10 @@ inline constexpr const char* kImageFolderName = "crosspromo";
 
 // The file name of an icon's image: the last path component of `img` without "?raw=1".
 // Empty when that is not a plain file name (letters, digits, '.', '_', '-'; not "." or ".."),
-// since the name comes from downloaded text and must not reach outside the folder.
+// since the name comes from downloaded text and must not reach outside the folder, and when
+// it is longer than kMaxImageNameBytes: a file of that name (with its temporary name beside
+// it) could never be written.
+inline constexpr std::size_t kMaxImageNameBytes = 200;
 std::string ImageFileName(const std::string& img);
 // The image's path in the folder; empty for a name ImageFileName refuses.
 std::string ImagePath(const IconData& icon);
@@ -66,6 +69,9 @@ class CrossPromoPersister : public Platform::NodeScript,
   // Reads a downloaded body; false (nothing kept) when it is no document.
   bool ParseDownloaded(const std::string& text);
   void ClearDownloaded() { m_downloadedData = {}; }
+  // Keeps only the first `banners` and `popups` entries of the downloaded document: the
+  // others have no place to show, and their images are not fetched.
+  void TrimDownloaded(std::size_t banners, std::size_t popups);
   // Writes the downloaded document over the file and reads it back as the accepted one.
   bool AcceptDownloaded();
 

@@ -20,6 +20,7 @@ void RegisterPeripheryTypes(Platform::TypeRegistry& registry) {
   registry.Register<ParentalGatePanel>("ParentalGatePanel");
   registry.Register<PrivacyPolicy::PrivacyPolicyPersister>("PrivacyPolicyPersister");
   registry.Register<PrivacyPolicy::PrivacyPolicyManager>("PrivacyPolicyManager");
+  registry.Register<PrivacyPolicy::PolicyPage>("PolicyPage");
   registry.Register<RateGameSystem::RatePersister>("RatePersister");
   registry.Register<RateGameSystem::RateGameManager>("RateGameManager");
 }

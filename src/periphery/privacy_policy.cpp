@@ -1,7 +1,12 @@
 #include "periphery/privacy_policy.h"
 
+#include <algorithm>
+
 #include "periphery/system_lookups.h"
+#include "platform/log.h"
+#include "platform/resources.h"
 #include "platform/ui_components.h"
+#include "platform/world.h"
 #include "pretend/ptd_system.h"
 
 namespace PrivacyPolicy {
@@ -78,18 +83,76 @@ void PrivacyPolicyManager::OnButtonUnpressed(Platform::LayoutRect* clickedImage)
   if (!m_lockButton) ScaleImage(clickedImage, kNormalScale);
 }
 
-void PrivacyPolicyManager::OpenLink(const std::string& url, Platform::LayoutRect* clickedImage) {
+void PrivacyPolicyManager::OpenLink(const std::string& url, const char* textName,
+                                    Platform::LayoutRect* clickedImage) {
   if (m_lockButton) return;
-  if (!url.empty()) Halvane::Core::HalvaneEngine::OpenURLiOS(url);
   ScaleImage(clickedImage, kNormalScale);
+  if (!url.empty()) {
+    Halvane::Core::HalvaneEngine::OpenURLiOS(url);
+    return;
+  }
+  const Platform::World* world = GetWorld();
+  const Platform::Resources* resources = world ? world->GetServices().resources : nullptr;
+  const std::string* text = resources ? resources->GetText(textName) : nullptr;
+  if (m_page && text)
+    m_page->Open(*text);
+  else
+    Platform::Log::Error(std::string("privacy policy : no address and no text ") + textName);
 }
 
 void PrivacyPolicyManager::PPClick(Platform::LayoutRect* clickedImage) {
-  OpenLink(m_privacyPolicyURL, clickedImage);
+  OpenLink(m_privacyPolicyURL, "PrivacyPolicy", clickedImage);
 }
 
 void PrivacyPolicyManager::TOSClick(Platform::LayoutRect* clickedImage) {
-  OpenLink(m_termsOfServiceURL, clickedImage);
+  OpenLink(m_termsOfServiceURL, "TermsOfService", clickedImage);
+}
+
+// --- the page ----------------------------------------------------------------------------------
+
+namespace {
+// The text's lines are laid out this far apart, in font sizes.
+constexpr float kLineSpacing = 1.25f;
+}  // namespace
+
+void PolicyPage::Open(const std::string& text) {
+  if (m_text) {
+    m_text->SetText(text);
+    const float lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
+    Platform::LayoutRect& rect = m_text->GetNode()->Rect();
+    rect.SetRectSize({rect.Width(), lines * m_text->FontSize() * kLineSpacing});
+  }
+  GetNode()->SetActive(true);
+  ScrollTo(0.f);
+}
+
+void PolicyPage::Close() { GetNode()->SetActive(false); }
+
+float PolicyPage::ScrollRange() const {
+  if (!m_text || !m_viewport) return 0.f;
+  return std::max(0.f, m_text->GetNode()->Rect().Height() - m_viewport->Height());
+}
+
+void PolicyPage::ScrollTo(float scrolled) {
+  m_scrolled = std::clamp(scrolled, 0.f, ScrollRange());
+  if (m_text) m_text->GetNode()->Rect().SetAnchoredPosition({0.f, m_scrolled});
+}
+
+void PolicyPage::OnPointerEvent(Platform::PointerEventKind kind,
+                                const Platform::PointerEventData& data) {
+  if (kind != Platform::PointerEventKind::Drag || !m_text) return;
+  // Pixels to layout units: the drag follows the finger whatever the screen's size.
+  const float scale = m_text->GetNode()->Rect().LossyScale().y;
+  if (scale > 0.f) ScrollTo(m_scrolled + data.delta.y / scale);
+}
+
+void PolicyPage::Actions(Platform::ActionList& list) {
+  list.Add("Close", std::function<void()>([this] { Close(); }));
+}
+
+void PolicyPage::Reflect(Platform::FieldVisitor& v) {
+  v("m_text", m_text);
+  v("m_viewport", m_viewport);
 }
 
 void PrivacyPolicyManager::AcceptClick(Platform::LayoutRect* clickedImage) {
@@ -118,6 +181,7 @@ void PrivacyPolicyManager::Reflect(Platform::FieldVisitor& v) {
   v("m_termsOfServiceURL", m_termsOfServiceURL);
   v("m_appearDelay", m_appearDelay);
   v("m_content", m_content);
+  v("m_page", m_page);
 }
 
 }  // namespace PrivacyPolicy

@@ -7,12 +7,14 @@
 #include "core/engine.h"
 #include "core/persister.h"
 #include "core/timer.h"
+#include "platform/input.h"
 #include "platform/node_script.h"
 #include "tween/chainer.h"
 
 namespace Platform {
 class CanvasGroup;
 class LayoutRect;
+class Text;
 }  // namespace Platform
 
 namespace Halvane::Pretend {
@@ -50,6 +52,34 @@ class PrivacyPolicyPersister
   Halvane::Serialization::IDataSerializer* m_dataSerializer = nullptr;
 };
 
+// The policy or the terms as text shipped with the game, for when no web address is
+// configured: it reads offline and asks no grown-up to leave the app. A page over the panel
+// whose text a finger drags up and down; its close button hides it.
+class PolicyPage : public Platform::NodeScript, public Platform::PointerReceiver {
+ public:
+  // Shows `text` from its top.
+  void Open(const std::string& text);
+  void Close();
+  bool IsOpen() const { return GetNode()->ActiveSelf(); }
+  // How far the text is scrolled, in layout units from its top; at most ScrollRange().
+  float Scrolled() const { return m_scrolled; }
+  float ScrollRange() const;
+
+  void OnPointerEvent(Platform::PointerEventKind kind,
+                      const Platform::PointerEventData& data) override;
+  void Actions(Platform::ActionList& list) override;
+  void Reflect(Platform::FieldVisitor& v) override;
+
+  // Configured: the text, a child of the viewport (a masked rectangle) anchored to its top.
+  Platform::Text* m_text = nullptr;
+  Platform::LayoutRect* m_viewport = nullptr;
+
+ private:
+  void ScrollTo(float scrolled);
+
+  float m_scrolled = 0.f;
+};
+
 class PrivacyPolicyManager : public Platform::NodeScript, public Halvane::Core::ISystem {
  public:
   PrivacyPolicyManager();
@@ -77,12 +107,15 @@ class PrivacyPolicyManager : public Platform::NodeScript, public Halvane::Core::
   std::string m_termsOfServiceURL;
   float m_appearDelay = 0.f;
   Platform::CanvasGroup* m_content = nullptr;
+  // Shows the text resources "PrivacyPolicy" and "TermsOfService" for an empty address.
+  PolicyPage* m_page = nullptr;
 
  private:
   // Plays `id` on a new chainer of the panel's tweens; `finished` runs once they end, or at
   // once when the panel has no such tween (the panel must never stay locked).
   void PlayPanelTweens(const char* id, std::function<void()> finished);
-  void OpenLink(const std::string& url, Platform::LayoutRect* clickedImage);
+  // The address, or without one the text resource `textName` on the page.
+  void OpenLink(const std::string& url, const char* textName, Platform::LayoutRect* clickedImage);
 
   Halvane::Pretend::PtdSystem* m_system = nullptr;
   Halvane::Serialization::GamePersisters* m_gamePersisters = nullptr;

@@ -1,5 +1,7 @@
 #include "periphery/rate_game.h"
 
+#include <limits>
+
 #include "audio/sfx_manager.h"
 #include "periphery/system_lookups.h"
 #include "pretend/ptd_system.h"
@@ -27,7 +29,9 @@ void RateGameManager::UpdateSystem(float dt) {
 }
 
 void RateGameManager::AddCount() {
-  if (m_persister) m_persister->SetRateGameCount(m_persister->RateGameCount() + 1);
+  // The count comes from a file; at its largest it stays there instead of wrapping.
+  if (m_persister && m_persister->RateGameCount() < std::numeric_limits<std::int32_t>::max())
+    m_persister->SetRateGameCount(m_persister->RateGameCount() + 1);
 }
 
 bool RateGameManager::IsExceedCounter() const {
@@ -41,6 +45,8 @@ void RateGameManager::Show(bool checkCounter) {
   if (checkCounter && m_persister->RateGameCount() < m_showCounter) return;
   m_persister->SetRateGameCount(0);
   if (m_viewObj) m_viewObj->SetActive(true);
+  // Without a store address there is nothing to rate on: no button leads nowhere.
+  if (m_buttonYes) m_buttonYes->SetActive(!m_url.empty());
   m_visibilityTweener.PlayExistingTween("tw_show", {});
 }
 

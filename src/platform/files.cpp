@@ -26,6 +26,7 @@ std::string g_persistentDataPath;
 // Writes also run on the save writer's thread: the hook is only touched under its lock.
 std::mutex g_writeFaultHookMutex;
 std::function<bool(WriteStep)> g_writeFaultHook;
+std::function<int(const std::string&)> g_readFaultHook;
 
 std::string ErrorText(int error) {
   return std::error_code(error, std::generic_category()).message();
@@ -120,16 +121,36 @@ bool WriteAtomically(const std::string& path, Parts parts,
   return true;
 }
 
+int OpenForReading(const std::string& path) {
+  std::function<int(const std::string&)> hook;
+  {
+    std::lock_guard lock(g_writeFaultHookMutex);
+    hook = g_readFaultHook;
+  }
+  if (hook) {
+    if (const int error = hook(path); error != 0) {
+      errno = error;
+      return -1;
+    }
+  }
+  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
 template <class Container>
-std::optional<Container> ReadWhole(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+ReadOutcome ReadWhole(const std::string& path, Container& content) {
+  const int fd = OpenForReading(path);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return ReadOutcome::Missing;
+    Log::Error("could not open " + path + ": " + ErrorText(errno));
+    return ReadOutcome::Unreadable;
+  }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    return std::nullopt;
+    Log::Error("could not read " + path + ": not a regular file");
+    return ReadOutcome::Unreadable;
   }
-  Container content;
+  content.clear();
   char buffer[16384];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -137,12 +158,19 @@ std::optional<Container> ReadWhole(const std::string& path) {
       if (errno == EINTR) continue;
       Log::Error("could not read " + path + ": " + ErrorText(errno));
       ::close(fd);
-      return std::nullopt;
+      return ReadOutcome::Unreadable;
     }
     if (got == 0) break;
     content.insert(content.end(), buffer, buffer + got);
   }
   ::close(fd);
+  return ReadOutcome::Read;
+}
+
+template <class Container>
+std::optional<Container> ReadWhole(const std::string& path) {
+  Container content;
+  if (ReadWhole(path, content) != ReadOutcome::Read) return std::nullopt;
   return content;
 }
 
@@ -156,7 +184,19 @@ std::string DefaultPersistentDataPath() {
   } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
     base = Join(Join(home, ".local"), "share");
   }
-  return Join(base, "quillfern-supermarket");
+  return base.empty() ? std::string() : Join(base, "quillfern-supermarket");
+}
+
+std::string MakeUsableFolder(const std::string& folder) {
+  if (folder.empty()) return "no folder is named";
+  std::error_code ec;
+  const auto status = fs::status(folder, ec);
+  if (fs::exists(status) && !fs::is_directory(status)) return "a file is in its way";
+  fs::create_directories(folder, ec);
+  if (ec) return ec.message();
+  if (!fs::is_directory(folder, ec)) return "it could not be made";
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return ErrorText(errno);
+  return {};
 }
 
 const std::string& PersistentDataPath() {
@@ -198,6 +238,15 @@ std::optional<std::string> ReadText(const std::string& path) {
     return pending->exists ? std::optional(pending->content) : std::nullopt;
   }
   return ReadWhole<std::string>(path);
+}
+
+ReadOutcome ReadTextFile(const std::string& path, std::string& text) {
+  if (const auto pending = SaveWriter::PendingInAny(path)) {
+    if (!pending->exists) return ReadOutcome::Missing;
+    text = pending->content;
+    return ReadOutcome::Read;
+  }
+  return ReadWhole(path, text);
 }
 
 std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
@@ -254,6 +303,31 @@ bool Move(const std::string& from, const std::string& to) {
   if (std::rename(from.c_str(), to.c_str()) == 0) return true;
   Log::Error("could not move " + from + " to " + to + ": " + ErrorText(errno));
   return false;
+}
+
+MoveOutcome MoveIfFree(const std::string& from, const std::string& to) {
+  SaveWriter::WaitForAny(from);
+  SaveWriter::WaitForAny(to);
+  bool checked = false;
+#ifdef RENAME_NOREPLACE
+  // One step, so that nothing that appears at `to` meanwhile is replaced.
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return MoveOutcome::Moved;
+  if (errno == EEXIST) return MoveOutcome::Taken;
+  checked = errno != EINVAL;  // EINVAL: the file system cannot; look, then rename
+#endif
+  if (!checked) {
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) return MoveOutcome::Taken;
+    if (std::rename(from.c_str(), to.c_str()) == 0) return MoveOutcome::Moved;
+  }
+  Log::Error("could not move " + from + " to " + to + ": " + ErrorText(errno));
+  return MoveOutcome::Failed;
+}
+
+void SetReadFaultHook(std::function<int(const std::string& path)> hook) {
+  std::lock_guard lock(g_writeFaultHookMutex);
+  g_readFaultHook = std::move(hook);
 }
 
 void SetWriteFaultHook(std::function<bool(WriteStep)> hook) {

@@ -21,7 +21,12 @@ namespace Platform::Files {
 // missing.
 const std::string& PersistentDataPath();
 void SetPersistentDataPath(const std::string& folder);
+// Empty when neither an absolute $XDG_DATA_HOME nor $HOME is set: there is no per-user folder
+// then, and the current folder is no place for one.
 std::string DefaultPersistentDataPath();
+// Makes the folder and its parents when missing; empty when it is then a folder this process
+// can write into, else why not ("a file is in its way", "permission denied", ...).
+std::string MakeUsableFolder(const std::string& folder);
 
 // `folder` and `name` joined by the path separator; just `name` when `folder` is empty.
 std::string Join(const std::string& folder, const std::string& name);
@@ -32,6 +37,11 @@ bool DirectoryExists(const std::string& path);
 bool CreateDirectory(const std::string& path);
 
 std::optional<std::string> ReadText(const std::string& path);
+// ReadText that tells a missing file from one that is there and could not be read (no
+// permission, a folder in its place, no file handles left, an input error): only a missing
+// file may be made anew.
+enum class ReadOutcome { Read, Missing, Unreadable };
+ReadOutcome ReadTextFile(const std::string& path, std::string& text);
 std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path);
 
 // Writes are atomic: the content goes to a temporary file beside the target, is synced to
@@ -56,6 +66,9 @@ void RemoveLeftoverTemps(const std::string& path);
 bool Delete(const std::string& path);
 // Renames a file, replacing any file at `to`.
 bool Move(const std::string& from, const std::string& to);
+// Renames a file unless something (a file, a folder, a link) is at `to` already.
+enum class MoveOutcome { Moved, Taken, Failed };
+MoveOutcome MoveIfFree(const std::string& from, const std::string& to);
 
 // Test seam: when set, the hook is asked before each step of an atomic write and a false
 // answer makes that step fail as the system call would. A failing WriteData step stops after
@@ -63,5 +76,8 @@ bool Move(const std::string& from, const std::string& to);
 // that writer's thread.
 enum class WriteStep { CreateTemp, WriteData, Sync, Replace };
 void SetWriteFaultHook(std::function<bool(WriteStep)> hook);
+// Test seam: when set, the hook is asked before a file is opened for reading; a nonzero
+// answer is the errno that opening then fails with (EACCES, EMFILE, EIO, ...).
+void SetReadFaultHook(std::function<int(const std::string& path)> hook);
 
 }  // namespace Platform::Files

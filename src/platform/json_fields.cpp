@@ -260,8 +260,14 @@ bool FromJsonText(std::string_view text, RecordRef record) {
       !JsonNestedWithin(text, kMaxRecordDepth)) {
     return false;
   }
-  const Json json = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (json.is_discarded() || !json.is_object()) return false;
+  // Parsed into sorted maps first: the ordered tree looks up every new member among those
+  // before it, which makes an object of many members cost the square of its size. Records are
+  // read by member name, so their order is not needed; the copy keeps each map's order and
+  // takes linear time.
+  const nlohmann::json parsed =
+      nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded() || !parsed.is_object()) return false;
+  const Json json(parsed);
   JsonFieldReader reader(json);
   record.Reflect(reader);
   return !reader.Damaged();

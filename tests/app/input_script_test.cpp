@@ -28,24 +28,51 @@ TEST(InputScript, BreaksGesturesIntoPressesMovesAndReleases) {
   EXPECT_EQ(s->commands[4].point.nodePath, "Canvas/Cart");
 }
 
+#define AT_FRAME "expected \"at <frame> <command> ...\" with a frame from 1 to 100000000"
+#define NEEDS_POINT(verb) "\"" verb "\" needs x y (pixels, at most 1000000 away) or @node"
+
 TEST(InputScript, NamesTheLineOfAMistake) {
   const struct {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"tap 1 2", "s.txt line 1: expected \"at <frame> <command> ...\" with a frame from 1"},
-      {"\nat 0 tap 1 2", "s.txt line 2: expected \"at <frame> <command> ...\" with a frame from 1"},
-      {"at 3 tap 1", "s.txt line 1: \"tap\" needs x y or @node"},
-      {"at 3 hold 1 1", "s.txt line 1: \"hold\" needs a number of frames"},
+      {"tap 1 2", "s.txt line 1: " AT_FRAME},
+      {"\nat 0 tap 1 2", "s.txt line 2: " AT_FRAME},
+      {"at 3 tap 1", "s.txt line 1: " NEEDS_POINT("tap")},
+      {"at 3 hold 1 1", "s.txt line 1: \"hold\" needs a number of frames from 1 to 36000"},
       {"at 3 key Q", "s.txt line 1: unknown key"},
       {"at 3 jump", "s.txt line 1: unknown command \"jump\""},
       {"at 3 tap 1 2 3", "s.txt line 1: unexpected \"3\""},
+      // Numbers past what any run needs: refused with the line, not overflowed or allocated.
+      {"at 9223372036854775807 tap 1 1", "s.txt line 1: " AT_FRAME},
+      {"at 100000001 tap 1 1", "s.txt line 1: " AT_FRAME},
+      {"at 1 hold 1 1 9223372036854775807",
+       "s.txt line 1: \"hold\" needs a number of frames from 1 to 36000"},
+      {"at 1 drag 0 0 1 1 2000000000",
+       "s.txt line 1: \"drag\" takes a number of frames from 1 to 36000"},
+      {"at 1 tap nan 1", "s.txt line 1: " NEEDS_POINT("tap")},
+      {"at 1 press 1 1e30", "s.txt line 1: " NEEDS_POINT("press")},
+      {"at 1 tap -inf 1", "s.txt line 1: " NEEDS_POINT("tap")},
   };
   for (const auto& c : cases) {
     std::string error;
     EXPECT_FALSE(ParseInputScript(c.text, "s.txt", error));
     EXPECT_EQ(error, c.expected);
   }
+}
+
+TEST(InputScript, LimitsHoldAtTheirBoundAndCapTheWholeScript) {
+  std::string error;
+  auto s = ParseInputScript("at 100000000 hold 1000000 -1000000 36000\nat 1 drag 0 0 1 1 36000\n",
+                            "s.txt", error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->commands.size(), 2u + 36002u);
+  EXPECT_EQ(s->LastFrame(), 100036000);
+  // Every drag is within bounds; together their moves are too many.
+  std::string many;
+  for (int i = 0; i < 30; ++i) many += "at 1 drag 0 0 1 1 36000\n";
+  EXPECT_FALSE(ParseInputScript(many, "s.txt", error));
+  EXPECT_EQ(error, "s.txt line 28: the script holds more than 1000000 steps");
 }
 
 TEST(InputScript, MissingNodesAreReportedWithTheLine) {

@@ -131,9 +131,10 @@ TEST_F(PersisterTest, UnknownMembersAreIgnoredAndMissingOnesTakeTheirDefaults) {
   EXPECT_EQ(Files::ReadText(CartPath()), seeded);  // loading does not rewrite the file
 }
 
-// A damaged or empty file is kept aside as "<file>.damaged"; the start goes on as on a first
-// run, with the defaults saved at once.
+// A damaged or empty file is kept aside as "<file>.damaged", later ones beside it; the start
+// goes on as on a first run, with the defaults saved at once.
 TEST_F(PersisterTest, ADamagedFileIsKeptAsideAndTheDefaultsAreSaved) {
+  int copy = 0;
   for (const char* content : {"", "{\"m_volume\":0.5,\"m_vis", "{\"m_visits\":[]}", "\xEF\xBB"}) {
     SCOPED_TRACE(content);
     ASSERT_TRUE(Files::WriteText(CartPath(), content));
@@ -141,7 +142,9 @@ TEST_F(PersisterTest, ADamagedFileIsKeptAsideAndTheDefaultsAreSaved) {
     Start start;
     EXPECT_EQ(start.cart.Data(), CartData{});
     EXPECT_EQ(Files::ReadText(CartPath()), kDefaultsText);
-    EXPECT_EQ(Files::ReadText(CartPath() + ".damaged"), content);
+    EXPECT_EQ(Files::ReadText(
+                  Halvane::Serialization::JsonDataSerializer::DamagedPath(CartPath(), ++copy)),
+              content);
     EXPECT_TRUE(log.Contains(LogLevel::Info, kMissingLog));
     EXPECT_EQ(log.CountAt(LogLevel::Error), 1u);
   }

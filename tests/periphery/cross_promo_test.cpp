@@ -1,12 +1,14 @@
 // The cross-promotion against a real HTTP server on the loopback interface.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "core/game_persisters.h"
+#include "loopback_server.h"
 #include "periphery/cross_promo_manager.h"
 #include "periphery/cross_promo_persister.h"
 #include "periphery/cross_promo_views.h"
@@ -19,72 +21,10 @@
 namespace CrossPromo {
 namespace {
 
+using PeripheryTest::Png;
 using PeripheryTest::ProgramRun;
+using TestServer = PeripheryTest::LoopbackServer;
 using Platform::LogLevel;
-
-// Serves what the test puts in its table; counts requests by path.
-class TestServer {
- public:
-  TestServer() {
-    server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
-      ++hits_[req.path];
-      auto found = answers_.find(req.path);
-      if (found == answers_.end()) {
-        res.status = 404;
-        return;
-      }
-      res.status = 200;
-      res.set_content(found->second, "application/octet-stream");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~TestServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
-  void Set(const std::string& path, std::string body) {
-    std::lock_guard lock(mutex_);
-    answers_[path] = std::move(body);
-  }
-  void Remove(const std::string& path) {
-    std::lock_guard lock(mutex_);
-    answers_.erase(path);
-  }
-  int Hits(const std::string& path) {
-    std::lock_guard lock(mutex_);
-    return hits_[path];
-  }
-  int AllHits() {
-    std::lock_guard lock(mutex_);
-    int n = 0;
-    for (const auto& [path, count] : hits_) n += count;
-    return n;
-  }
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::map<std::string, std::string> answers_;
-  std::map<std::string, int> hits_;
-};
-
-std::string Png(int width, int height, std::uint8_t red) {
-  Platform::PixelImage image;
-  image.width = width;
-  image.height = height;
-  for (int i = 0; i < width * height; ++i) image.rgba.insert(image.rgba.end(), {red, 10, 20, 255});
-  std::vector<std::uint8_t> png;
-  EXPECT_TRUE(Platform::EncodePng(image, png));
-  return std::string(png.begin(), png.end());
-}
 
 std::string Icon(const std::string& name) {
   return R"({"name": ")" + name +
@@ -118,18 +58,8 @@ class CrossPromoTest : public ::testing::Test {
             {"type": "CrossPromoPopup", "m_icon": "Popup/Icon"}],
          "children": [{"name": "Icon", "components": [{"type": "Image"},
             {"type": "PopupIcon", "m_image": "Popup/Icon"}]}]}]})";
-    auto run = std::make_unique<ProgramRun>(
-        data.File("data"),
-        std::vector<std::pair<std::string, std::string>>{
-            {"build.json", R"({"scenes": ["Boot", "Aisle"]})"},
-            {"scenes/Aisle.json", R"([{"name": "Shelf"}])"},
-            {"templates/systems/persisters.json", R"({"name": "Persisters",
-                "components": [{"type": "GamePersisters"}],
-                "children": [{"name": "Promo", "components": [{"type": "CrossPromoPersister"}]}]})"},
-            {"templates/systems/ptd.json",
-             R"({"name": "Ptd", "components": [{"type": "PtdSystem"}]})"},
-            {"templates/systems/promo.json", manager}},
-        R"("systems/persisters", "systems/ptd", "systems/promo")", &curl);
+    auto run = std::make_unique<ProgramRun>(data.File("data"), PeripheryTest::PromoContent(manager),
+                                            PeripheryTest::kPromoSystems, &curl);
     EXPECT_TRUE(run->started);
     return run;
   }
@@ -161,12 +91,26 @@ class CrossPromoTest : public ::testing::Test {
   std::string ImageFile(const std::string& name) const {
     return data.File("data/crosspromo/" + name);
   }
-  std::string Document(const std::vector<std::pair<std::string, std::string>>& banners) const {
-    std::string text = R"({"banners":[)";
-    for (std::size_t i = 0; i < banners.size(); ++i)
-      text += std::string(i ? "," : "") + R"({"img":")" + banners[i].first + R"(","url":")" +
-              banners[i].second + R"("})";
-    return text + R"(],"popups":[]})";
+  std::string Document(const std::vector<std::pair<std::string, std::string>>& banners,
+                       const std::vector<std::pair<std::string, std::string>>& popups = {}) const {
+    auto list = [](const std::vector<std::pair<std::string, std::string>>& icons) {
+      std::string text;
+      for (std::size_t i = 0; i < icons.size(); ++i)
+        text += std::string(i ? "," : "") + R"({"img":")" + icons[i].first + R"(","url":")" +
+                icons[i].second + R"("})";
+      return text;
+    };
+    return R"({"banners":[)" + list(banners) + R"(],"popups":[)" + list(popups) + "]}";
+  }
+  // The image folder's files and their bytes, links and all.
+  std::pair<std::size_t, std::uintmax_t> FolderUse() const {
+    std::size_t files = 0;
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data.File("data/crosspromo"))) {
+      ++files;
+      if (entry.is_regular_file()) bytes += entry.file_size();
+    }
+    return {files, bytes};
   }
   // Serves a document of banner icons named by path, each linking to a page.
   void ServeIcons(const std::vector<std::string>& paths) {
@@ -316,6 +260,99 @@ TEST_F(CrossPromoTest, TheIntervalHoldsBackASecondAttempt) {
   run->world.Frames(1);
   Settle(*run);
   EXPECT_EQ(server.Hits("/promo.json"), 3);
+}
+
+// A server that names new images in every document: only icons with a place to show are
+// fetched, and the folder holds the accepted document's images and nothing else.
+TEST_F(CrossPromoTest, ADocumentThatChangesEveryTimeFetchesOnlyWhatShowsAndFillsNoDisk) {
+  server.SetMaker([this](const std::string& path, int hit, std::string& body) {
+    if (path.rfind("/img/", 0) == 0) {
+      body = Png(64, 64, static_cast<std::uint8_t>(path.size()));
+      return true;
+    }
+    if (path != "/promo.json") return false;
+    std::vector<std::pair<std::string, std::string>> banners, popups;
+    for (int i = 0; i < 20; ++i) {
+      const std::string n = std::to_string(hit) + "-" + std::to_string(i);
+      banners.emplace_back(server.Url("/img/b" + n + ".png"), "https://shop.example/b");
+      popups.emplace_back(server.Url("/img/p" + n + ".png"), "https://shop.example/p");
+    }
+    body = Document(banners, popups);
+    return true;
+  });
+  auto run = Start(server.Url("/promo.json"), 3);
+  UseClock();
+  Settle(*run);
+  for (int round = 1; round <= 12; ++round) {
+    SCOPED_TRACE(round);
+    // Three banner icons and the popup's turns, of this document only.
+    EXPECT_EQ(server.Hits("/img/b" + std::to_string(round) + "-2.png"), 1);
+    EXPECT_EQ(server.Hits("/img/b" + std::to_string(round) + "-3.png"), 0);
+    EXPECT_EQ(server.Hits("/img/p" + std::to_string(round) + "-3.png"), 1);
+    EXPECT_EQ(server.Hits("/img/p" + std::to_string(round) + "-4.png"), 0);
+    const auto [files, bytes] = FolderUse();
+    EXPECT_EQ(files, 3u + kMaxPopupEntries);
+    EXPECT_LE(bytes, kMaxFolderBytes);
+    EXPECT_TRUE(Platform::Files::FileExists(ImageFile("b" + std::to_string(round) + "-0.png")));
+    NextScene(*run);
+  }
+}
+
+TEST_F(CrossPromoTest, WhatNoDocumentNamesGoesAtStartAndAFullFolderTakesNoMore) {
+  ServeIcons({"/a.png"});
+  {
+    auto run = Start(server.Url("/promo.json"));
+    Settle(*run);
+  }
+  // Litter of an earlier run: an old image, a write cut short, a link, a folder.
+  data.Write("data/crosspromo/old.png", "x");
+  data.Write("data/crosspromo/a.png.tmp-1a2b3c4d", "half");
+  std::filesystem::create_symlink(data.File("data/ratedata.txt"), ImageFile("link.png"));
+  std::filesystem::create_directory(ImageFile("sub"));
+  // The accepted image grown to nearly the whole allowance.
+  data.Write("data/crosspromo/a.png", std::string(kMaxFolderBytes - 10, 'p'));
+  ServeIcons({"/a.png", "/b.png"});
+  Platform::LogCapture log;
+  auto run = Start(server.Url("/promo.json"));
+  Settle(*run);
+  std::set<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(data.File("data/crosspromo")))
+    left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"a.png", "sub"}));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "cross promo : Load Failed " +
+                                               server.Url("/b.png?raw=1") +
+                                               " does not fit into the image folder"));
+  EXPECT_FALSE(Platform::Files::FileExists(ImageFile("b.png")));
+  EXPECT_EQ(Stored().find("b.png"), std::string::npos);
+}
+
+TEST_F(CrossPromoTest, ALinkInPlaceOfTheFolderAndNamesTooLongToStoreAreNeverFollowedOrFetched) {
+  struct Case {
+    const char* what;
+    bool plantLink;
+    std::string path;
+  };
+  const Case cases[] = {{"a link in place of the folder", true, "/a.png"},
+                        {"a name too long to store", false, "/" + std::string(240, 'n') + ".png"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDownFolder();
+    std::filesystem::create_directories(data.File("elsewhere"));
+    std::filesystem::create_directories(data.File("data"));
+    if (c.plantLink)
+      std::filesystem::create_directory_symlink(data.File("elsewhere"),
+                                                data.File("data/crosspromo"));
+    server.Set(c.path, Png(8, 8, 1));
+    server.Set("/promo.json", Document({{server.Url(c.path), "https://shop.example/x"}}));
+    const int hitsBefore = server.Hits(c.path);
+    auto run = Start(server.Url("/promo.json"));
+    UseClock();
+    Settle(*run);
+    NextScene(*run);
+    EXPECT_TRUE(std::filesystem::is_empty(data.File("elsewhere")));
+    EXPECT_EQ(server.Hits(c.path), hitsBefore);
+    EXPECT_EQ(Stored(), R"({"banners":[],"popups":[]})");
+  }
 }
 
 // Documents that must change nothing: each is served as the second document after a good one.

@@ -172,15 +172,10 @@ TEST(CrossPromoDownload, ADownloadCutOffWithItsNodeDoesNotBlockTheNextOne) {
   TestSupport::TempFolder data;
   PeripheryTest::ProgramRun run(
       data.File("data"),
-      {{"build.json", R"({"scenes": ["Boot", "Aisle"]})"},
-       {"scenes/Aisle.json", R"([{"name": "Shelf"}])"},
-       {"templates/systems/persisters.json", R"({"name": "Persisters",
-          "components": [{"type": "GamePersisters"}],
-          "children": [{"name": "Promo", "components": [{"type": "CrossPromoPersister"}]}]})"},
-       {"templates/systems/promo.json",
-        R"({"name": "CrossPromo", "components": [{"type": "CrossPromoManager",
-          "m_isActive": true, "m_jsonUrlAndroid": "https://h.example/promo.json", "m_loadJsonInterval": 3600}]})"}},
-      R"("systems/persisters", "systems/promo")");
+      PeripheryTest::PromoContent(
+          R"({"name": "CrossPromo", "components": [{"type": "CrossPromoManager",
+          "m_isActive": true, "m_jsonUrlAndroid": "https://h.example/promo.json", "m_loadJsonInterval": 3600}]})"),
+      PeripheryTest::kPromoSystems);
   ASSERT_TRUE(run.started);
   auto* manager = run.System<CrossPromoManager>();
   run.world.Frames(2);

@@ -1,6 +1,8 @@
 #pragma once
 // A boot scene with the engine root and the systems a periphery test names, built from
 // content written by the test, and restarts of the whole program over the same data folder.
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -63,5 +65,21 @@ class ProgramRun {
   TestSupport::SceneWorld world;
   bool started = false;
 };
+
+// The content of a run of the cross-promotion: the boot scene, an empty "Aisle" to change
+// scenes to, the persisters with the promotion's, the pretend system, and `promo` as the
+// template "systems/promo"; kPromoSystems names them for the engine root.
+inline std::vector<std::pair<std::string, std::string>> PromoContent(const std::string& promo) {
+  return {
+      {"build.json", R"({"scenes": ["Boot", "Aisle"]})"},
+      {"scenes/Aisle.json", R"([{"name": "Shelf"}])"},
+      {"templates/systems/persisters.json", R"({"name": "Persisters",
+              "components": [{"type": "GamePersisters"}],
+              "children": [{"name": "Promo", "components": [{"type": "CrossPromoPersister"}]}]})"},
+      {"templates/systems/ptd.json", R"({"name": "Ptd", "components": [{"type": "PtdSystem"}]})"},
+      {"templates/systems/promo.json", promo}};
+}
+inline constexpr const char* kPromoSystems =
+    R"("systems/persisters", "systems/ptd", "systems/promo")";
 
 }  // namespace PeripheryTest

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "periphery_fixture.h"
 #include "platform/files.h"
 
@@ -22,10 +24,12 @@ std::string Button(const std::string& name, const std::string& arg) {
 
 class RateGameTest : public ::testing::Test {
  protected:
-  std::unique_ptr<ProgramRun> Start(bool amazon = false) {
+  std::unique_ptr<ProgramRun> Start(
+      bool amazon = false, const std::string& androidUrl = "https://store.example/android") {
     const std::string rate = R"({"name": "Rate", "components": [{"type": "RateGameManager",
         "m_viewObj": "View", "m_buttonClose": "View/Close", "m_buttonYes": "View/Yes",
-        "m_buttonNo": "View/No", "m_showCounter": 5, "m_rateGameUrlAndroid": "https://store.example/android",
+        "m_buttonNo": "View/No", "m_showCounter": 5, "m_rateGameUrlAndroid": ")" +
+                             androidUrl + R"(",
         "m_rateGameUrlAmazon": "https://store.example/amazon"}],
       "children": [{"name": "View", "active": false, "components": [
           {"type": "TweenFade", "m_tweenData": {"m_id": "tw_show"}, "m_type": 0,
@@ -140,6 +144,31 @@ TEST_F(RateGameTest, TheAmazonBuildRatesOnItsOwnStore) {
   run->Click(View()->Find("Yes"));
   run->world.Frames(20);
   EXPECT_EQ(run->world.Links().Opened(), std::vector<std::string>{"https://store.example/amazon"});
+}
+
+TEST_F(RateGameTest, ACounterReadFromTheFileStopsAtItsLargestValue) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  for (const std::int32_t stored : {kMax - 1, kMax}) {
+    data.Write("data/ratedata.txt",
+               R"({"m_stopRateGame":false,"m_counter":)" + std::to_string(stored) + "}");
+    auto run = Start();
+    auto* rate = run->System<RateGameManager>();
+    rate->AddCount();
+    rate->AddCount();
+    EXPECT_EQ(rate->Persister()->RateGameCount(), kMax);
+    EXPECT_TRUE(rate->IsExceedCounter());
+    rate->Show(true);
+    EXPECT_TRUE(View()->ActiveSelf());
+  }
+}
+
+TEST_F(RateGameTest, WithoutAStoreAddressTheDialogHasNoYesButton) {
+  for (const char* url : {"", "https://store.example/android"}) {
+    auto run = Start(false, url);
+    run->System<RateGameManager>()->Show(false);
+    EXPECT_EQ(View()->Find("Yes")->ActiveSelf(), url[0] != '\0') << url;
+    EXPECT_TRUE(View()->Find("No")->ActiveSelf());
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The periphery's templates as the game ships them, running together under one engine root.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "periphery/cross_promo_manager.h"
 #include "periphery/parental_gate_panel.h"
 #include "periphery/privacy_policy.h"
@@ -58,6 +60,63 @@ TEST(ShippedDialogs, ConsentAndRatingWorkFromTheShippedTemplates) {
   run.world.Frames(20);
   EXPECT_FALSE(root->Find("RateGame/View")->ActiveSelf());
   EXPECT_TRUE(rate->IsStopShowRate());
+}
+
+TEST(ShippedDialogs, WithoutAddressesThePolicyAndTermsShowTheShippedTextsInTheGame) {
+  TestSupport::TempFolder data;
+  std::vector<std::pair<std::string, std::string>> content{
+      {"build.json", R"({"scenes": ["Boot"]})"},
+      {"templates/systems/persisters.json",
+       R"({"name": "GamePersisters", "components": [{"type": "GamePersisters"}],
+          "children": [{"template": "periphery/persisters"}]})"},
+      {"templates/systems/ptd.json",
+       R"({"name": "Ptd", "components": [{"type": "PtdSystem", "m_PPTOSActive": true}]})"}};
+  for (const char* name : {"persisters", "parentalgate", "privacy"})
+    content.emplace_back(std::string("templates/periphery/") + name + ".json", Shipped(name));
+  std::map<std::string, std::string> texts;
+  for (const char* name : {"PrivacyPolicy", "TermsOfService"}) {
+    texts[name] = Platform::Files::ReadText(std::string(QUILLFERN_CONTENT_DIR) + "/resources/" +
+                                            name + ".txt")
+                      .value_or("");
+    ASSERT_FALSE(texts[name].empty()) << name;
+    content.emplace_back(std::string("resources/") + name + ".txt", texts[name]);
+  }
+  PeripheryTest::ProgramRun run(
+      data.File("data"), content,
+      R"("systems/persisters", "systems/ptd", "periphery/parentalgate", "periphery/privacy")");
+  ASSERT_TRUE(run.started);
+  run.world.Frames(100);
+  Platform::Node* root = Core::HalvaneEngine::Instance()->GetNode();
+  Platform::Node* pageNode = root->Find("PrivacyPolicy/Content/Page");
+  auto* page = pageNode->GetComponent<PrivacyPolicy::PolicyPage>();
+  EXPECT_FALSE(page->IsOpen());
+  const std::pair<const char*, const char*> buttons[] = {{"Policy", "PrivacyPolicy"},
+                                                         {"Terms", "TermsOfService"}};
+  for (const auto& [button, text] : buttons) {
+    SCOPED_TRACE(button);
+    root->Find(std::string("PrivacyPolicy/Content/Panel/") + button)
+        ->GetComponent<Platform::InputRelay>()
+        ->OnPointerEvent(Platform::PointerEventKind::Click, {});
+    ASSERT_TRUE(page->IsOpen());
+    EXPECT_EQ(page->m_text->GetText(), texts[text]);
+    // A long text scrolls under the finger, no further than its end and its start.
+    EXPECT_GT(page->ScrollRange(), 0.f);
+    Platform::PointerEventData drag;
+    drag.delta = {0.f, 100000.f};
+    page->OnPointerEvent(Platform::PointerEventKind::Drag, drag);
+    EXPECT_FLOAT_EQ(page->Scrolled(), page->ScrollRange());
+    drag.delta = {0.f, -30.f};
+    page->OnPointerEvent(Platform::PointerEventKind::Drag, drag);
+    EXPECT_LT(page->Scrolled(), page->ScrollRange());
+    drag.delta = {0.f, -100000.f};
+    page->OnPointerEvent(Platform::PointerEventKind::Drag, drag);
+    EXPECT_FLOAT_EQ(page->Scrolled(), 0.f);
+    run.Click(pageNode->Find("Close"));
+    EXPECT_FALSE(page->IsOpen());
+  }
+  // Nothing left the game, and no grown-up was asked.
+  EXPECT_TRUE(run.world.Links().Opened().empty());
+  EXPECT_FALSE(root->Find("ParentalGate")->ActiveSelf());
 }
 
 }  // namespace

@@ -195,6 +195,7 @@ TYPED_TEST(BadSavedFile, AWrongTypeInAnyMember) {
     EXPECT_EQ(serializer.Load<Record>(path), std::nullopt);
     EXPECT_EQ(Files::ReadText(JsonDataSerializer::DamagedPath(path)), text);
     EXPECT_FALSE(Files::FileExists(path));
+    Files::Delete(JsonDataSerializer::DamagedPath(path));
   }
   // The whole start path once, with the last of them.
   this->ExpectKeptAsideAtStart(texts.back(), "at start");

@@ -44,6 +44,7 @@ TEST_P(FuzzCorpus, EveryInputRunsThrough) {
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                          ::testing::Values(Target{"scene_loader", Fuzz::SceneLoader},
                                            Target{"saved_record", Fuzz::SavedRecord},
-                                           Target{"png", Fuzz::Png},
-                                           Target{"base64", Fuzz::Base64}),
+                                           Target{"png", Fuzz::Png}, Target{"base64", Fuzz::Base64},
+                                           Target{"input_script", Fuzz::InputScript},
+                                           Target{"saved_scene", Fuzz::SavedScene}),
                          [](const auto& target) { return std::string(target.param.folder); });

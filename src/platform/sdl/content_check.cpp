@@ -10,6 +10,8 @@
 #include <regex>
 
 #include "platform/files.h"
+#include "platform/node.h"
+#include "platform/scene_loader.h"
 #include "platform/sdl/sprite_raster.h"
 
 namespace Platform::Sdl {
@@ -142,6 +144,38 @@ std::vector<std::string> ListVoicesAndMusic(const std::string& contentDir,
                   "), " + std::to_string(music.size()) + " music loops (" +
                   Seconds(musicSeconds, 0) + ")");
   return lines;
+}
+
+namespace {
+
+void CheckTree(const Node& node, const std::string& where, const NodeCheck& check,
+               std::vector<std::string>& problems) {
+  if (std::string fault = check(node); !fault.empty())
+    problems.push_back(where + ": " + node.Path() + " " + fault);
+  for (std::size_t i = 0; i < node.ChildCount(); ++i)
+    CheckTree(*node.Child(i), where, check, problems);
+}
+
+}  // namespace
+
+std::vector<std::string> CheckTemplateNodes(Content& content, const NodeCheck& check) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> problems;
+  const fs::path folder = fs::path(content.Scenes().ContentDir()) / "templates";
+  std::vector<std::string> paths;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    paths.push_back(fs::relative(it->path(), folder, ec).replace_extension().generic_string());
+  }
+  std::sort(paths.begin(), paths.end());
+  for (const std::string& path : paths) {
+    const NodeTemplate* found = content.Scenes().GetTemplate(path);
+    if (found && found->Root())
+      CheckTree(*found->Root(), "templates/" + path + ".json", check, problems);
+  }
+  return problems;
 }
 
 }  // namespace Platform::Sdl

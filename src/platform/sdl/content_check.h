@@ -1,6 +1,7 @@
 #pragma once
 // Checks of the pictures and sounds the content names, for --check-content: what the
 // manifests promise must exist and be usable on this machine.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,18 @@
 #include "platform/sound_clip.h"
 #include "platform/sprite.h"
 
+namespace Platform {
+class Content;
+class Node;
+}  // namespace Platform
+
 namespace Platform::Sdl {
+
+// One line per node of the content's templates that `check` finds fault with (it answers the
+// fault, or nothing), naming the template: for settings only the code that runs them can
+// judge, such as a parental gate that chance would pass.
+using NodeCheck = std::function<std::string(const Node&)>;
+std::vector<std::string> CheckTemplateNodes(Content& content, const NodeCheck& check);
 
 // One line per sprite that cannot be drawn: an emoji the font lacks (or does not join), a
 // drawing that is missing or broken, an unknown shape or source.

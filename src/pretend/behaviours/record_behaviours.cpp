@@ -1,5 +1,7 @@
 #include "pretend/behaviours/record_behaviours.h"
 
+#include <limits>
+
 #include "core/engine.h"
 #include "core/game_persisters.h"
 #include "core/scene_starter.h"
@@ -56,7 +58,9 @@ void PtdRecordNumber::Record(const std::string& recordId, SaveObjectData& saveOb
   std::int32_t count = 0;
   // Missing or not a number: the count starts again at 1.
   if (!saveObjectData.TryGetInt(recordId, count)) count = 0;
-  saveObjectData.InsertPair(KVData(recordId, count + 1));
+  // The count comes from the saved file: at its largest it stays there instead of wrapping.
+  if (count < std::numeric_limits<std::int32_t>::max()) ++count;
+  saveObjectData.InsertPair(KVData(recordId, count));
 }
 
 void PtdRecordString::Record(const std::string& recordId, SaveObjectData& saveObjectData,

@@ -89,6 +89,20 @@ void Revisit(LogicScenes& app) {
 
 }  // namespace
 
+TEST(RecordTest, ACountReadFromTheSavedFileStopsAtItsLargestValue) {
+  for (const char* stored : {"2147483646", "2147483647"}) {
+    SCOPED_TRACE(stored);
+    auto app = StartApp(std::string(R"({"m_records":{"id":"rec","kv":[{"k":"apples","v":")") +
+                        stored + R"("}]}})");
+    ASSERT_TRUE(app->Open("Room"));
+    app->Send("remote", "bought");
+    app->Send("remote", "bought");
+    std::int32_t apples = 0;
+    EXPECT_TRUE(Persister().GetRecord().TryGetInt("apples", apples));
+    EXPECT_EQ(apples, 2147483647);
+  }
+}
+
 TEST(RecordTest, ACountReachesItsThresholdOnceForTheLifeOfTheDataAndRepeatsWhereAsked) {
   auto app = StartApp();
   ASSERT_TRUE(app->Open("Room"));
