@@ -11,6 +11,12 @@ using Halvane::LayoutRectExtensions;
 namespace {
 constexpr float kGlideTime = 0.3f;
 constexpr float kCartedMaxSize = 70.f;
+// The basket of the cart picture holds two rows of four.
+constexpr int kCartColumns = 4;
+constexpr int kCartRows = 2;
+constexpr float kCartCellWidth = 0.19f;
+constexpr float kCartCellHeight = 0.23f;
+constexpr float kCartRaise = 0.08f;
 // The drop test is generous: a grocery counts as its own size times this.
 constexpr float kDropAreaFactor = 8.f;
 }  // namespace
@@ -85,16 +91,34 @@ void QGRGroceryItemBase::OnEndSwipe(const Halvane::UI::SwipeEventData&) {
     StartGlide(m_posInit);
     return;
   }
-  if (m_cart) GetNode()->SetParent(m_cart->GetNode(), true);
-  LayoutRectExtensions::SetMaxSize(*m_layoutRect, kCartedMaxSize);
-  for (Platform::Image* image : m_childrenImages) image->SetRaycastTarget(false);
+  SettleInCart();
   OnCarted();
 }
 
-void QGRGroceryItem::OnCarted() {
-  const Platform::Vec2 cartSize =
-      m_cart ? Platform::Vec2{m_cart->Width(), m_cart->Height()} : Platform::Vec2{};
-  StartGlide(Util::GetRandomPos({cartSize.x / 3.f, cartSize.y * 0.5f}));
+void QGRGroceryItemBase::SettleInCart() {
+  if (m_cart) GetNode()->SetParent(m_cart->GetNode(), true);
+  LayoutRectExtensions::SetMaxSize(*m_layoutRect, kCartedMaxSize);
+  for (Platform::Image* image : m_childrenImages) image->SetRaycastTarget(false);
 }
+
+Platform::Vec2 QGRGroceryItemBase::CartSlot() const {
+  if (!m_cart) return {};
+  // Those before this one in the cart; this one is its last child.
+  int before = -1;
+  for (std::size_t i = 0; i < m_cart->GetNode()->ChildCount(); ++i)
+    if (m_cart->GetNode()->Child(i)->GetComponent<QGRGroceryItemBase>()) ++before;
+  const Platform::Vec2 cell{m_cart->Width() * kCartCellWidth, m_cart->Height() * kCartCellHeight};
+  return Util::GetSpreadPos(before, cell, kCartColumns, kCartRows) +
+         Platform::Vec2{0.f, m_cart->Height() * kCartRaise};
+}
+
+void QGRGroceryItemBase::PutInCart() {
+  IsDraggable = false;
+  m_lerper.reset();
+  SettleInCart();
+  m_layoutRect->SetAnchoredPosition(CartSlot());
+}
+
+void QGRGroceryItem::OnCarted() { StartGlide(CartSlot()); }
 
 }  // namespace Quillfern::Supermarket

@@ -231,7 +231,10 @@ void QGRPayment::PlaySfxSubmitButton(bool isCorrectSound) {
   PlaySfxOnce(m_sfxManager, Constants::SfxSwipe, 1.f);
   PlaySfxOnce(m_sfxManager, Constants::SfxSwipeDone, 2.f);
   PlaySfxOnce(m_sfxManager, Constants::SfxVoiceThanks, 2.f);
-  if (m_system) m_system->AddRateCounter();
+  if (m_system) {
+    m_system->ClearCurrentGroceries();  // paid for: the trip is over
+    m_system->AddRateCounter();
+  }
 }
 
 void QGRPaymentKey::Reflect(Platform::FieldVisitor& v) { v("m_number", m_number); }

@@ -265,9 +265,11 @@ bool QGRRestockMode::SetInventoryItem(const std::string& id, const Platform::Spr
 }
 
 void QGRRestockMode::ActivateInventoryItem(const std::string& id) {
-  // Spare slots hold no product and match nothing.
+  // Spare slots hold no product and match nothing. Two spots of one product light two slots:
+  // the first that is still in the tray and not lit yet.
   for (QGRInventoryItem* slot : m_inventories) {
     if (slot->Id().empty() || !Halvane::StringExt::IsEqual(slot->Id(), id)) continue;
+    if (!slot->GetNode()->ActiveSelf() || slot->IsDraggable()) continue;
     slot->Activate(true);
     return;
   }
@@ -284,20 +286,25 @@ bool QGRRestockMode::IsInSegment(const QGRInventoryItem& item) {
   if (!segment) return false;
   QGRRestockItem* next = nullptr;
   const bool placed = segment->IsItemInSegment(item, next);
-  if (next && m_segmentIdx == 0) {
-    ++m_inventoryPointerIdx;
-    MovePointer(*next);
-  }
+  if (next && m_segmentIdx == 0) MovePointer(*next, &item);
   return placed;
 }
 
-void QGRRestockMode::MovePointer(const QGRRestockItem& restockItem) {
-  if (!m_pointer || m_inventoryPointerIdx < 0 ||
-      m_inventoryPointerIdx >= static_cast<int>(m_inventories.size()))
-    return;
-  const Platform::Vec2 from =
-      m_inventories[static_cast<std::size_t>(m_inventoryPointerIdx)]->Layout().WorldPosition();
-  m_pointer->Move(from, restockItem.GetNode()->Rect().WorldPosition(), m_durationMovePointer)
+void QGRRestockMode::MovePointer(const QGRRestockItem& restockItem,
+                                 const QGRInventoryItem* justPlaced) {
+  if (!m_pointer) return;
+  // From the product still in the tray that fills that spot, whatever order the child chose.
+  const QGRInventoryItem* source = nullptr;
+  for (const QGRInventoryItem* slot : m_inventories) {
+    if (slot == justPlaced || !slot->GetNode()->ActiveSelf() || !slot->IsDraggable()) continue;
+    if (!Halvane::StringExt::IsEqual(slot->Id(), restockItem.m_id)) continue;
+    source = slot;
+    break;
+  }
+  if (!source) return;
+  m_pointer
+      ->Move(source->Layout().WorldPosition(), restockItem.GetNode()->Rect().WorldPosition(),
+             m_durationMovePointer)
       .Show(true);
 }
 

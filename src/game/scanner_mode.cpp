@@ -47,11 +47,15 @@ void QGRScannerMode::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
     if (m_bg) m_bg->SetSprite(aisle->BgSprite);
     if (m_customer) m_customer->SetSprite(aisle->CustomerSprite);
   }
-  if (m_system) {
+  // The cart stays filled until it is paid for: a child who leaves can come back to it.
+  if (m_system)
     for (const GroceryItemData& item : m_system->GetCurrentGroceries()) PopulateItems(item);
-    m_system->ClearCurrentGroceries();
-  }
   if (m_payment) m_payment->InitPayment(m_system, m_sfxManager);
+  if (m_items.empty()) {
+    Platform::Log::Info(GetNode()->Path() + ": nothing to check out, back to the map");
+    GetWorld()->LoadScene(Constants::SceneMap);
+    return;
+  }
   if (Owner() && Owner()->Tweener) Owner()->Tweener->PlayExistingTween(m_tweenIdle, {});
   PlaySfxOnce(m_sfxManager, Constants::SfxVoiceDragItems);
 }

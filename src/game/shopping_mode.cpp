@@ -1,5 +1,8 @@
 #include "game/shopping_mode.h"
 
+#include <algorithm>
+
+#include "game/activity_kit.h"
 #include "game/aisle_data.h"
 #include "game/constants.h"
 #include "game/game_system.h"
@@ -29,6 +32,7 @@ void QGRGroceryModeBase::InitComponent(Halvane::Core::ISceneStarter* sceneStarte
                                        Halvane::Pretend::IGameController* gameController) {
   PtdComponentBase::InitComponent(sceneStarter, gameController);
   m_system = FindGameSystem(sceneStarter, *GetNode());
+  if (m_system) m_system->BeginCartActivity(CartOwner());
   // An aisle id without data still lets the child shop; only the lookups are skipped.
   m_aisleData = m_system ? m_system->GetAisleData(m_aisleId) : nullptr;
   if (m_aisleData) m_aisleData->InitData();
@@ -38,6 +42,7 @@ void QGRGroceryModeBase::InitComponent(Halvane::Core::ISceneStarter* sceneStarte
     rack->InitRack(this, m_cart, m_maxItem);
     m_racks.push_back(rack);
   }
+  RestoreCart();
   for (QGRGroceryArrow* arrow : GetNode()->GetComponentsInChildren<QGRGroceryArrow>(true)) {
     arrow->InitArrow(this);
     m_arrows.push_back(arrow);
@@ -58,6 +63,25 @@ void QGRGroceryModeBase::InitComponent(Halvane::Core::ISceneStarter* sceneStarte
   m_remainingItem = GetInitialRemainingItem();
   SetItemsLeftText();
   PlaySfxOnce(m_sfxManager, GetStartShopSoundId(), 0.5f);
+}
+
+std::string QGRGroceryModeBase::CartOwner() const {
+  return GetWorld() ? GetWorld()->ActiveSceneName() : std::string();
+}
+
+void QGRGroceryModeBase::RestoreCart() {
+  if (!m_system) return;
+  for (const GrocerySaveData& saved : m_system->GetCartedFrom(m_aisleId)) {
+    QGRGroceryItem* found = nullptr;
+    for (QGRGroceryRack* rack : m_racks) {
+      if (rack->m_id != saved.Id) continue;
+      // The top of the stack: the last one still on the rack.
+      for (QGRGroceryItem* item : rack->Items())
+        if (item->IsDraggable) found = item;
+      if (found) break;
+    }
+    if (found) found->PutInCart();
+  }
 }
 
 bool QGRGroceryModeBase::IsIntersectWithCart(const IGroceryItem& item) const {
@@ -82,9 +106,10 @@ void QGRGroceryModeBase::OnPickUp(const IGroceryItem&) {
 
 void QGRGroceryModeBase::SetItemsLeftText() {
   if (!m_textItemLeft) return;
-  m_textItemLeft->SetText(m_remainingItem != 0
-                              ? "Drag " + std::to_string(m_remainingItem) + " items into your cart"
-                              : "Well Done!");
+  m_textItemLeft->SetText(m_remainingItem == 0   ? std::string("Well Done!")
+                          : m_remainingItem == 1 ? std::string("Drag 1 item into your cart")
+                                                 : "Drag " + std::to_string(m_remainingItem) +
+                                                       " items into your cart");
 }
 
 void QGRGroceryModeBase::SetNextScene() {
@@ -94,11 +119,28 @@ void QGRGroceryModeBase::SetNextScene() {
 }
 
 void QGRGroceryModeBase::Move(float dt, bool isBackwards) {
-  if (m_bgGroup) {
+  // A tap's step under way finishes first; a hold goes on from where it ends.
+  if (m_bgGroup && !m_stepGlide) {
     const float x = LayoutRectExtensions::X(*m_bgGroup) + (isBackwards ? dt : -dt) * m_moveSpeed;
     // A step that would reach a limit is dropped whole.
     if (x > -m_moveLimitX && x < m_moveLimitX) LayoutRectExtensions::SetX(*m_bgGroup, x);
   }
+  Halvane::Tween::CTweenChainer* tweener = Owner() ? Owner()->Tweener.get() : nullptr;
+  if (tweener && !tweener->IsTweenPlaying(m_tweenMoveId))
+    tweener->PlayExistingTween(m_tweenMoveId, {});
+}
+
+void QGRGroceryModeBase::StepRack(bool isBackwards) {
+  if (!m_bgGroup) return;
+  // From where a step still under way is heading, so quick taps add up.
+  const float from = m_stepGlide ? m_stepTargetX : LayoutRectExtensions::X(*m_bgGroup);
+  const float limit = std::max(m_moveLimitX - 1.f, 0.f);
+  const float to = std::clamp(from + (isBackwards ? m_rackStep : -m_rackStep), -limit, limit);
+  PlaySfxOnce(m_sfxManager, Constants::SfxSwipe);
+  if (to == from) return;
+  m_stepTargetX = to;
+  m_stepGlide =
+      ActivityKit::GlideFromHere(*m_bgGroup, {to, m_bgGroup->AnchoredPosition().y}, m_rackStepTime);
   Halvane::Tween::CTweenChainer* tweener = Owner() ? Owner()->Tweener.get() : nullptr;
   if (tweener && !tweener->IsTweenPlaying(m_tweenMoveId))
     tweener->PlayExistingTween(m_tweenMoveId, {});
@@ -114,6 +156,7 @@ void QGRGroceryModeBase::EndMove() {
 void QGRGroceryModeBase::UpdateComponent(float dt) {
   for (QGRGroceryRack* rack : m_racks) rack->UpdateRack(dt);
   for (QGRGroceryArrow* arrow : m_arrows) arrow->UpdateArrow(dt);
+  if (m_bgGroup && ActivityKit::StepGlide(m_stepGlide, *m_bgGroup, dt)) EndMove();
   if (m_timerNextScene && !m_timerNextScene->UpdateTimer(dt)) {
     m_timerNextScene.reset();
     if (m_system) m_system->SetSelectedAisle(m_aisleId);
@@ -138,6 +181,11 @@ std::string QGRGroceryMode::GetStartShopSoundId() { return Constants::SfxVoiceSh
 std::string QGRGroceryMode::GetNextSceneId() {
   return m_postGroceryMode == PostGroceryMode::Scanner ? Constants::SceneScanner
                                                        : Constants::SceneCashier;
+}
+
+std::string QGRIncrementalMode::CartOwner() const {
+  return m_system && m_system->SelectedIncrementalMap() ? m_system->SelectedIncrementalMap()->Id
+                                                        : QGRGroceryModeBase::CartOwner();
 }
 
 int QGRIncrementalMode::GetInitialRemainingItem() {
@@ -212,8 +260,12 @@ void QGRGroceryArrow::OnPressing(float dt) {
   if (m_controller) m_controller->Move(dt, m_isBackwards);
 }
 
-void QGRGroceryArrow::OnEndPress(float) {
-  if (m_controller) m_controller->EndMove();
+void QGRGroceryArrow::OnEndPress(float totalPress) {
+  if (!m_controller) return;
+  if (totalPress < m_tapTime)
+    m_controller->StepRack(m_isBackwards);
+  else
+    m_controller->EndMove();
 }
 
 }  // namespace Quillfern::Supermarket

@@ -139,8 +139,8 @@ std::set<std::string> SavedScenes(const std::string& text) {
 // that ends by itself loads its next scene without a save.
 void ExpectSavedFiles(const Playthrough& game, int payments,
                       const std::set<std::string>& savedScenes) {
-  const std::vector<std::string> files{"crosspromo.txt", "crosspromo/", "privacypolicy.txt",
-                                       "ptddata.txt", "ratedata.txt"};
+  const std::vector<std::string> files{"cartdata.txt",      "crosspromo.txt", "crosspromo/",
+                                       "privacypolicy.txt", "ptddata.txt",    "ratedata.txt"};
   EXPECT_EQ(game.DataFiles(files), files);
   EXPECT_EQ(nlohmann::json::parse(game.DataText("privacypolicy.txt"), nullptr, false),
             nlohmann::json::parse(R"({"m_firstStart": false})"));
@@ -189,7 +189,7 @@ TEST(Playthrough, MenuMapThreeAislesOfFifteenGroceriesThroughTheCashierBackToThe
   EXPECT_EQ(game.System()->GetIncrementalGroceriesCount(), 15);
   EXPECT_EQ(CartIds(*game.System()), Ids(cart));
   ASSERT_TRUE(game.WaitForScene("Cashier"));
-  EXPECT_TRUE(game.System()->GetCurrentGroceries().empty());  // handed to the checkout
+  EXPECT_EQ(CartIds(*game.System()), Ids(cart));  // kept until it is paid for
   CheckOutAtTheCashier(game, cart);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   ASSERT_TRUE(game.WaitForScene("Map"));

@@ -76,7 +76,8 @@ TEST(ScannerMode, EveryGroceryRidesTheConveyorAndThePadAsksForTheirSum) {
     EXPECT_EQ(
         scene.Find("Canvas/Main/Scanner/Customer")->GetComponent<Platform::Image>()->GetSprite(),
         scene.world.Resources().GetSprite("people/granny"));
-    EXPECT_EQ(scene.System()->GetCurrentGroceriesTotal("fruit"), 0);  // the cart was emptied
+    // Kept until it is paid for.
+    EXPECT_EQ(scene.System()->GetCurrentGroceriesTotal("fruit"), static_cast<int>(c.carted.size()));
     const auto heap = scene.Heap();
     ASSERT_EQ(heap.size(), c.groceries);
     for (Platform::Node* item : heap) {
@@ -140,15 +141,13 @@ TEST(ScannerMode, OnVeryWideScreensTheScannerSitsFurtherLeft) {
   }
 }
 
-TEST(ScannerMode, WithoutASelectedAisleTheHeapStaysEmpty) {
+TEST(ScannerMode, WithoutASelectedAisleTheChildIsSentBackToTheMap) {
   Platform::LogCapture log;
   ScannerScene scene;
-  ASSERT_TRUE(scene.Enter(""));
-  scene.Seconds(1.f);
+  scene.Enter("");  // gone again before a frame is drawn
+  scene.Seconds(0.1f);
   EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "Canvas/Main/Scanner: no aisle selected"));
-  EXPECT_TRUE(scene.Heap().empty());
-  EXPECT_FALSE(scene.Pad()->ActiveSelf());
-  EXPECT_EQ(scene.Scene(), "Scanner");
+  EXPECT_EQ(scene.Scene(), "Map");
 }
 
 }  // namespace
