@@ -11,12 +11,13 @@ using Halvane::LayoutRectExtensions;
 namespace {
 constexpr float kGlideTime = 0.3f;
 constexpr float kCartedMaxSize = 70.f;
-// The basket of the cart picture holds two rows of four.
+// The basket of the cart picture holds two rows of four, side by side; its middle lies a little
+// right of and above the picture's.
 constexpr int kCartColumns = 4;
 constexpr int kCartRows = 2;
-constexpr float kCartCellWidth = 0.19f;
-constexpr float kCartCellHeight = 0.23f;
-constexpr float kCartRaise = 0.08f;
+constexpr float kCartGap = 4.f;
+constexpr float kBasketX = 0.06f;
+constexpr float kBasketY = 0.07f;
 // The drop test is generous: a grocery counts as its own size times this.
 constexpr float kDropAreaFactor = 8.f;
 }  // namespace
@@ -98,7 +99,12 @@ void QGRGroceryItemBase::OnEndSwipe(const Halvane::UI::SwipeEventData&) {
 void QGRGroceryItemBase::SettleInCart() {
   if (m_cart) GetNode()->SetParent(m_cart->GetNode(), true);
   LayoutRectExtensions::SetMaxSize(*m_layoutRect, kCartedMaxSize);
-  for (Platform::Image* image : m_childrenImages) image->SetRaycastTarget(false);
+  for (Platform::Image* image : m_childrenImages) {
+    image->SetRaycastTarget(false);
+    // The picture too, or the cart could not hold them side by side.
+    if (image->GetNode() != GetNode())
+      LayoutRectExtensions::SetMaxSize(image->GetNode()->Rect(), kCartedMaxSize);
+  }
 }
 
 Platform::Vec2 QGRGroceryItemBase::CartSlot() const {
@@ -107,9 +113,9 @@ Platform::Vec2 QGRGroceryItemBase::CartSlot() const {
   int before = -1;
   for (std::size_t i = 0; i < m_cart->GetNode()->ChildCount(); ++i)
     if (m_cart->GetNode()->Child(i)->GetComponent<QGRGroceryItemBase>()) ++before;
-  const Platform::Vec2 cell{m_cart->Width() * kCartCellWidth, m_cart->Height() * kCartCellHeight};
+  const Platform::Vec2 cell{kCartedMaxSize + kCartGap, kCartedMaxSize + kCartGap};
   return Util::GetSpreadPos(before, cell, kCartColumns, kCartRows) +
-         Platform::Vec2{0.f, m_cart->Height() * kCartRaise};
+         Platform::Vec2{m_cart->Width() * kBasketX, m_cart->Height() * kBasketY};
 }
 
 void QGRGroceryItemBase::PutInCart() {

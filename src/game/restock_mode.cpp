@@ -195,15 +195,15 @@ void QGRRestockSegment::ActivateSegment() {
 bool QGRRestockSegment::IsItemInSegment(const QGRInventoryItem& inventoryItem,
                                         QGRRestockItem*& nextItem) {
   nextItem = nullptr;
+  // Any empty spot of that product under it: with two of one product either may come first.
+  const auto dropped = LayoutRectExtensions::RectWorldPos(inventoryItem.Layout());
   const auto found =
       std::find_if(m_remainingItems.begin(), m_remainingItems.end(), [&](const QGRRestockItem* s) {
-        return Halvane::StringExt::IsEqual(s->m_id, inventoryItem.Id());
+        return Halvane::StringExt::IsEqual(s->m_id, inventoryItem.Id()) &&
+               Halvane::RectExt::Intersects(s->Rect(), dropped);
       });
   if (found == m_remainingItems.end()) return false;
   QGRRestockItem* spot = *found;
-  if (!Halvane::RectExt::Intersects(spot->Rect(),
-                                    LayoutRectExtensions::RectWorldPos(inventoryItem.Layout())))
-    return false;
   PlaySfxOnce(m_sfxManager, Constants::SfxRestock);
   spot->Show(true);
   m_remainingItems.erase(found);
