@@ -180,6 +180,8 @@ void QGRCashierMode::OnBagDone() {
     return;
   }
   PlayRandomPraise(m_sfxManager);
+  // The second pass, spoken once the praise is over.
+  PlaySfxOnce(m_sfxManager, Constants::SfxVoiceRingUp, kRingUpVoiceDelay);
   m_hasScaled = true;
   MoveStampedBag();
   PlayOwnerTween(m_registerTweenId);

@@ -14,6 +14,7 @@
 #include "platform/resources.h"
 #include "platform/scene_loader.h"
 #include "platform/world.h"
+#include "pretend/game_controller.h"
 #include "pretend/ptd_persister.h"
 #include "util/math_extensions.h"
 
@@ -242,6 +243,22 @@ QGRSystem* FindGameSystem(Halvane::Core::ISceneStarter* sceneStarter,
   QGRSystem* system = engine ? engine->GetSystem<QGRSystem>() : nullptr;
   if (!system) Platform::Log::Error(requester.Path() + ": no game system");
   return system;
+}
+
+Halvane::Audio::SfxManager* GameSfx() {
+  Halvane::Core::HalvaneEngine* engine = Halvane::Core::HalvaneEngine::Instance();
+  const QGRSystem* system = engine ? engine->GetSystem<QGRSystem>() : nullptr;
+  return system ? system->SfxManager() : nullptr;
+}
+
+void LeaveScene(const Platform::Node& from, const std::string& sceneId) {
+  Platform::World* world = from.GetWorld();
+  if (!world) return;
+  const auto controllers = world->FindAll<Halvane::Pretend::PtdGameController>(false);
+  if (!controllers.empty())
+    controllers.front()->ToScene(sceneId);
+  else
+    world->LoadScene(sceneId);
 }
 
 void PlaySfxOnce(Halvane::Audio::SfxManager* sfx, const std::string& id, float delay) {

@@ -152,6 +152,12 @@ class QGRSystem : public Halvane::Pretend::PtdSystem {
 // `requester`, when there is none.
 QGRSystem* FindGameSystem(Halvane::Core::ISceneStarter* sceneStarter,
                           const Platform::Node& requester);
+// The sound-effect manager of the running engine's game system, for scripts that are no pretend
+// behaviours; null without one.
+Halvane::Audio::SfxManager* GameSfx();
+// Leaves the scene of `from` for `sceneId` as the pretend navigation does: through the scene's
+// game controller, which saves the scene first, or by a plain load in a scene without one.
+void LeaveScene(const Platform::Node& from, const std::string& sceneId);
 // One play of a sound effect after `delay` seconds; nothing without a manager.
 void PlaySfxOnce(Halvane::Audio::SfxManager* sfx, const std::string& id, float delay = 0.f);
 

@@ -3,6 +3,7 @@
 #include "game/aisle_data.h"
 #include "game/boot_hand_over.h"
 #include "game/cashier_mode.h"
+#include "game/feedback.h"
 #include "game/free_play.h"
 #include "game/game_system.h"
 #include "game/grocery_item.h"
@@ -60,11 +61,15 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
   RegisterPtdType<QGRIncrementalMapAisle>(registry, "QGRIncrementalMapAisle");
   RegisterPtdType<QGRIncrementalMap>(registry, "QGRIncrementalMap");
   RegisterPtdType<QGRLadyMap>(registry, "QGRLadyMap");
+  RegisterPtdType<QGRDoor>(registry, "QGRDoor");
   RegisterPtdType<QGRMenu>(registry, "QGRMenu");
   RegisterPtdType<QGRBootHandOver>(registry, "QGRBootHandOver");
   RegisterPtdType<QGRMoreGames>(registry, "QGRMoreGames");
   RegisterPtdType<QGRWayBack>(registry, "QGRWayBack");
   RegisterPtdType<QGRFreePlayRoom>(registry, "QGRFreePlayRoom");
+  RegisterPtdType<QGRShake>(registry, "QGRShake");
+  RegisterPtdType<QGRRefuse>(registry, "QGRRefuse");
+  RegisterPtdType<QGRCelebration>(registry, "QGRCelebration");
   RegisterPtdType<Quillfern::Pretend::ButtonPressMenu>(registry, "ButtonPressMenu");
   RegisterPtdType<Quillfern::Pretend::ClipLooper>(registry, "ClipLooper");
 }

@@ -5,6 +5,7 @@
 
 #include "game/aisle_data.h"
 #include "game/constants.h"
+#include "game/feedback.h"
 #include "game/game_system.h"
 #include "platform/actions.h"
 #include "platform/log.h"
@@ -61,6 +62,11 @@ void QGRCashierRegisterKey::InitKey(QGRCashierRegister* cashierRegister) {
 
 void QGRCashierRegisterKey::OnTap(Platform::Vec2) {
   if (!m_register) return;
+  // No bag on the register yet: a soft no rather than silence.
+  if (!m_register->IsTappable) {
+    QGRShake::Refuse(*GetNode(), m_register->SfxManager());
+    return;
+  }
   if (m_isNumeric)
     m_register->OnTapKeyNumber(m_number);
   else if (m_isOther && m_otherType == CahierKeyType::Total)
@@ -209,6 +215,7 @@ void QGRPayment::OnSubmit() {
   const auto paid = ParseDigits(m_cur);
   if (due && paid && *due == *paid) {
     if (m_tweener) m_tweener->PlayExistingTween(m_tweenThanksId, {});
+    if (QGRCelebration* celebration = FindCelebration(*GetNode())) celebration->Play();
     m_timerDuration.emplace(m_durationThanks);
     PlaySfxSubmitButton(true);
     return;

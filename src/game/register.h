@@ -76,6 +76,7 @@ class QGRCashierRegister : public Platform::NodeScript {
   bool IsTappable = false;
 
   const std::string& Typed() const { return m_text; }
+  Halvane::Audio::SfxManager* SfxManager() const { return m_sfxManager; }
 
  private:
   Halvane::Audio::SfxManager* m_sfxManager = nullptr;

@@ -4,6 +4,7 @@
 
 #include "game/activity_kit.h"
 #include "game/constants.h"
+#include "game/feedback.h"
 #include "game/game_system.h"
 #include "platform/log.h"
 #include "platform/ui_components.h"
@@ -142,7 +143,11 @@ void QGRInventoryItem::UpdateInventoryItem(float dt) {
 }
 
 void QGRInventoryItem::OnStartSwipe(const Halvane::UI::SwipeEventData&) {
-  if (!m_isDraggable) return;
+  if (!m_isDraggable) {
+    // Still dark: its section comes later.
+    QGRShake::Refuse(*GetNode(), GameSfx());
+    return;
+  }
   GetNode()->SetAsLastSibling();
   if (m_controller) m_controller->OnDragStartInventory(*this);
 }
@@ -311,7 +316,10 @@ void QGRRestockMode::MovePointer(const QGRRestockItem& restockItem,
 void QGRRestockMode::OnSegmentDone() {
   ++m_segmentIdx;
   if (m_segmentIdx >= static_cast<int>(m_segments.size())) {
-    if (Platform::World* world = GetWorld()) world->LoadScene(m_toSceneOnDone);
+    if (m_pointer) m_pointer->Show(false);
+    PlaySfxOnce(m_sfxManager, Constants::SfxDone);
+    Celebrate(*GetNode(), m_sfxManager);
+    m_timerDone.emplace(ActivityKit::kFinishTime);
     return;
   }
   if (m_pointer) m_pointer->Show(false);
@@ -335,6 +343,10 @@ void QGRRestockMode::UpdateComponent(float dt) {
   for (QGRInventoryItem* slot : m_inventories) slot->UpdateInventoryItem(dt);
   if (m_pointer) m_pointer->UpdateHandPointer(dt);
   if (m_bgGroup) ActivityKit::StepGlide(m_lerperBg, *m_bgGroup, dt);
+  if (m_timerDone && !m_timerDone->UpdateTimer(dt)) {
+    m_timerDone.reset();
+    if (Platform::World* world = GetWorld()) world->LoadScene(m_toSceneOnDone);
+  }
 }
 
 }  // namespace Quillfern::Supermarket

@@ -170,6 +170,7 @@ class QGRRestockMode : public Halvane::Pretend::PtdComponentBase,
   int m_inventoryIdx = 0;
   int m_segmentIdx = 0;
   std::optional<Halvane::Generic::CLerp> m_lerperBg;
+  std::optional<Halvane::Chrono::Timer> m_timerDone;  // the celebration, then the next scene
   float m_moveLimitX = 0.f;
 };
 

@@ -5,6 +5,7 @@
 #include "game/activity_kit.h"
 #include "game/aisle_data.h"
 #include "game/constants.h"
+#include "game/feedback.h"
 #include "game/game_system.h"
 #include "platform/clone.h"
 #include "platform/log.h"
@@ -17,6 +18,9 @@
 namespace Quillfern::Supermarket {
 
 using Halvane::LayoutRectExtensions;
+
+QGRGroceryModeBase::QGRGroceryModeBase() = default;
+QGRGroceryModeBase::~QGRGroceryModeBase() = default;
 
 void QGRGroceryModeBase::Reflect(Platform::FieldVisitor& v) {
   PtdComponentBase::Reflect(v);
@@ -62,6 +66,15 @@ void QGRGroceryModeBase::InitComponent(Halvane::Core::ISceneStarter* sceneStarte
 
   m_remainingItem = GetInitialRemainingItem();
   SetItemsLeftText();
+  // The banner says itself when touched, for a child who cannot read it yet.
+  Platform::Node* banner = m_textItemLeft ? m_textItemLeft->GetNode()->Parent() : nullptr;
+  if (banner) {
+    m_bannerHandler = std::make_unique<Halvane::UI::CGestureHandler>(*banner);
+    m_bannerHandler->SetTappable();
+    m_bannerHandler->OnTapListeners.Add(this, 0, [this](Platform::Vec2) {
+      PlaySfxOnce(m_sfxManager, BannerVoice(m_remainingItem));
+    });
+  }
   PlaySfxOnce(m_sfxManager, GetStartShopSoundId(), 0.5f);
 }
 
@@ -112,9 +125,16 @@ void QGRGroceryModeBase::SetItemsLeftText() {
                                                        " items into your cart");
 }
 
+std::string QGRGroceryModeBase::BannerVoice(int remaining) {
+  if (remaining == 0) return Constants::SfxVoiceWellDone;
+  if (remaining < 1 || remaining > 5) return {};
+  return "drag_" + std::to_string(remaining);
+}
+
 void QGRGroceryModeBase::SetNextScene() {
   for (QGRGroceryRack* rack : m_racks) rack->SetDone();
   PlaySfxOnce(m_sfxManager, Constants::SfxVoiceExcellentShop);
+  if (QGRCelebration* celebration = FindCelebration(*GetNode())) celebration->Play();
   m_timerNextScene.emplace(m_delayNextScene);
 }
 
@@ -198,7 +218,11 @@ void QGRIncrementalMode::OnCarted() {
     SetNextScene();
 }
 
-std::string QGRIncrementalMode::GetStartShopSoundId() { return Constants::SfxVoiceShopFiveItems; }
+// Back in an aisle already begun: how many are still wanted.
+std::string QGRIncrementalMode::GetStartShopSoundId() {
+  return m_remainingItem < m_maxItem ? BannerVoice(m_remainingItem)
+                                     : Constants::SfxVoiceShopFiveItems;
+}
 
 std::string QGRIncrementalMode::GetNextSceneId() {
   if (m_system && m_system->GetIncrementalGroceriesCount() >= Constants::IncrementalMaxItem)

@@ -37,6 +37,8 @@ class QGRGroceryModeBase : public Halvane::Pretend::PtdComponentBase,
                            public IGroceryMode,
                            public Halvane::Pretend::IUpdateableComponent {
  public:
+  QGRGroceryModeBase();
+  ~QGRGroceryModeBase() override;
   void InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
                      Halvane::Pretend::IGameController* gameController) override;
   // Counts the grocery when it lies on the cart.
@@ -54,6 +56,8 @@ class QGRGroceryModeBase : public Halvane::Pretend::PtdComponentBase,
   // Freezes the racks, praises and loads the next scene 2 s later.
   void SetNextScene();
   void SetItemsLeftText();
+  // The banner's words as a voice: "drag_1" to "drag_5", "well_done" at 0; empty otherwise.
+  static std::string BannerVoice(int remaining);
 
   void Reflect(Platform::FieldVisitor& v) override;
 
@@ -94,6 +98,7 @@ class QGRGroceryModeBase : public Halvane::Pretend::PtdComponentBase,
   std::optional<Halvane::Chrono::Timer> m_timerNextScene;
   std::optional<Halvane::Generic::CLerp> m_stepGlide;
   float m_stepTargetX = 0.f;
+  std::unique_ptr<Halvane::UI::CGestureHandler> m_bannerHandler;
 };
 
 // An aisle on its own: five groceries, then the checkout the scene names.

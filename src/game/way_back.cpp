@@ -1,7 +1,5 @@
 #include "game/way_back.h"
 
-#include "audio/sfx_manager.h"
-#include "core/engine.h"
 #include "game/constants.h"
 #include "game/game_system.h"
 #include "platform/input.h"
@@ -50,10 +48,8 @@ void QGRWayBack::GoBack() {
   }
   if (m_sceneId.empty()) return;
   m_gone = true;
-  Halvane::Core::HalvaneEngine* engine = Halvane::Core::HalvaneEngine::Instance();
-  const QGRSystem* system = engine ? engine->GetSystem<QGRSystem>() : nullptr;
-  PlaySfxOnce(system ? system->SfxManager() : nullptr, Constants::SfxButton);
-  if (Platform::World* world = GetWorld()) world->LoadScene(m_sceneId);
+  PlaySfxOnce(GameSfx(), Constants::SfxButton);
+  LeaveScene(*GetNode(), m_sceneId);
 }
 
 }  // namespace Quillfern::Supermarket

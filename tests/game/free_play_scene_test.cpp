@@ -144,6 +144,7 @@ TEST_F(FreePlayScene, WhatTheChildLeftStaysOnTheNextVisitAndInTheNextRun) {
       "at 140 tap @Canvas/Play\n"
       "at 150 expect-scene Map\n"
       "at 160 tap @Canvas/Main/Doors/FreePlay\n"
+      "at 163 tap @Canvas/Main/Doors/FreePlay\n"
       "at 170 expect-scene FreePlay\n"
       "at 200 screenshot " +
       Picture("01-entered") +
@@ -183,6 +184,7 @@ TEST_F(FreePlayScene, WhatTheChildLeftStaysOnTheNextVisitAndInTheNextRun) {
       "Home\n"
       "at 575 expect-scene Map\n"
       "at 600 tap @Canvas/Main/Doors/FreePlay\n"
+      "at 603 tap @Canvas/Main/Doors/FreePlay\n"
       "at 615 expect-scene FreePlay\n"
       "at 680 screenshot " +
       Picture("04-back-again") + "\n";
@@ -275,6 +277,7 @@ TEST_F(FreePlayScene, WhatTheChildLeftStaysOnTheNextVisitAndInTheNextRun) {
       "at 140 tap @Canvas/Play\n"
       "at 150 expect-scene Map\n"
       "at 160 tap @Canvas/Main/Doors/FreePlay\n"
+      "at 163 tap @Canvas/Main/Doors/FreePlay\n"
       "at 170 expect-scene FreePlay\n"
       "at 230 screenshot " +
       Picture("05-next-day-1280x720") + "\n";

@@ -15,6 +15,7 @@
 
 #include "game/checkout_play.h"
 #include "game/constants.h"
+#include "game/feedback.h"
 #include "game/list_shop_mode.h"
 #include "game/scanner_mode.h"
 #include "game/shelf_play.h"
@@ -287,6 +288,11 @@ void ShelfVisit(Playthrough& game, const std::string& door,
   game.Seconds(0.5f);
   play(game);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  // Finished: praise and stars before the map.
+  const auto celebrations = game.world.World().FindAll<QGRCelebration>(false);
+  ASSERT_EQ(celebrations.size(), 1u);
+  EXPECT_TRUE(celebrations.front()->IsPlaying());
+  EXPECT_EQ(game.Plays(Constants::SfxVoiceGreatJob) + game.Plays(Constants::SfxVoiceSuperJob), 1u);
   ASSERT_TRUE(game.WaitForScene("Map"));
   game.Seconds(1.f);
   EXPECT_TRUE(game.System()->GetCurrentGroceries().empty());

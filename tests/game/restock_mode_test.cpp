@@ -176,6 +176,12 @@ TEST_F(RestockTest, ARunThroughBothSectionsWithTheHandAndTheShelfGlide) {
   EXPECT_FALSE(Hand()->ActiveSelf());
   EXPECT_EQ(scenes.world.World().ActiveSceneName(), "Restock");
   Place("jam", Spot("Seg1", "Jam"));
+  // The last one: the chime, a praise, and a moment to enjoy it before the next scene.
+  EXPECT_EQ(scenes.Plays("end_customer2").size(), 2u);
+  EXPECT_EQ(scenes.Plays("great_job").size() + scenes.Plays("super_job").size(), 1u);
+  scenes.Wait(2.f);
+  EXPECT_EQ(scenes.world.World().ActiveSceneName(), "Restock");
+  scenes.Wait(0.6f);
   EXPECT_EQ(scenes.world.World().ActiveSceneName(), "Done");
 }
 
@@ -220,6 +226,7 @@ TEST_F(RestockTest, TwoSpotsOfOneProductLightTwoSlotsAndTheHintFollowsWhatIsLeft
   scenes.Drag(milks[1]->Layout().WorldPosition(), scenes.At(Spot("Seg0", "MilkA")));
   Place("bread", Spot("Seg0", "Bread"));
   EXPECT_EQ(scenes.Plays("restock").size(), 3u);
+  scenes.Wait(2.6f);
   EXPECT_EQ(scenes.world.World().ActiveSceneName(), "Done");
 }
 
@@ -236,6 +243,7 @@ TEST_F(RestockTest, ATrayTooSmallLeavesTheUnofferedProductOutAndTheSceneStillEnd
   Place("bread", Spot("Seg0", "Bread"));
   scenes.Wait(1.1f);
   Place(offered, Spot("Seg1", offered == "egg" ? "Egg" : "Jam"));
+  scenes.Wait(2.6f);
   EXPECT_EQ(scenes.world.World().ActiveSceneName(), "Done");
 }
 

@@ -12,7 +12,9 @@
 
 #include "app/startup.h"
 #include "game/constants.h"
+#include "game/feedback.h"
 #include "game/playthrough.h"
+#include "game/restock_mode.h"
 #include "game/shopping_mode.h"
 #include "game/way_back.h"
 #include "platform/input.h"
@@ -217,6 +219,68 @@ TEST(StoreVisit, TheCartTheAislesCountAndTheSoundSwitchOutliveARestart) {
   EXPECT_EQ(game.System()->GetCurrentGroceriesTotal("fruit"), 5);
   // A cart cleared by paying is an empty cart at the next start too.
   ASSERT_TRUE(game.WaitForScene("Map"));
+}
+
+TEST(StoreVisit, EveryTouchIsAnsweredWithoutReading) {
+  Playthrough game("every_touch");
+  ASSERT_TRUE(game.StartAtFirstScene());
+  game.TapNode("Canvas/Play");
+  ASSERT_TRUE(game.WaitForScene("Map"));
+  // The empty cart's message is spoken.
+  game.TapNode("Canvas/Main/Map/Checkout");
+  EXPECT_EQ(game.Plays(Constants::SfxVoiceCartEmpty), 1u);
+  EXPECT_EQ(game.world.World().ActiveSceneName(), "Map");
+  game.TapNode("Canvas/Main/Map/Alert/Panel/Yes");
+
+  // A door says where it goes, then opens by itself.
+  game.TapNode("Canvas/Main/Doors/Restock");
+  EXPECT_EQ(game.Plays("door_restock"), 1u);
+  EXPECT_EQ(game.world.World().ActiveSceneName(), "Map");
+  ASSERT_TRUE(game.WaitForScene("Restock"));
+  // A dark product of the crate answers with a soft no and a shake.
+  QGRInventoryItem* dark = nullptr;
+  for (auto* slot : game.world.World().FindAll<QGRInventoryItem>(false))
+    if (!slot->IsDraggable()) dark = slot;
+  ASSERT_NE(dark, nullptr);
+  const Platform::Vec2 at = dark->Layout().WorldPosition();
+  game.world.World().GetInput().QueuePointerDown(0, at);
+  for (int i = 1; i <= 4; ++i) {
+    game.world.World().GetInput().QueuePointerMove(0, at + Platform::Vec2{0.f, 30.f * i});
+    game.world.Frames(1);
+  }
+  EXPECT_EQ(game.Plays(Constants::SfxBoop), 1u);
+  EXPECT_NE(dark->GetNode()->Rect().LocalRotation(), 0.f);
+  game.world.World().GetInput().QueuePointerUp(0, at);
+  game.Seconds(0.5f);
+  EXPECT_EQ(dark->GetNode()->Rect().LocalRotation(), 0.f);
+  EXPECT_EQ(dark->Layout().WorldPosition(), at);
+  PressEscape(game);
+  ASSERT_TRUE(game.WaitForScene("Map"));
+
+  // The banner says itself; an arrow's tap whooshes.
+  game.TapNode("Canvas/Main/Map/Fruit");
+  ASSERT_TRUE(game.WaitForScene("AisleFruit"));
+  game.TapNode(std::string(kAisle) + "Banner");
+  EXPECT_EQ(game.Plays("drag_5"), 1u);
+  game.TapNode(std::string(kAisle) + "Forward");
+  EXPECT_EQ(game.Plays(Constants::SfxSwipe), 1u);
+  game.TapNode(std::string(kAisle) + "Back");
+  Cart(game, {"Bg/R0"});
+  game.TapNode(std::string(kAisle) + "Banner");
+  EXPECT_EQ(game.Plays("drag_4"), 1u);
+  EXPECT_EQ(game.TextOf(std::string(kAisle) + "Banner/Label"), "Drag 4 items into your cart");
+  game.TapNode("Canvas/Main/ToMap");
+  ASSERT_TRUE(game.WaitForScene("Map"));
+  // The tile of an aisle shopped in this trip has its tick; the others have none.
+  Platform::Node* tick = game.Find("Canvas/Main/Map/Fruit/Shopped");
+  ASSERT_NE(tick, nullptr);
+  EXPECT_TRUE(tick->ActiveSelf());
+  EXPECT_EQ(game.Find("Canvas/Main/Map/Dairy/Shopped"), nullptr);
+  // Back in the aisle begun, the voice says how many are still wanted.
+  game.TapNode("Canvas/Main/Map/Fruit");
+  ASSERT_TRUE(game.WaitForScene("AisleFruit"));
+  game.Seconds(0.5f);
+  EXPECT_EQ(game.Plays("drag_4"), 2u);
 }
 
 }  // namespace
