@@ -153,7 +153,8 @@ void QGRListShop::SetNextSegment() {
 
 void QGRListShop::UpdateComponent(float dt) {
   QGRGroceryMode::UpdateComponent(dt);
-  if (m_bgGroup) ActivityKit::StepGlide(m_lerperBg, *m_bgGroup, dt);
+  // The shopper walks while the aisle glides, and stands once it is there.
+  if (m_bgGroup && ActivityKit::StepGlide(m_lerperBg, *m_bgGroup, dt)) EndMove();
 }
 
 }  // namespace Quillfern::Supermarket
