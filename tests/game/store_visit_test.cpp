@@ -19,6 +19,7 @@
 #include "game/way_back.h"
 #include "platform/input.h"
 #include "platform/save_writer.h"
+#include "platform/ui_components.h"
 #include "platform/world.h"
 #include "support/temp_folder.h"
 
@@ -230,6 +231,15 @@ TEST(StoreVisit, EveryTouchIsAnsweredWithoutReading) {
   game.TapNode("Canvas/Main/Map/Checkout");
   EXPECT_EQ(game.Plays(Constants::SfxVoiceCartEmpty), 1u);
   EXPECT_EQ(game.world.World().ActiveSceneName(), "Map");
+  // The lady and her bubble are drawn before the alert's dimming, so they lie under it.
+  std::vector<const Platform::Node*> drawn;
+  Platform::ForEachInDrawOrder(game.world.World(), [&](Platform::Node& n) { drawn.push_back(&n); });
+  const auto place = [&](const std::string& path) {
+    return std::find(drawn.begin(), drawn.end(), game.Find(path)) - drawn.begin();
+  };
+  EXPECT_LT(place("Canvas/Main/Lady/Bubble"), place("Canvas/Main/Map/Alert"));
+  EXPECT_LT(place("Canvas/Main/Lady/Picture"), place("Canvas/Main/Map/Alert"));
+  EXPECT_LT(place("Canvas/Main/Map/Alert"), static_cast<long>(drawn.size()));
   game.TapNode("Canvas/Main/Map/Alert/Panel/Yes");
 
   // A door says where it goes, then opens by itself.
