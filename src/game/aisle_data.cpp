@@ -13,6 +13,7 @@ void GroceryItemData::Reflect(Platform::FieldVisitor& v) {
   v("Id", Id);
   v("Sprite", Sprite);
   v("Price", Price);
+  v("SfxName", SfxName);
 }
 
 void QGRAisleData::Reflect(Platform::FieldVisitor& v) {

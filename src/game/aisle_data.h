@@ -15,6 +15,7 @@ struct GroceryItemData {
   std::string Id;
   const Platform::Sprite* Sprite = nullptr;
   std::int32_t Price = 0;  // cents
+  std::string SfxName;     // its spoken name; empty: none
 
   void Reflect(Platform::FieldVisitor& v);
 };

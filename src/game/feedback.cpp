@@ -11,6 +11,7 @@
 #include "platform/resources.h"
 #include "platform/ui_components.h"
 #include "platform/world.h"
+#include "tween/kinds.h"
 #include "ui/gesture_handler.h"
 #include "util/math_extensions.h"
 
@@ -23,6 +24,10 @@ constexpr float kPieceSize = 90.f;
 
 void QGRShake::Refuse(Platform::Node& node, Halvane::Audio::SfxManager* sfx) {
   PlaySfxOnce(sfx, Constants::SfxBoop);
+  Wiggle(node);
+}
+
+void QGRShake::Wiggle(Platform::Node& node) {
   QGRShake* shake = node.GetComponent<QGRShake>();
   if (!shake) shake = node.AddComponent<QGRShake>();
   shake->Begin();
@@ -54,6 +59,35 @@ void QGRRefuse::Start() {
   m_handler->OnStartSwipeListeners.Add(this, 1, [this](const Halvane::UI::SwipeEventData&) {
     QGRShake::Refuse(*GetNode(), GameSfx());
   });
+}
+
+QGRReact::QGRReact() = default;
+QGRReact::~QGRReact() = default;
+
+void QGRReact::Reflect(Platform::FieldVisitor& v) { v("m_sfx", m_sfx); }
+
+void QGRReact::Start() {
+  m_scale = GetNode()->Rect().LocalScale();
+  m_handler = std::make_unique<Halvane::UI::CGestureHandler>(*GetNode());
+  m_handler->SetTappable();
+  m_handler->OnTapListeners.Add(this, 0, [this](Platform::Vec2) { React(); });
+}
+
+void QGRReact::React() {
+  PlaySfxOnce(GameSfx(), m_sfx);
+  GetNode()->Rect().SetLocalScale(m_scale);
+  m_bounce = std::make_unique<Halvane::Tween::CTweenScale>(
+      GetNode(), Platform::Vec2{m_scale.x * m_bounceScale, m_scale.y * m_bounceScale}, m_bounceTime,
+      Halvane::Tween::LoopData(1, Halvane::Tween::Loop::Yoyo), 0.f, Halvane::Tween::Easing::Linear,
+      Halvane::Tween::TargetType::LayoutRect);
+  m_bounce->Play();
+}
+
+void QGRReact::Update(float dt) {
+  if (m_bounce && !m_bounce->UpdateTween(dt)) {
+    m_bounce.reset();
+    GetNode()->Rect().SetLocalScale(m_scale);
+  }
 }
 
 void QGRCelebration::Reflect(Platform::FieldVisitor& v) { v("m_sprites", m_sprites); }

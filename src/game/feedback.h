@@ -14,6 +14,9 @@ class SfxManager;
 namespace Halvane::UI {
 class CGestureHandler;
 }
+namespace Halvane::Tween {
+class CTweenScale;
+}
 
 namespace Quillfern::Supermarket {
 
@@ -26,6 +29,8 @@ class QGRShake : public Platform::NodeScript {
 
   // The refusal: the boop, and `node` shakes (again from the start when it is shaking already).
   static void Refuse(Platform::Node& node, Halvane::Audio::SfxManager* sfx);
+  // Only the shake: a wiggle that says "that's me".
+  static void Wiggle(Platform::Node& node);
   void Begin();
   void Update(float dt) override;
   bool IsShaking() const { return m_left > 0.f; }
@@ -45,6 +50,26 @@ class QGRRefuse : public Platform::NodeScript {
 
  private:
   std::unique_ptr<Halvane::UI::CGestureHandler> m_handler;
+};
+
+// A person of the scene that answers a tap: a little bounce and a sound.
+class QGRReact : public Platform::NodeScript {
+ public:
+  QGRReact();
+  ~QGRReact() override;
+  void Start() override;
+  void Update(float dt) override;
+  void Reflect(Platform::FieldVisitor& v) override;
+  void React();
+
+  std::string m_sfx = "giggle";
+  static constexpr float m_bounceScale = 1.15f;
+  static constexpr float m_bounceTime = 0.15f;
+
+ private:
+  std::unique_ptr<Halvane::UI::CGestureHandler> m_handler;
+  std::unique_ptr<Halvane::Tween::CTweenScale> m_bounce;
+  Platform::Vec3 m_scale{1.f, 1.f, 1.f};
 };
 
 // A burst of festive pictures over the scene, from the bottom middle of its node.

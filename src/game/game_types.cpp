@@ -69,6 +69,7 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
   RegisterPtdType<QGRFreePlayRoom>(registry, "QGRFreePlayRoom");
   RegisterPtdType<QGRShake>(registry, "QGRShake");
   RegisterPtdType<QGRRefuse>(registry, "QGRRefuse");
+  RegisterPtdType<QGRReact>(registry, "QGRReact");
   RegisterPtdType<QGRCelebration>(registry, "QGRCelebration");
   RegisterPtdType<Quillfern::Pretend::ButtonPressMenu>(registry, "ButtonPressMenu");
   RegisterPtdType<Quillfern::Pretend::ClipLooper>(registry, "ClipLooper");

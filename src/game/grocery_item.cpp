@@ -39,6 +39,10 @@ void QGRGroceryItemBase::InitItem(IGroceryMode* controller, Platform::Node* pare
   m_dragHandler->OnStartSwipeListeners.Add(this, 0, [this](const auto& d) { OnStartSwipe(d); });
   m_dragHandler->OnSwipingListeners.Add(this, 1, [this](const auto& d) { OnSwiping(d); });
   m_dragHandler->OnEndSwipeListeners.Add(this, 2, [this](const auto& d) { OnEndSwipe(d); });
+  m_dragHandler->SetTappable();
+  m_dragHandler->OnTapListeners.Add(this, 3, [this](Platform::Vec2) {
+    if (IsDraggable && m_controller) m_controller->OnTapped(*this);
+  });
   m_childrenImages = GetNode()->GetComponentsInChildren<Platform::Image>(true);
   IsDraggable = true;
 }

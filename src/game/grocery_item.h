@@ -41,6 +41,8 @@ class IGroceryMode {
   virtual bool IsInCart(const IGroceryItem& item) = 0;
   // A finger has taken the grocery from its rack.
   virtual void OnPickUp(const IGroceryItem&) {}
+  // A tap on a grocery still on its rack.
+  virtual void OnTapped(const IGroceryItem&) {}
 };
 
 class QGRGroceryItemBase : public Platform::NodeScript, public IGroceryItem {

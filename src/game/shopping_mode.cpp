@@ -117,6 +117,13 @@ void QGRGroceryModeBase::OnPickUp(const IGroceryItem&) {
   if (!m_sfxPickUp.empty()) PlaySfxOnce(m_sfxManager, m_sfxPickUp);
 }
 
+void QGRGroceryModeBase::OnTapped(const IGroceryItem& item) {
+  const GroceryItemData* data = m_aisleData ? m_aisleData->GetGroceryItem(item.Id()) : nullptr;
+  if (data && !data->SfxName.empty()) PlaySfxOnce(m_sfxManager, data->SfxName);
+  if (const auto* grocery = dynamic_cast<const Platform::NodeScript*>(&item))
+    QGRShake::Wiggle(*grocery->GetNode());
+}
+
 void QGRGroceryModeBase::SetItemsLeftText() {
   if (!m_textItemLeft) return;
   m_textItemLeft->SetText(m_remainingItem == 0   ? std::string("Well Done!")

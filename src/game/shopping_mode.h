@@ -44,6 +44,8 @@ class QGRGroceryModeBase : public Halvane::Pretend::PtdComponentBase,
   // Counts the grocery when it lies on the cart.
   bool IsInCart(const IGroceryItem& item) override;
   void OnPickUp(const IGroceryItem& item) override;
+  // The grocery wiggles and says its name.
+  void OnTapped(const IGroceryItem& item) override;
   void UpdateComponent(float dt) override;
 
   // The arrows, while held and at release.

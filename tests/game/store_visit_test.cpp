@@ -272,6 +272,22 @@ TEST(StoreVisit, EveryTouchIsAnsweredWithoutReading) {
   ASSERT_TRUE(game.WaitForScene("AisleFruit"));
   game.TapNode(std::string(kAisle) + "Banner");
   EXPECT_EQ(game.Plays("drag_5"), 1u);
+  // A grocery on its rack says its name and wiggles; the shopper giggles with a bounce.
+  auto* rack = game.Find(std::string(kAisle) + "Bg/R1")->GetComponent<QGRGroceryRack>();
+  ASSERT_NE(rack, nullptr);
+  Platform::Node* top = rack->Items().back()->GetNode();
+  game.Tap(top->Rect().WorldPosition());
+  EXPECT_EQ(game.Plays("grocery_" + rack->m_id), 1u);
+  EXPECT_NE(top->Rect().LocalRotation(), 0.f);
+  Platform::Node* shopper = game.Find(std::string(kAisle) + "Shopper");
+  game.Tap(shopper->Rect().WorldPosition());
+  EXPECT_EQ(game.Plays("giggle"), 1u);
+  game.world.Frames(3);
+  EXPECT_GT(shopper->Rect().LocalScale().x, 1.f);
+  game.Seconds(0.5f);
+  EXPECT_FLOAT_EQ(shopper->Rect().LocalScale().x, 1.f);
+  EXPECT_EQ(top->Rect().LocalRotation(), 0.f);
+  EXPECT_EQ(top->Parent(), rack->GetNode());  // a tap takes nothing from the rack
   game.TapNode(std::string(kAisle) + "Forward");
   EXPECT_EQ(game.Plays(Constants::SfxSwipe), 1u);
   game.TapNode(std::string(kAisle) + "Back");
