@@ -257,14 +257,26 @@ void ButtonPressMenu::Update(float dt) {
 }
 
 void ButtonPressMenu::OnPointerEvent(Platform::PointerEventKind kind,
-                                     const Platform::PointerEventData&) {
-  if (!m_tweener) return;
-  if (kind == Platform::PointerEventKind::PointerDown) {
+                                     const Platform::PointerEventData& data) {
+  if (m_tweener && kind == Platform::PointerEventKind::PointerDown) {
     m_tweener->Stop();
     m_tweener->PlayExistingTween("tw_scale_down", {});
-  } else if (kind == Platform::PointerEventKind::PointerUp) {
+  } else if (m_tweener && kind == Platform::PointerEventKind::PointerUp) {
     m_tweener->Stop();
     m_tweener->PlayExistingTween("tw_scale_normal", {});
+  }
+  // The squeeze is only a look: the button's own handler behind it still does the work.
+  bool behind = false;
+  for (const auto& component : GetNode()->Components()) {
+    if (component.get() == this) {
+      behind = true;
+      continue;
+    }
+    auto* next = dynamic_cast<Platform::PointerReceiver*>(component.get());
+    if (behind && next && component->Enabled()) {
+      next->OnPointerEvent(kind, data);
+      return;
+    }
   }
 }
 

@@ -152,6 +152,7 @@ class QGRMoreGames : public Halvane::Pretend::PtdComponentBase {
 namespace Quillfern::Pretend {
 
 // Squeezes its button while a finger holds it ("tw_scale_down"), lets go with "tw_scale_normal".
+// Placed before the button's own handler on the node, it passes every event on to it.
 class ButtonPressMenu : public Platform::NodeScript, public Platform::PointerReceiver {
  public:
   ButtonPressMenu();

@@ -267,8 +267,14 @@ TEST(StoreVisit, EveryTouchIsAnsweredWithoutReading) {
   PressEscape(game);
   ASSERT_TRUE(game.WaitForScene("Map"));
 
+  // A tile squeezes under the finger; let go, it opens as before.
+  Platform::Node* fruit = game.Find("Canvas/Main/Map/Fruit");
+  game.world.World().GetInput().QueuePointerDown(0, fruit->Rect().WorldPosition());
+  game.world.Frames(8);
+  EXPECT_LT(fruit->Rect().LocalScale().x, 0.95f);
+  game.world.World().GetInput().QueuePointerUp(0, fruit->Rect().WorldPosition());
+  game.world.Frames(1);
   // The banner says itself; an arrow's tap whooshes.
-  game.TapNode("Canvas/Main/Map/Fruit");
   ASSERT_TRUE(game.WaitForScene("AisleFruit"));
   game.TapNode(std::string(kAisle) + "Banner");
   EXPECT_EQ(game.Plays("drag_5"), 1u);
