@@ -38,6 +38,7 @@ struct ActivityKit {
   static constexpr float kShelfGlideTime = 1.f;  // the shelf on to its next section
   static constexpr float kPulseTime = 0.5f;
   static constexpr float kVoiceDelay = 0.5f;  // the activity's prompt after the scene starts
+  static constexpr float kFinishTime = 2.5f;  // praise and celebration before the next scene
 
   // Shows the left end of the background (plus the shared offset) and squashes it a little on
   // very wide screens. Answers the move limit: half of how far the background overhangs the

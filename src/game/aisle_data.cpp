@@ -1,5 +1,6 @@
 #include "game/aisle_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -12,6 +13,7 @@ void GroceryItemData::Reflect(Platform::FieldVisitor& v) {
   v("Id", Id);
   v("Sprite", Sprite);
   v("Price", Price);
+  v("SfxName", SfxName);
 }
 
 void QGRAisleData::Reflect(Platform::FieldVisitor& v) {
@@ -76,6 +78,18 @@ Platform::Vec2 Util::GetRandomPos(Platform::Vec2 area) {
   const float radius = static_cast<float>(std::sqrt(random.NextDouble()));
   const float angle = static_cast<float>(random.NextDouble() * 2.0 * std::numbers::pi);
   return {radius * std::cos(angle) * area.x, radius * std::sin(angle) * area.y / 5.f};
+}
+
+Platform::Vec2 Util::GetSpreadPos(int index, Platform::Vec2 cell, int columns, int rows) {
+  columns = std::max(columns, 1);
+  rows = std::max(rows, 1);
+  index = std::max(index, 0);
+  const int inGrid = index % (columns * rows);
+  const int layer = index / (columns * rows);
+  const float col = static_cast<float>(inGrid % columns) - static_cast<float>(columns - 1) * 0.5f;
+  const float row = static_cast<float>(rows - 1) * 0.5f - static_cast<float>(inGrid / columns);
+  const float shift = static_cast<float>(layer) * 0.25f;
+  return {(col + shift) * cell.x, (row - shift) * cell.y};
 }
 
 }  // namespace Quillfern::Supermarket

@@ -15,6 +15,7 @@ struct GroceryItemData {
   std::string Id;
   const Platform::Sprite* Sprite = nullptr;
   std::int32_t Price = 0;  // cents
+  std::string SfxName;     // its spoken name; empty: none
 
   void Reflect(Platform::FieldVisitor& v);
 };
@@ -48,6 +49,10 @@ struct Util {
   static std::string GetDisplayTotal(const std::string& total, int max);
   // A random point of the flat ellipse area.x wide and area.y / 5 high around the origin.
   static Platform::Vec2 GetRandomPos(Platform::Vec2 area);
+  // The `index`th place of a grid of `columns` cells of `cell` size, centred on the origin and
+  // filled row by row from the top; after a full grid of `rows` rows the next one lies a little
+  // aside, so that no two places coincide.
+  static Platform::Vec2 GetSpreadPos(int index, Platform::Vec2 cell, int columns, int rows);
 };
 
 }  // namespace Quillfern::Supermarket

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/scene_loader.h"
 #include "platform/ui_components.h"
+#include "platform/world.h"
 #include "pretend/ptd_object.h"
 #include "tween/kinds.h"
 #include "ui/gesture_handler.h"
@@ -76,13 +77,14 @@ void QGRCashierMode::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
   if (m_register) m_register->InitCashierRegister(m_sfxManager, this);
   if (m_payment) m_payment->InitPayment(m_system, m_sfxManager);
 
-  if (m_system) {
+  // The cart stays filled until it is paid for: a child who leaves can come back to it.
+  if (m_system)
     for (const GroceryItemData& item : m_system->GetCurrentGroceries()) PopulateBags(item);
-    m_system->ClearCurrentGroceries();
+  if (m_unstampedBags.empty()) {
+    Platform::Log::Info(GetNode()->Path() + ": nothing to check out, back to the map");
+    GetWorld()->LoadScene(Constants::SceneMap);
+    return;
   }
-  // With nothing to check out the scene idles, as the scanner does.
-  if (m_unstampedBags.empty() && m_aisleData)
-    Platform::Log::Error(GetNode()->Path() + ": no groceries to check out");
   MoveUnstampedBag();
   PlaySfxOnce(m_sfxManager, Constants::SfxVoiceCheckoutRegister);
 }
@@ -178,6 +180,8 @@ void QGRCashierMode::OnBagDone() {
     return;
   }
   PlayRandomPraise(m_sfxManager);
+  // The second pass, spoken once the praise is over.
+  PlaySfxOnce(m_sfxManager, Constants::SfxVoiceRingUp, kRingUpVoiceDelay);
   m_hasScaled = true;
   MoveStampedBag();
   PlayOwnerTween(m_registerTweenId);

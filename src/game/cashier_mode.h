@@ -78,6 +78,7 @@ class QGRCashierMode : public Halvane::Pretend::PtdComponentBase,
   static constexpr const char* m_zoomInTweenId = "zoomin";
   static constexpr const char* m_zoomOutTweenId = "zoomout";
   static constexpr float m_bagMoveDuration = 1.5f;
+  static constexpr float kRingUpVoiceDelay = 1.6f;
 
   QGRCashierRegister* Register() const { return m_register; }
 

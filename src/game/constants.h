@@ -36,6 +36,14 @@ struct Constants {
   static constexpr const char* SfxVoiceShopFiveItems = "shop_5items";
   static constexpr const char* SfxVoiceLetShop = "lets_shop";
   static constexpr const char* SfxVoiceMoreShop = "map_store";
+  // A gentle "no": a refused drop or key.
+  static constexpr const char* SfxBoop = "boop";
+  // The map's alerts, the aisle banner and the map's doors, spoken.
+  static constexpr const char* SfxVoiceLaneFull = "lane_full";
+  static constexpr const char* SfxVoiceCartEmpty = "cart_empty";
+  static constexpr const char* SfxVoiceWellDone = "well_done";
+  static constexpr const char* SfxVoiceListShop = "list_shop";
+  static constexpr const char* SfxVoiceRingUp = "register_ring";
 
   static constexpr const char* SceneMap = "Map";
   static constexpr const char* SceneCashier = "Cashier";

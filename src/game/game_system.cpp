@@ -15,6 +15,7 @@
 #include "platform/resources.h"
 #include "platform/scene_loader.h"
 #include "platform/world.h"
+#include "pretend/game_controller.h"
 #include "pretend/ptd_persister.h"
 #include "util/math_extensions.h"
 
@@ -28,6 +29,15 @@ void GrocerySaveData::Reflect(Platform::FieldVisitor& v) {
 void IncrementalMapData::Reflect(Platform::FieldVisitor& v) {
   v("Id", Id);
   v("AisleIds", AisleIds);
+}
+
+void QGRCartData::Reflect(Platform::FieldVisitor& v) {
+  v("m_groceries", m_groceries);
+  v("m_aisles", m_aisles);
+  v("m_selectedAisle", m_selectedAisle);
+  v("m_hasMap", m_hasMap);
+  v("m_map", m_map);
+  v("m_owner", m_owner);
 }
 
 void QGRSystem::Reflect(Platform::FieldVisitor& v) {
@@ -52,14 +62,61 @@ void QGRSystem::StartSystem(Halvane::Core::HalvaneEngine* gameEngine) {
     m_crossPromoManager = gameEngine->GetSystem<CrossPromo::CrossPromoManager>();
     // The banner works as configured; the popup stays hidden in this game.
     if (m_crossPromoManager) m_crossPromoManager->SetAdsStatus(false);
+    m_cartPersister = m_persisters ? m_persisters->GetPersister<QGRCartPersister>() : nullptr;
   }
   m_aisleDatas.clear();
+  if (m_cartPersister) RestoreCart(m_cartPersister->Data());
   if (m_sfxManager && !m_sfxManager->IsSoundPlaying(Constants::SfxBackground))
     m_sfxManager->PlaySound(Constants::SfxBackground, -1, 0.f, false, {});
 }
 
+void QGRSystem::RestoreCart(const QGRCartData& data) {
+  m_currentGroceries.clear();
+  for (const std::string& id : data.m_aisles) {
+    QGRAisleData* aisle = id.empty() ? nullptr : GetAisleData(id);
+    if (aisle) aisle->InitData();
+  }
+  for (const GrocerySaveData& saved : data.m_groceries) {
+    const bool known = std::any_of(m_aisleDatas.begin(), m_aisleDatas.end(), [&](auto* aisle) {
+      return aisle->Id == saved.AisleId && aisle->GetGroceryItem(saved.Id);
+    });
+    if (known)
+      m_currentGroceries[saved.AisleId].push_back(saved);
+    else
+      Platform::Log::Error("saved cart: no grocery " + saved.Id + " in aisle " + saved.AisleId);
+  }
+  m_selectedAisle = data.m_selectedAisle;
+  if (data.m_hasMap)
+    m_selectedIncrementalMap = data.m_map;
+  else
+    m_selectedIncrementalMap.reset();
+  m_cartOwner = data.m_owner;
+}
+
+void QGRSystem::SaveCart() {
+  if (!m_cartPersister || !m_persisters) return;
+  QGRCartData& data = m_cartPersister->Data();
+  data = {};
+  for (const QGRAisleData* aisle : m_aisleDatas) data.m_aisles.push_back(aisle->Id);
+  // In carting order within each aisle; aisles in the order they were loaded, then the rest.
+  std::vector<std::string> order = data.m_aisles;
+  for (const auto& [aisle, list] : m_currentGroceries)
+    if (std::find(order.begin(), order.end(), aisle) == order.end()) order.push_back(aisle);
+  for (const std::string& aisle : order) {
+    const auto found = m_currentGroceries.find(aisle);
+    if (found == m_currentGroceries.end()) continue;
+    data.m_groceries.insert(data.m_groceries.end(), found->second.begin(), found->second.end());
+  }
+  data.m_selectedAisle = m_selectedAisle;
+  data.m_hasMap = m_selectedIncrementalMap.has_value();
+  if (m_selectedIncrementalMap) data.m_map = *m_selectedIncrementalMap;
+  data.m_owner = m_cartOwner;
+  m_cartPersister->Save(m_persisters->Serializer());
+}
+
 void QGRSystem::OnChangeScene(int index) {
   PtdSystem::OnChangeScene(index);
+  SaveCart();
   if (!m_rategameManager || !m_rategameManager->m_checkCounterOnChangeScene) return;
   if (m_rategameManager->IsExceedCounter())
     m_rategameManager->Show(false);
@@ -90,14 +147,35 @@ void QGRSystem::AddAisleData(QGRAisleData* newData) {
   if (!known) m_aisleDatas.push_back(newData);
 }
 
+void QGRSystem::SetSelectedAisle(std::string aisle) { m_selectedAisle = std::move(aisle); }
+
 void QGRSystem::AddCurrentGrocery(const std::string& aisle, const std::string& item) {
   m_currentGroceries[aisle].emplace_back(item, aisle);
+  SaveCart();
 }
 
 void QGRSystem::ClearCurrentGroceries() {
   m_currentGroceries.clear();
   m_selectedIncrementalMap.reset();
   m_aisleDatas.clear();
+  m_cartOwner.clear();
+  SaveCart();
+}
+
+void QGRSystem::BeginCartActivity(const std::string& owner) {
+  // A cart nobody has claimed yet (filled before owners were kept) is taken as it is.
+  if (!m_cartOwner.empty() && m_cartOwner != owner && !m_currentGroceries.empty()) {
+    // Keep the map being shopped: only the abandoned cart goes.
+    auto map = m_selectedIncrementalMap;
+    ClearCurrentGroceries();
+    m_selectedIncrementalMap = std::move(map);
+  }
+  m_cartOwner = owner;
+}
+
+std::vector<GrocerySaveData> QGRSystem::GetCartedFrom(const std::string& aisleId) const {
+  const auto found = m_currentGroceries.find(aisleId);
+  return found == m_currentGroceries.end() ? std::vector<GrocerySaveData>{} : found->second;
 }
 
 std::vector<GroceryItemData> QGRSystem::GetCurrentGroceries() const {
@@ -148,7 +226,14 @@ int QGRSystem::GetIncrementalGroceriesCount() const {
 
 bool QGRSystem::IsSoundOn() const { return m_sfxManager && m_sfxManager->Volume() > 0.f; }
 
-void QGRSystem::SetIsSoundOn(bool on) { SetSoundVolume(on ? 1.f : 0.f); }
+void QGRSystem::SetIsSoundOn(bool on) {
+  SetSoundVolume(on ? 1.f : 0.f);
+  // Kept for the next start; the file's format is the pretend save's own.
+  if (m_ptdPersister) {
+    m_ptdPersister->SetSoundVolume(on ? 1.f : 0.f);
+    if (m_persisters) m_ptdPersister->Save(m_persisters->Serializer());
+  }
+}
 
 // The one switch silences the music too.
 void QGRSystem::SetSoundVolume(float volume) {
@@ -167,6 +252,22 @@ QGRSystem* FindGameSystem(Halvane::Core::ISceneStarter* sceneStarter,
   QGRSystem* system = engine ? engine->GetSystem<QGRSystem>() : nullptr;
   if (!system) Platform::Log::Error(requester.Path() + ": no game system");
   return system;
+}
+
+Halvane::Audio::SfxManager* GameSfx() {
+  Halvane::Core::HalvaneEngine* engine = Halvane::Core::HalvaneEngine::Instance();
+  const QGRSystem* system = engine ? engine->GetSystem<QGRSystem>() : nullptr;
+  return system ? system->SfxManager() : nullptr;
+}
+
+void LeaveScene(const Platform::Node& from, const std::string& sceneId) {
+  Platform::World* world = from.GetWorld();
+  if (!world) return;
+  const auto controllers = world->FindAll<Halvane::Pretend::PtdGameController>(false);
+  if (!controllers.empty())
+    controllers.front()->ToScene(sceneId);
+  else
+    world->LoadScene(sceneId);
 }
 
 void PlaySfxOnce(Halvane::Audio::SfxManager* sfx, const std::string& id, float delay) {

@@ -2,13 +2,17 @@
 // The supermarket's global system: the pretend system of this game, carrying what the
 // activities hand to one another across scene loads (the cart, the loaded aisles, the aisle
 // and the map being shopped), the sound switch, the rate counter and the more-games links.
-// None of it is saved: it lasts until the process ends.
+// The cart, the loaded aisles, the selected aisle and map are kept in "cartdata.txt" (see
+// QGRCartData), so a trip goes on after the program is closed; the sound switch goes into the
+// pretend save's volume.
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/persister.h"
 #include "game/aisle_data.h"
+#include "platform/node_script.h"
 #include "pretend/component.h"
 #include "pretend/ptd_system.h"
 
@@ -50,6 +54,31 @@ struct IncrementalMapData {
   std::vector<std::string> AisleIds;  // its aisle buttons, in button order
 };
 
+// The saved trip, in "cartdata.txt" of the data folder, a JSON object:
+//   "m_groceries":     [{"Id": grocery id, "AisleId": aisle id}, ...] in the order carted
+//   "m_aisles":        ids of the aisles loaded since the cart was last emptied, in order
+//   "m_selectedAisle": the aisle last chosen or shopped
+//   "m_hasMap", "m_map": whether a map is being shopped, and its {"Id", "AisleIds"}
+//   "m_owner":         what filled the cart: a map's id, or a lone aisle's scene
+// A missing file or member reads as an empty cart; unknown aisles and groceries are dropped.
+struct QGRCartData {
+  void Reflect(Platform::FieldVisitor& v);
+
+  std::vector<GrocerySaveData> m_groceries;
+  std::vector<std::string> m_aisles;
+  std::string m_selectedAisle;
+  bool m_hasMap = false;
+  IncrementalMapData m_map;
+  std::string m_owner;
+};
+
+class QGRCartPersister : public Platform::NodeScript,
+                         public Halvane::Serialization::Persister<QGRCartData> {
+ public:
+  static constexpr const char* FileName = "cartdata.txt";
+  QGRCartPersister() : Persister(FileName) {}
+};
+
 class QGRSystem : public Halvane::Pretend::PtdSystem {
  public:
   void StartSystem(Halvane::Core::HalvaneEngine* gameEngine) override;
@@ -57,7 +86,7 @@ class QGRSystem : public Halvane::Pretend::PtdSystem {
 
   // The empty string until an aisle is chosen.
   const std::string& SelectedAisle() const { return m_selectedAisle; }
-  void SetSelectedAisle(std::string aisle) { m_selectedAisle = std::move(aisle); }
+  void SetSelectedAisle(std::string aisle);
 
   // The aisle-data template "aisledata/<id>", remembered among the loaded aisles. Null (with
   // an error line) when there is no such aisle.
@@ -67,6 +96,14 @@ class QGRSystem : public Halvane::Pretend::PtdSystem {
 
   void AddCurrentGrocery(const std::string& aisle, const std::string& item);
   void ClearCurrentGroceries();
+  // An activity that fills the cart for `owner` (a map's id, or a lone aisle's scene) starts:
+  // what another activity left in the cart is dropped, so the checkout shows only what was
+  // just shopped. The map being shopped stays selected.
+  void BeginCartActivity(const std::string& owner);
+  // The groceries carted from one aisle, in carting order.
+  std::vector<GrocerySaveData> GetCartedFrom(const std::string& aisleId) const;
+  // Writes the trip to its file (nothing without the cart persister).
+  void SaveCart();
   std::vector<GroceryItemData> GetCurrentGroceries() const;
   std::vector<GroceryItemData> GetCurrentGroceries(const QGRAisleData& aisleData,
                                                    bool canRandom) const;
@@ -97,6 +134,8 @@ class QGRSystem : public Halvane::Pretend::PtdSystem {
   Halvane::Audio::SfxManager* SfxManager() const { return m_sfxManager; }
 
  private:
+  void RestoreCart(const QGRCartData& data);
+
   std::map<std::string, std::vector<GrocerySaveData>> m_currentGroceries;
   std::vector<QGRAisleData*> m_aisleDatas;
   void SetSoundVolume(float volume);
@@ -107,6 +146,8 @@ class QGRSystem : public Halvane::Pretend::PtdSystem {
   Halvane::Pretend::PtdPersister* m_ptdPersister = nullptr;
   RateGameSystem::RateGameManager* m_rategameManager = nullptr;
   CrossPromo::CrossPromoManager* m_crossPromoManager = nullptr;
+  QGRCartPersister* m_cartPersister = nullptr;
+  std::string m_cartOwner;
   std::string m_selectedAisle;
   std::optional<IncrementalMapData> m_selectedIncrementalMap;
 };
@@ -115,6 +156,12 @@ class QGRSystem : public Halvane::Pretend::PtdSystem {
 // `requester`, when there is none.
 QGRSystem* FindGameSystem(Halvane::Core::ISceneStarter* sceneStarter,
                           const Platform::Node& requester);
+// The sound-effect manager of the running engine's game system, for scripts that are no pretend
+// behaviours; null without one.
+Halvane::Audio::SfxManager* GameSfx();
+// Leaves the scene of `from` for `sceneId` as the pretend navigation does: through the scene's
+// game controller, which saves the scene first, or by a plain load in a scene without one.
+void LeaveScene(const Platform::Node& from, const std::string& sceneId);
 // One play of a sound effect after `delay` seconds; nothing without a manager.
 void PlaySfxOnce(Halvane::Audio::SfxManager* sfx, const std::string& id, float delay = 0.f);
 

@@ -3,6 +3,8 @@
 #include "game/aisle_data.h"
 #include "game/boot_hand_over.h"
 #include "game/cashier_mode.h"
+#include "game/feedback.h"
+#include "game/free_play.h"
 #include "game/game_system.h"
 #include "game/grocery_item.h"
 #include "game/list_shop_mode.h"
@@ -12,6 +14,7 @@
 #include "game/rotten_mode.h"
 #include "game/scanner_mode.h"
 #include "game/shopping_mode.h"
+#include "game/way_back.h"
 #include "platform/type_registry.h"
 #include "pretend/pretend_types.h"
 
@@ -25,6 +28,7 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
   RegisterPtdType<QGRGroceryItem>(registry, "QGRGroceryItem");
   RegisterPtdType<QGRSelectCashier>(registry, "QGRSelectCashier");
   RegisterPtdType<QGRClearGroceries>(registry, "QGRClearGroceries");
+  registry.Register<QGRCartPersister>("QGRCartPersister");
   // Shopping and checkout.
   RegisterPtdType<QGRGroceryMode>(registry, "QGRGroceryMode");
   RegisterPtdType<QGRIncrementalMode>(registry, "QGRIncrementalMode");
@@ -57,9 +61,16 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
   RegisterPtdType<QGRIncrementalMapAisle>(registry, "QGRIncrementalMapAisle");
   RegisterPtdType<QGRIncrementalMap>(registry, "QGRIncrementalMap");
   RegisterPtdType<QGRLadyMap>(registry, "QGRLadyMap");
+  RegisterPtdType<QGRDoor>(registry, "QGRDoor");
   RegisterPtdType<QGRMenu>(registry, "QGRMenu");
   RegisterPtdType<QGRBootHandOver>(registry, "QGRBootHandOver");
   RegisterPtdType<QGRMoreGames>(registry, "QGRMoreGames");
+  RegisterPtdType<QGRWayBack>(registry, "QGRWayBack");
+  RegisterPtdType<QGRFreePlayRoom>(registry, "QGRFreePlayRoom");
+  RegisterPtdType<QGRShake>(registry, "QGRShake");
+  RegisterPtdType<QGRRefuse>(registry, "QGRRefuse");
+  RegisterPtdType<QGRReact>(registry, "QGRReact");
+  RegisterPtdType<QGRCelebration>(registry, "QGRCelebration");
   RegisterPtdType<Quillfern::Pretend::ButtonPressMenu>(registry, "ButtonPressMenu");
   RegisterPtdType<Quillfern::Pretend::ClipLooper>(registry, "ClipLooper");
 }

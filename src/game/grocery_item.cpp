@@ -11,6 +11,13 @@ using Halvane::LayoutRectExtensions;
 namespace {
 constexpr float kGlideTime = 0.3f;
 constexpr float kCartedMaxSize = 70.f;
+// The basket of the cart picture holds two rows of four, side by side; its middle lies a little
+// right of and above the picture's.
+constexpr int kCartColumns = 4;
+constexpr int kCartRows = 2;
+constexpr float kCartGap = 4.f;
+constexpr float kBasketX = 0.06f;
+constexpr float kBasketY = 0.07f;
 // The drop test is generous: a grocery counts as its own size times this.
 constexpr float kDropAreaFactor = 8.f;
 }  // namespace
@@ -32,6 +39,10 @@ void QGRGroceryItemBase::InitItem(IGroceryMode* controller, Platform::Node* pare
   m_dragHandler->OnStartSwipeListeners.Add(this, 0, [this](const auto& d) { OnStartSwipe(d); });
   m_dragHandler->OnSwipingListeners.Add(this, 1, [this](const auto& d) { OnSwiping(d); });
   m_dragHandler->OnEndSwipeListeners.Add(this, 2, [this](const auto& d) { OnEndSwipe(d); });
+  m_dragHandler->SetTappable();
+  m_dragHandler->OnTapListeners.Add(this, 3, [this](Platform::Vec2) {
+    if (IsDraggable && m_controller) m_controller->OnTapped(*this);
+  });
   m_childrenImages = GetNode()->GetComponentsInChildren<Platform::Image>(true);
   IsDraggable = true;
 }
@@ -89,16 +100,39 @@ void QGRGroceryItemBase::OnEndSwipe(const Halvane::UI::SwipeEventData&) {
     StartGlide(m_posInit);
     return;
   }
-  if (m_cart) GetNode()->SetParent(m_cart->GetNode(), true);
-  LayoutRectExtensions::SetMaxSize(*m_layoutRect, kCartedMaxSize);
-  for (Platform::Image* image : m_childrenImages) image->SetRaycastTarget(false);
+  SettleInCart();
   OnCarted();
 }
 
-void QGRGroceryItem::OnCarted() {
-  const Platform::Vec2 cartSize =
-      m_cart ? Platform::Vec2{m_cart->Width(), m_cart->Height()} : Platform::Vec2{};
-  StartGlide(Util::GetRandomPos({cartSize.x / 3.f, cartSize.y * 0.5f}));
+void QGRGroceryItemBase::SettleInCart() {
+  if (m_cart) GetNode()->SetParent(m_cart->GetNode(), true);
+  LayoutRectExtensions::SetMaxSize(*m_layoutRect, kCartedMaxSize);
+  for (Platform::Image* image : m_childrenImages) {
+    image->SetRaycastTarget(false);
+    // The picture too, or the cart could not hold them side by side.
+    if (image->GetNode() != GetNode())
+      LayoutRectExtensions::SetMaxSize(image->GetNode()->Rect(), kCartedMaxSize);
+  }
 }
+
+Platform::Vec2 QGRGroceryItemBase::CartSlot() const {
+  if (!m_cart) return {};
+  // Those before this one in the cart; this one is its last child.
+  int before = -1;
+  for (std::size_t i = 0; i < m_cart->GetNode()->ChildCount(); ++i)
+    if (m_cart->GetNode()->Child(i)->GetComponent<QGRGroceryItemBase>()) ++before;
+  const Platform::Vec2 cell{kCartedMaxSize + kCartGap, kCartedMaxSize + kCartGap};
+  return Util::GetSpreadPos(before, cell, kCartColumns, kCartRows) +
+         Platform::Vec2{m_cart->Width() * kBasketX, m_cart->Height() * kBasketY};
+}
+
+void QGRGroceryItemBase::PutInCart() {
+  IsDraggable = false;
+  m_lerper.reset();
+  SettleInCart();
+  m_layoutRect->SetAnchoredPosition(CartSlot());
+}
+
+void QGRGroceryItem::OnCarted() { StartGlide(CartSlot()); }
 
 }  // namespace Quillfern::Supermarket

@@ -41,6 +41,8 @@ class IGroceryMode {
   virtual bool IsInCart(const IGroceryItem& item) = 0;
   // A finger has taken the grocery from its rack.
   virtual void OnPickUp(const IGroceryItem&) {}
+  // A tap on a grocery still on its rack.
+  virtual void OnTapped(const IGroceryItem&) {}
 };
 
 class QGRGroceryItemBase : public Platform::NodeScript, public IGroceryItem {
@@ -58,11 +60,18 @@ class QGRGroceryItemBase : public Platform::NodeScript, public IGroceryItem {
   Platform::CenterRect Rect() const override;
   const Platform::Sprite* Sprite() const override;
   virtual void OnCarted() = 0;
+  // Straight into its place in the cart, as if it had been carted before: for a cart that is
+  // drawn again when its aisle is entered once more.
+  void PutInCart();
 
   bool IsDraggable = false;
 
  protected:
   void StartGlide(Platform::Vec2 to);
+  // Reparented to the cart, shrunk and no longer touchable.
+  void SettleInCart();
+  // Its own place in the cart, by the groceries already there, so that none hides another.
+  Platform::Vec2 CartSlot() const;
 
   std::optional<Halvane::Generic::CLerp> m_lerper;
   Platform::LayoutRect* m_layoutRect = nullptr;
@@ -84,7 +93,7 @@ class QGRGroceryItemBase : public Platform::NodeScript, public IGroceryItem {
 
 class QGRGroceryItem : public QGRGroceryItemBase {
  public:
-  // Tumbles to a random place inside the cart.
+  // Tumbles to its own place inside the cart.
   void OnCarted() override;
 };
 

@@ -5,6 +5,8 @@
 #include "game/activity_kit.h"
 #include "game/aisle_data.h"
 #include "game/constants.h"
+#include "game/feedback.h"
+#include "game/game_system.h"
 #include "platform/log.h"
 #include "platform/ui_components.h"
 #include "util/layout_ext.h"
@@ -113,6 +115,8 @@ void QGRListShop::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
     first = false;
   }
   EndMove();
+  // After "let's shop": what the list is for.
+  PlaySfxOnce(m_sfxManager, Constants::SfxVoiceListShop, kListVoiceDelay);
 }
 
 void QGRListShop::SetInventoryItem(const std::string& id) {
@@ -125,7 +129,12 @@ void QGRListShop::SetInventoryItem(const std::string& id) {
 
 bool QGRListShop::IsInCart(const IGroceryItem& item) {
   if (!IsIntersectWithCart(item)) return false;
-  if (!m_inventory || !m_inventory->Contains(item.Id())) return false;
+  if (!m_inventory || !m_inventory->Contains(item.Id())) {
+    // Not on the list: a soft no, and it glides back to its rack.
+    if (const auto* grocery = dynamic_cast<const Platform::NodeScript*>(&item))
+      QGRShake::Refuse(*grocery->GetNode(), m_sfxManager);
+    return false;
+  }
   m_inventory->OnCarted(item.Id());
   QGRGroceryMode::IsInCart(item);
   if (m_inventory->Count() == kEntriesForNextSegment) SetNextSegment();
@@ -144,7 +153,8 @@ void QGRListShop::SetNextSegment() {
 
 void QGRListShop::UpdateComponent(float dt) {
   QGRGroceryMode::UpdateComponent(dt);
-  if (m_bgGroup) ActivityKit::StepGlide(m_lerperBg, *m_bgGroup, dt);
+  // The shopper walks while the aisle glides, and stands once it is there.
+  if (m_bgGroup && ActivityKit::StepGlide(m_lerperBg, *m_bgGroup, dt)) EndMove();
 }
 
 }  // namespace Quillfern::Supermarket

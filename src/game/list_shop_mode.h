@@ -94,6 +94,7 @@ class QGRListShop : public QGRGroceryMode {
   // The next segment glides in when this many entries are left: the second half of a list
   // of two segments of four.
   static constexpr int kEntriesForNextSegment = 4;
+  static constexpr float kListVoiceDelay = 2.4f;  // after "lets_shop" at 0.5 s
 
   int m_segmentIdx = 0;
   std::optional<Halvane::Generic::CLerp> m_lerperBg;

@@ -1,9 +1,11 @@
 #include "game/map_menu.h"
 
+#include "audio/sfx_manager.h"
 #include "core/engine.h"
 #include "game/activity_kit.h"
 #include "game/constants.h"
 #include "platform/log.h"
+#include "platform/resources.h"
 #include "platform/ui_components.h"
 #include "platform/world.h"
 #include "tween/chainer.h"
@@ -37,6 +39,70 @@ void QGRIncrementalMapAisle::InitMapAisle(QGRIncrementalMap* controller) {
   });
 }
 
+void QGRIncrementalMapAisle::ShowShopped(bool shopped) {
+  Platform::Node* tick = GetNode()->Find(kTickName);
+  if (!tick && !shopped) return;
+  if (!tick) {
+    // A tick in the tile's top right corner.
+    tick = GetNode()->AddChild(std::make_unique<Platform::Node>(kTickName));
+    Platform::LayoutRect& rect = tick->Rect();
+    rect.SetAnchorMin({1.f, 1.f});
+    rect.SetAnchorMax({1.f, 1.f});
+    rect.SetAnchoredPosition({-kTickSize * 0.3f, -kTickSize * 0.3f});
+    rect.SetSizeDelta({kTickSize, kTickSize});
+    auto* image = tick->AddComponent<Platform::Image>();
+    image->SetRaycastTarget(false);
+    image->SetPreserveAspect(true);
+    image->SetColor({1.f, 1.f, 1.f, 1.f});
+    const Platform::World* world = GetWorld();
+    if (world && world->GetServices().resources)
+      image->SetSprite(world->GetServices().resources->GetSprite(kTickSprite));
+  }
+  tick->SetActive(shopped);
+}
+
+// --- door ------------------------------------------------------------------------------------
+
+QGRDoor::QGRDoor() = default;
+QGRDoor::~QGRDoor() = default;
+
+void QGRDoor::Reflect(Platform::FieldVisitor& v) {
+  v("m_sceneId", m_sceneId);
+  v("m_voice", m_voice);
+}
+
+void QGRDoor::Start() {
+  m_tapHandler = std::make_unique<Halvane::UI::CGestureHandler>(*GetNode());
+  m_tapHandler->SetTappable();
+  m_tapHandler->OnTapListeners.Add(this, 0, [this](Platform::Vec2) { OnTapped(); });
+}
+
+void QGRDoor::OnTapped() {
+  Halvane::Audio::SfxManager* sfx = GameSfx();
+  if (m_opening) return;
+  if (!m_spoken && !m_voice.empty()) {
+    // The first tap says where the door goes.
+    m_spoken = true;
+    PlaySfxOnce(sfx, Constants::SfxPop);
+    PlaySfxOnce(sfx, m_voice);
+    return;
+  }
+  Open();
+}
+
+void QGRDoor::Open() {
+  m_opening = true;
+  PlaySfxOnce(GameSfx(), Constants::SfxButton);
+  LeaveScene(*GetNode(), m_sceneId);
+}
+
+void QGRDoor::Update(float) {
+  // Heard to its end, it opens by itself.
+  if (!m_spoken || m_opening) return;
+  Halvane::Audio::SfxManager* sfx = GameSfx();
+  if (!sfx || !sfx->IsSoundPlaying(m_voice)) Open();
+}
+
 // --- map -------------------------------------------------------------------------------------
 
 void QGRIncrementalMap::Reflect(Platform::FieldVisitor& v) { v("m_alert", m_alert); }
@@ -58,6 +124,8 @@ void QGRIncrementalMap::InitComponent(Halvane::Core::ISceneStarter* sceneStarter
   for (std::size_t i = 0; i < m_aisles.size(); ++i) {
     m_aisles[i]->InitMapAisle(this);
     m_data.AisleIds[i] = m_aisles[i]->m_aisleId;
+    m_aisles[i]->ShowShopped(m_system &&
+                             m_system->GetCurrentGroceriesTotal(m_aisles[i]->m_aisleId) > 0);
   }
 }
 
@@ -72,6 +140,7 @@ void QGRIncrementalMap::SelectAisle(const std::string& sceneId, const std::strin
       m_system->SelectedIncrementalMap() = m_data;
       LoadScene(*this, sceneId);
     } else if (m_alert) {
+      PlaySfxOnce(m_sfxManager, Constants::SfxVoiceLaneFull);
       m_alert->Show(true)
           .SetDescription("You already have " +
                           std::to_string(Constants::IncrementalMaxPerAisleItem) +
@@ -88,6 +157,7 @@ void QGRIncrementalMap::SelectCashier() {
     LoadScene(*this, Constants::SceneCashier);
     return;
   }
+  PlaySfxOnce(m_sfxManager, Constants::SfxVoiceCartEmpty);
   if (m_alert)
     m_alert->Show(true)
         .SetTitle("Empty cart!")
@@ -195,14 +265,26 @@ void ButtonPressMenu::Update(float dt) {
 }
 
 void ButtonPressMenu::OnPointerEvent(Platform::PointerEventKind kind,
-                                     const Platform::PointerEventData&) {
-  if (!m_tweener) return;
-  if (kind == Platform::PointerEventKind::PointerDown) {
+                                     const Platform::PointerEventData& data) {
+  if (m_tweener && kind == Platform::PointerEventKind::PointerDown) {
     m_tweener->Stop();
     m_tweener->PlayExistingTween("tw_scale_down", {});
-  } else if (kind == Platform::PointerEventKind::PointerUp) {
+  } else if (m_tweener && kind == Platform::PointerEventKind::PointerUp) {
     m_tweener->Stop();
     m_tweener->PlayExistingTween("tw_scale_normal", {});
+  }
+  // The squeeze is only a look: the button's own handler behind it still does the work.
+  bool behind = false;
+  for (const auto& component : GetNode()->Components()) {
+    if (component.get() == this) {
+      behind = true;
+      continue;
+    }
+    auto* next = dynamic_cast<Platform::PointerReceiver*>(component.get());
+    if (behind && next && component->Enabled()) {
+      next->OnPointerEvent(kind, data);
+      return;
+    }
   }
 }
 

@@ -39,7 +39,13 @@ class QGRIncrementalMapAisle : public Platform::NodeScript {
   ~QGRIncrementalMapAisle() override;
 
   void InitMapAisle(QGRIncrementalMap* controller);
+  // A tick on the tile while groceries of its aisle are in the cart.
+  void ShowShopped(bool shopped);
   void Reflect(Platform::FieldVisitor& v) override;
+
+  static constexpr const char* kTickName = "Shopped";
+  static constexpr const char* kTickSprite = "icons/check";
+  static constexpr float kTickSize = 90.f;
 
   // Configured.
   std::string m_sceneId;
@@ -48,6 +54,28 @@ class QGRIncrementalMapAisle : public Platform::NodeScript {
  private:
   QGRIncrementalMap* m_controller = nullptr;
   std::unique_ptr<Halvane::UI::CGestureHandler> m_tapHandler;
+};
+
+// A door of the map to another activity: the first tap says where it goes, and it opens once
+// that is said, or at a second tap.
+class QGRDoor : public Platform::NodeScript {
+ public:
+  QGRDoor();
+  ~QGRDoor() override;
+  void Start() override;
+  void Update(float dt) override;
+  void Reflect(Platform::FieldVisitor& v) override;
+  void OnTapped();
+
+  std::string m_sceneId;
+  std::string m_voice;  // sound id; none: the first tap opens
+
+ private:
+  void Open();
+
+  std::unique_ptr<Halvane::UI::CGestureHandler> m_tapHandler;
+  bool m_spoken = false;
+  bool m_opening = false;
 };
 
 class QGRIncrementalMap : public Halvane::Pretend::PtdComponentBase {
@@ -125,6 +153,7 @@ class QGRMoreGames : public Halvane::Pretend::PtdComponentBase {
 namespace Quillfern::Pretend {
 
 // Squeezes its button while a finger holds it ("tw_scale_down"), lets go with "tw_scale_normal".
+// Placed before the button's own handler on the node, it passes every event on to it.
 class ButtonPressMenu : public Platform::NodeScript, public Platform::PointerReceiver {
  public:
   ButtonPressMenu();

@@ -3,20 +3,25 @@
 #include <algorithm>
 #include <charconv>
 
+#include "game/activity_kit.h"
 #include "game/aisle_data.h"
 #include "game/constants.h"
+#include "game/feedback.h"
 #include "game/game_system.h"
 #include "platform/actions.h"
 #include "platform/log.h"
 #include "platform/ui_components.h"
 #include "platform/world.h"
 #include "tween/chainer.h"
+#include "tween/kinds.h"
 #include "ui/gesture_handler.h"
 #include "util/math_extensions.h"
 
 namespace Quillfern::Supermarket {
 
 namespace {
+constexpr float kGlowScale = 1.3f;  // the hinted key swells to this and back
+constexpr float kGlowTime = 0.45f;
 
 // Whole digits only: an empty or partly numeric text does not parse.
 std::optional<std::int64_t> ParseDigits(const std::string& text) {
@@ -61,6 +66,11 @@ void QGRCashierRegisterKey::InitKey(QGRCashierRegister* cashierRegister) {
 
 void QGRCashierRegisterKey::OnTap(Platform::Vec2) {
   if (!m_register) return;
+  // No bag on the register yet: a soft no rather than silence.
+  if (!m_register->IsTappable) {
+    QGRShake::Refuse(*GetNode(), m_register->SfxManager());
+    return;
+  }
   if (m_isNumeric)
     m_register->OnTapKeyNumber(m_number);
   else if (m_isOther && m_otherType == CahierKeyType::Total)
@@ -152,6 +162,7 @@ void QGRPayment::InitPayment(QGRSystem* system, Halvane::Audio::SfxManager* sfxM
 void QGRPayment::UpdatePayment(float dt) {
   for (QGRPaymentKey* key : m_keys) key->UpdatePaymentKey(dt);
   if (m_tweener) m_tweener->Update(dt);
+  UpdateGlow(dt);
   if (m_timerDuration && !m_timerDuration->UpdateTimer(dt)) {
     m_timerDuration.reset();
     GetWorld()->LoadScene(Constants::SceneMap);
@@ -183,7 +194,38 @@ void QGRPayment::Show(bool flag) {
   if (flag) PlaySfxOnce(m_sfxManager, Constants::SfxVoiceEnterTotal, 1.f);
 }
 
+void QGRPayment::StopGlow() {
+  m_idle = 0.f;
+  if (!m_glowing) return;
+  m_glow.reset();
+  m_glowing->GetNode()->Rect().SetLocalScale({1.f, 1.f, 1.f});
+  m_glowing = nullptr;
+}
+
+void QGRPayment::UpdateGlow(float dt) {
+  const std::size_t next = m_cur.size();
+  if (!GetNode()->ActiveInHierarchy() || m_timerDuration || next >= m_total.size()) {
+    StopGlow();
+    return;
+  }
+  m_idle += dt;
+  if (!m_glowing && m_idle >= m_hintDelay) {
+    const int digit = m_total[next] - '0';
+    for (QGRPaymentKey* key : m_keys)
+      if (key->m_number == digit) m_glowing = key;
+    if (m_glowing) {
+      m_glow = std::make_unique<Halvane::Tween::CTweenScale>(
+          m_glowing->GetNode(), Platform::Vec2{kGlowScale, kGlowScale}, kGlowTime,
+          Halvane::Tween::LoopData(-1, Halvane::Tween::Loop::Yoyo), 0.f,
+          Halvane::Tween::Easing::Linear, Halvane::Tween::TargetType::LayoutRect);
+      m_glow->Play();
+    }
+  }
+  ActivityKit::StepTween(m_glow, dt);
+}
+
 void QGRPayment::OnTapKeyNumber(int number) {
+  StopGlow();
   if (static_cast<int>(m_cur.size()) >= DigitWidth()) return;
   if (number == 0 && m_cur.empty()) return;  // no leading zero
   m_cur += std::to_string(number);
@@ -198,6 +240,7 @@ void QGRPayment::RenderDisplay() {
 }
 
 void QGRPayment::OnUndo() {
+  StopGlow();
   if (m_cur.empty()) return;
   m_cur.pop_back();
   RenderDisplay();
@@ -205,10 +248,12 @@ void QGRPayment::OnUndo() {
 }
 
 void QGRPayment::OnSubmit() {
+  StopGlow();
   const auto due = ParseDigits(m_total);
   const auto paid = ParseDigits(m_cur);
   if (due && paid && *due == *paid) {
     if (m_tweener) m_tweener->PlayExistingTween(m_tweenThanksId, {});
+    if (QGRCelebration* celebration = FindCelebration(*GetNode())) celebration->Play();
     m_timerDuration.emplace(m_durationThanks);
     PlaySfxSubmitButton(true);
     return;
@@ -231,7 +276,10 @@ void QGRPayment::PlaySfxSubmitButton(bool isCorrectSound) {
   PlaySfxOnce(m_sfxManager, Constants::SfxSwipe, 1.f);
   PlaySfxOnce(m_sfxManager, Constants::SfxSwipeDone, 2.f);
   PlaySfxOnce(m_sfxManager, Constants::SfxVoiceThanks, 2.f);
-  if (m_system) m_system->AddRateCounter();
+  if (m_system) {
+    m_system->ClearCurrentGroceries();  // paid for: the trip is over
+    m_system->AddRateCounter();
+  }
 }
 
 void QGRPaymentKey::Reflect(Platform::FieldVisitor& v) { v("m_number", m_number); }

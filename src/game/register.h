@@ -18,8 +18,9 @@ namespace Halvane::Audio {
 class SfxManager;
 }
 namespace Halvane::Tween {
+class CTweenScale;
 class CTweenChainer;
-}
+}  // namespace Halvane::Tween
 namespace Halvane::UI {
 class CGestureHandler;
 }
@@ -76,6 +77,7 @@ class QGRCashierRegister : public Platform::NodeScript {
   bool IsTappable = false;
 
   const std::string& Typed() const { return m_text; }
+  Halvane::Audio::SfxManager* SfxManager() const { return m_sfxManager; }
 
  private:
   Halvane::Audio::SfxManager* m_sfxManager = nullptr;
@@ -156,6 +158,19 @@ class QGRPayment : public Platform::NodeScript {
   std::string m_total;
   std::string m_cur;
   std::optional<Halvane::Chrono::Timer> m_timerDuration;
+  // Seconds since the pad was shown or a key was last pressed; past m_hintDelay the key of the
+  // next digit due glows, for a child who cannot read numbers yet.
+  float m_idle = 0.f;
+  QGRPaymentKey* m_glowing = nullptr;
+  std::unique_ptr<Halvane::Tween::CTweenScale> m_glow;
+
+ public:
+  static constexpr float m_hintDelay = 5.f;
+  QGRPaymentKey* GlowingKey() const { return m_glowing; }
+
+ private:
+  void StopGlow();
+  void UpdateGlow(float dt);
 };
 
 class QGRPaymentKey : public QGRTapKey {

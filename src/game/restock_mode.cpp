@@ -4,6 +4,7 @@
 
 #include "game/activity_kit.h"
 #include "game/constants.h"
+#include "game/feedback.h"
 #include "game/game_system.h"
 #include "platform/log.h"
 #include "platform/ui_components.h"
@@ -142,7 +143,11 @@ void QGRInventoryItem::UpdateInventoryItem(float dt) {
 }
 
 void QGRInventoryItem::OnStartSwipe(const Halvane::UI::SwipeEventData&) {
-  if (!m_isDraggable) return;
+  if (!m_isDraggable) {
+    // Still dark: its section comes later.
+    QGRShake::Refuse(*GetNode(), GameSfx());
+    return;
+  }
   // The finger wins over the glide back: the item follows it from where it is.
   m_lerper.reset();
   GetNode()->SetAsLastSibling();
@@ -199,15 +204,15 @@ void QGRRestockSegment::ActivateSegment() {
 bool QGRRestockSegment::IsItemInSegment(const QGRInventoryItem& inventoryItem,
                                         QGRRestockItem*& nextItem) {
   nextItem = nullptr;
+  // Any empty spot of that product under it: with two of one product either may come first.
+  const auto dropped = LayoutRectExtensions::RectWorldPos(inventoryItem.Layout());
   const auto found =
       std::find_if(m_remainingItems.begin(), m_remainingItems.end(), [&](const QGRRestockItem* s) {
-        return Halvane::StringExt::IsEqual(s->m_id, inventoryItem.Id());
+        return Halvane::StringExt::IsEqual(s->m_id, inventoryItem.Id()) &&
+               Halvane::RectExt::Intersects(s->Rect(), dropped);
       });
   if (found == m_remainingItems.end()) return false;
   QGRRestockItem* spot = *found;
-  if (!Halvane::RectExt::Intersects(spot->Rect(),
-                                    LayoutRectExtensions::RectWorldPos(inventoryItem.Layout())))
-    return false;
   PlaySfxOnce(m_sfxManager, Constants::SfxRestock);
   spot->Show(true);
   m_remainingItems.erase(found);
@@ -269,9 +274,11 @@ bool QGRRestockMode::SetInventoryItem(const std::string& id, const Platform::Spr
 }
 
 void QGRRestockMode::ActivateInventoryItem(const std::string& id) {
-  // Spare slots hold no product and match nothing.
+  // Spare slots hold no product and match nothing. Two spots of one product light two slots:
+  // the first that is still in the tray and not lit yet.
   for (QGRInventoryItem* slot : m_inventories) {
     if (slot->Id().empty() || !Halvane::StringExt::IsEqual(slot->Id(), id)) continue;
+    if (!slot->GetNode()->ActiveSelf() || slot->IsDraggable()) continue;
     slot->Activate(true);
     return;
   }
@@ -288,27 +295,35 @@ bool QGRRestockMode::IsInSegment(const QGRInventoryItem& item) {
   if (!segment) return false;
   QGRRestockItem* next = nullptr;
   const bool placed = segment->IsItemInSegment(item, next);
-  if (next && m_segmentIdx == 0) {
-    ++m_inventoryPointerIdx;
-    MovePointer(*next);
-  }
+  if (next && m_segmentIdx == 0) MovePointer(*next, &item);
   return placed;
 }
 
-void QGRRestockMode::MovePointer(const QGRRestockItem& restockItem) {
-  if (!m_pointer || m_inventoryPointerIdx < 0 ||
-      m_inventoryPointerIdx >= static_cast<int>(m_inventories.size()))
-    return;
-  const Platform::Vec2 from =
-      m_inventories[static_cast<std::size_t>(m_inventoryPointerIdx)]->Layout().WorldPosition();
-  m_pointer->Move(from, restockItem.GetNode()->Rect().WorldPosition(), m_durationMovePointer)
+void QGRRestockMode::MovePointer(const QGRRestockItem& restockItem,
+                                 const QGRInventoryItem* justPlaced) {
+  if (!m_pointer) return;
+  // From the product still in the tray that fills that spot, whatever order the child chose.
+  const QGRInventoryItem* source = nullptr;
+  for (const QGRInventoryItem* slot : m_inventories) {
+    if (slot == justPlaced || !slot->GetNode()->ActiveSelf() || !slot->IsDraggable()) continue;
+    if (!Halvane::StringExt::IsEqual(slot->Id(), restockItem.m_id)) continue;
+    source = slot;
+    break;
+  }
+  if (!source) return;
+  m_pointer
+      ->Move(source->Layout().WorldPosition(), restockItem.GetNode()->Rect().WorldPosition(),
+             m_durationMovePointer)
       .Show(true);
 }
 
 void QGRRestockMode::OnSegmentDone() {
   ++m_segmentIdx;
   if (m_segmentIdx >= static_cast<int>(m_segments.size())) {
-    if (Platform::World* world = GetWorld()) world->LoadScene(m_toSceneOnDone);
+    if (m_pointer) m_pointer->Show(false);
+    PlaySfxOnce(m_sfxManager, Constants::SfxDone);
+    Celebrate(*GetNode(), m_sfxManager);
+    m_timerDone.emplace(ActivityKit::kFinishTime);
     return;
   }
   if (m_pointer) m_pointer->Show(false);
@@ -332,6 +347,10 @@ void QGRRestockMode::UpdateComponent(float dt) {
   for (QGRInventoryItem* slot : m_inventories) slot->UpdateInventoryItem(dt);
   if (m_pointer) m_pointer->UpdateHandPointer(dt);
   if (m_bgGroup) ActivityKit::StepGlide(m_lerperBg, *m_bgGroup, dt);
+  if (m_timerDone && !m_timerDone->UpdateTimer(dt)) {
+    m_timerDone.reset();
+    if (Platform::World* world = GetWorld()) world->LoadScene(m_toSceneOnDone);
+  }
 }
 
 }  // namespace Quillfern::Supermarket

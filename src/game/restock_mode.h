@@ -160,16 +160,17 @@ class QGRRestockMode : public Halvane::Pretend::PtdComponentBase,
 
  private:
   void ActivateCurSegment();
-  void MovePointer(const QGRRestockItem& restockItem);
+  // The hand glides from the tray's product for `restockItem` (not `justPlaced`) to its spot.
+  void MovePointer(const QGRRestockItem& restockItem, const QGRInventoryItem* justPlaced);
 
   static constexpr float m_durationMovePointer = 1.f;
 
   Halvane::Audio::SfxManager* m_sfxManager = nullptr;
   std::vector<QGRInventoryItem*> m_inventories;
   int m_inventoryIdx = 0;
-  int m_inventoryPointerIdx = 0;
   int m_segmentIdx = 0;
   std::optional<Halvane::Generic::CLerp> m_lerperBg;
+  std::optional<Halvane::Chrono::Timer> m_timerDone;  // the celebration, then the next scene
   float m_moveLimitX = 0.f;
 };
 

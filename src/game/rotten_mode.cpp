@@ -4,6 +4,7 @@
 
 #include "game/activity_kit.h"
 #include "game/constants.h"
+#include "game/feedback.h"
 #include "game/game_system.h"
 #include "game/restock_mode.h"
 #include "platform/log.h"
@@ -175,7 +176,10 @@ void QGRRottenMode::OnSegmentDone() {
   if (m_queueSegments.empty()) return;
   m_queueSegments.pop_front();
   if (m_queueSegments.empty()) {
-    if (Platform::World* world = GetWorld()) world->LoadScene(m_toSceneOnDone);
+    if (m_handPointer) m_handPointer->Show(false);
+    PlaySfxOnce(m_sfxManager, Constants::SfxDone);
+    Celebrate(*GetNode(), m_sfxManager);
+    m_timerDone.emplace(ActivityKit::kFinishTime);
     return;
   }
   m_queueSegments.front()->GetNode()->SetActive(true);
@@ -195,6 +199,10 @@ void QGRRottenMode::UpdateComponent(float dt) {
   if (m_bgGroup && ActivityKit::StepGlide(m_lerperBg, *m_bgGroup, dt) && !m_queueSegments.empty())
     m_queueSegments.front()->MovePointer();
   if (m_handPointer) m_handPointer->UpdateHandPointer(dt);
+  if (m_timerDone && !m_timerDone->UpdateTimer(dt)) {
+    m_timerDone.reset();
+    if (Platform::World* world = GetWorld()) world->LoadScene(m_toSceneOnDone);
+  }
 }
 
 }  // namespace Quillfern::Supermarket

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/timer.h"
 #include "platform/node_script.h"
 #include "pretend/component.h"
 #include "util/linear_glide.h"
@@ -108,6 +109,7 @@ class QGRRottenMode : public Halvane::Pretend::PtdComponentBase,
   Halvane::Audio::SfxManager* m_sfxManager = nullptr;
   std::deque<QGRRottenSegment*> m_queueSegments;
   std::optional<Halvane::Generic::CLerp> m_lerperBg;
+  std::optional<Halvane::Chrono::Timer> m_timerDone;  // the celebration, then the next scene
   float m_moveLimitX = 0.f;
 };
 

@@ -22,7 +22,10 @@ using Halvane::LayoutRectExtensions;
 
 namespace {
 constexpr float kItemMaxSize = 75.f;
-constexpr Platform::Vec2 kHeapArea{50.f, 50.f};
+// Three to a row, two rows, a little apart.
+constexpr Platform::Vec2 kHeapCell{kItemMaxSize + 8.f, kItemMaxSize + 8.f};
+constexpr int kHeapColumns = 3;
+constexpr int kHeapRows = 2;
 // Above this screen width the scanner sits further left.
 constexpr float kWideScreenPixels = 2500.f;
 constexpr float kWideScreenShift = 100.f;
@@ -47,11 +50,15 @@ void QGRScannerMode::InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
     if (m_bg) m_bg->SetSprite(aisle->BgSprite);
     if (m_customer) m_customer->SetSprite(aisle->CustomerSprite);
   }
-  if (m_system) {
+  // The cart stays filled until it is paid for: a child who leaves can come back to it.
+  if (m_system)
     for (const GroceryItemData& item : m_system->GetCurrentGroceries()) PopulateItems(item);
-    m_system->ClearCurrentGroceries();
-  }
   if (m_payment) m_payment->InitPayment(m_system, m_sfxManager);
+  if (m_items.empty()) {
+    Platform::Log::Info(GetNode()->Path() + ": nothing to check out, back to the map");
+    GetWorld()->LoadScene(Constants::SceneMap);
+    return;
+  }
   if (Owner() && Owner()->Tweener) Owner()->Tweener->PlayExistingTween(m_tweenIdle, {});
   PlaySfxOnce(m_sfxManager, Constants::SfxVoiceDragItems);
 }
@@ -67,9 +74,14 @@ void QGRScannerMode::PopulateItems(const GroceryItemData& itemData) {
     Platform::Log::Error(GetNode()->Path() + ": the grocery template has no QGRScannerItem");
     return;
   }
-  item->InitScannerItem(this, itemData.Id, itemData.Sprite, Util::GetRandomPos(kHeapArea));
+  item->InitScannerItem(this, itemData.Id, itemData.Sprite,
+                        HeapSlot(static_cast<int>(m_items.size())));
   m_items.push_back(item);
   m_total += itemData.Price;
+}
+
+Platform::Vec2 QGRScannerMode::HeapSlot(int index) {
+  return Util::GetSpreadPos(index, kHeapCell, kHeapColumns, kHeapRows);
 }
 
 bool QGRScannerMode::IsItemOnScanner(const QGRScannerItem& item) {
@@ -155,6 +167,7 @@ void QGRScannerItem::OnEndSwipe() {
     return;
   }
   m_layoutRect->SetAnchoredPosition(m_posConveyorStart);
+  if (m_controller) m_endOffset = QGRScannerMode::HeapSlot(m_controller->TakeEndSlot());
   GlideTo(ScannerPoint());
   m_timerToEnd.emplace(m_durationScan);
 }
@@ -163,7 +176,7 @@ void QGRScannerItem::UpdateScannerItem(float dt) {
   StepGlide(m_lerper, *m_layoutRect, dt);
   if (m_timerToEnd && !m_timerToEnd->UpdateTimer(dt)) {
     m_timerToEnd.reset();
-    GlideTo(m_posConveyorEnd);
+    GlideTo(m_posConveyorEnd + m_endOffset);
     m_timerToEnded.emplace(m_durationScan);
   } else if (m_timerToEnded && !m_timerToEnded->UpdateTimer(dt)) {
     m_timerToEnded.reset();

@@ -54,12 +54,17 @@ class QGRScannerMode : public Halvane::Pretend::PtdComponentActive,
 
   const std::vector<QGRScannerItem*>& Items() const { return m_items; }
   int Total() const { return m_total; }
+  // Where the next grocery in the heap, or past the scanner, lies: each its own place, so
+  // that none hides another.
+  static Platform::Vec2 HeapSlot(int index);
+  int TakeEndSlot() { return m_endSlots++; }
 
  private:
   QGRSystem* m_system = nullptr;
   Halvane::Audio::SfxManager* m_sfxManager = nullptr;
   std::vector<QGRScannerItem*> m_items;  // not yet scanned
   int m_total = 0;                       // cents
+  int m_endSlots = 0;                    // groceries already sent past the scanner
 };
 
 class QGRScannerItem : public Platform::NodeScript {
@@ -97,6 +102,7 @@ class QGRScannerItem : public Platform::NodeScript {
   bool m_isDraggable = false;
   std::optional<Halvane::Generic::CLerp> m_lerper;
   Platform::Vec2 m_posInit;
+  Platform::Vec2 m_endOffset;  // its own place at the end of the conveyor
   std::optional<Halvane::Chrono::Timer> m_timerToEnd;
   std::optional<Halvane::Chrono::Timer> m_timerToEnded;
 };

@@ -37,21 +37,29 @@ class QGRGroceryModeBase : public Halvane::Pretend::PtdComponentBase,
                            public IGroceryMode,
                            public Halvane::Pretend::IUpdateableComponent {
  public:
+  QGRGroceryModeBase();
+  ~QGRGroceryModeBase() override;
   void InitComponent(Halvane::Core::ISceneStarter* sceneStarter,
                      Halvane::Pretend::IGameController* gameController) override;
   // Counts the grocery when it lies on the cart.
   bool IsInCart(const IGroceryItem& item) override;
   void OnPickUp(const IGroceryItem& item) override;
+  // The grocery wiggles and says its name.
+  void OnTapped(const IGroceryItem& item) override;
   void UpdateComponent(float dt) override;
 
   // The arrows, while held and at release.
   void Move(float dt, bool isBackwards);
   void EndMove();
+  // A tap on an arrow: the aisle glides on by one rack, with a whoosh.
+  void StepRack(bool isBackwards);
   // The cart test alone, without counting.
   bool IsIntersectWithCart(const IGroceryItem& item) const;
   // Freezes the racks, praises and loads the next scene 2 s later.
   void SetNextScene();
   void SetItemsLeftText();
+  // The banner's words as a voice: "drag_1" to "drag_5", "well_done" at 0; empty otherwise.
+  static std::string BannerVoice(int remaining);
 
   void Reflect(Platform::FieldVisitor& v) override;
 
@@ -64,6 +72,8 @@ class QGRGroceryModeBase : public Halvane::Pretend::PtdComponentBase,
 
   static constexpr float m_delayNextScene = 2.f;
   static constexpr float m_moveSpeed = 250.f;
+  static constexpr float m_rackStep = 360.f;  // racks stand this far apart
+  static constexpr float m_rackStepTime = 0.35f;
   static constexpr const char* m_tweenMoveId = "move";
   static constexpr const char* m_tweenIdled = "idle";
 
@@ -72,6 +82,10 @@ class QGRGroceryModeBase : public Halvane::Pretend::PtdComponentBase,
 
  protected:
   virtual void OnCarted() {}
+  // Who the cart is filled for: a lone aisle fills its own.
+  virtual std::string CartOwner() const;
+  // The groceries carted from this aisle earlier lie in the cart again.
+  void RestoreCart();
   virtual int GetInitialRemainingItem() = 0;
   virtual std::string GetStartShopSoundId() = 0;
   virtual std::string GetNextSceneId() = 0;
@@ -84,6 +98,9 @@ class QGRGroceryModeBase : public Halvane::Pretend::PtdComponentBase,
   std::vector<QGRGroceryRack*> m_racks;
   std::vector<QGRGroceryArrow*> m_arrows;
   std::optional<Halvane::Chrono::Timer> m_timerNextScene;
+  std::optional<Halvane::Generic::CLerp> m_stepGlide;
+  float m_stepTargetX = 0.f;
+  std::unique_ptr<Halvane::UI::CGestureHandler> m_bannerHandler;
 };
 
 // An aisle on its own: five groceries, then the checkout the scene names.
@@ -109,6 +126,7 @@ class QGRIncrementalMode : public QGRGroceryModeBase {
   QGRIncrementalMode() { m_maxItem = 5; }
 
  protected:
+  std::string CartOwner() const override;
   void OnCarted() override;
   int GetInitialRemainingItem() override;
   std::string GetStartShopSoundId() override;
@@ -144,7 +162,8 @@ class QGRGroceryArrow : public Platform::NodeScript {
   void OnEndPress(float totalPress);
   void Reflect(Platform::FieldVisitor& v) override;
 
-  bool m_isBackwards = false;  // scrolls the background to the right
+  bool m_isBackwards = false;                // scrolls the background to the right
+  static constexpr float m_tapTime = 0.25f;  // a press shorter than this is a tap
 
  private:
   QGRGroceryModeBase* m_controller = nullptr;

@@ -244,27 +244,29 @@ TEST(CashierMode, TheRightTagIsAlwaysAmongTheChoicesShown) {
   }
 }
 
-TEST(CashierMode, WithNothingToCheckOutTheSceneIdles) {
+TEST(CashierMode, WithNothingToCheckOutTheChildIsSentBackToTheMap) {
   struct Case {
     const char* aisle;
     bool withMap;
-    const char* line;
+    const char* error;  // empty: none
   };
   const Case cases[] = {
       {"", false, "Canvas/Main/Cashier: no aisle selected"},
-      {"fruit", true, "Canvas/Main/Cashier: no groceries to check out"},  // a map, nothing carted
+      {"fruit", true, ""},  // a map, nothing carted
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
+    SCOPED_TRACE(c.aisle);
     Platform::LogCapture log;
     CashierScene scene;
-    ASSERT_TRUE(scene.Enter(c.aisle, {}, c.withMap));
-    scene.Seconds(2.f);
-    scene.Drag({760.f, 540.f}, {960.f, 540.f});
-    EXPECT_EQ(log.Count(Platform::LogLevel::Error, c.line), 1u);
-    EXPECT_EQ(scene.Find(kC + "Bags")->ChildCount(), 0u);
-    EXPECT_TRUE(scene.Shown().empty());
-    EXPECT_EQ(scene.Scene(), "Cashier");
+    scene.Enter(c.aisle, {}, c.withMap);  // gone again before a frame is drawn
+    scene.Seconds(0.1f);
+    EXPECT_EQ(log.CountAt(Platform::LogLevel::Error), *c.error ? 1u : 0u);
+    if (*c.error) {
+      EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, c.error));
+    }
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Info,
+                             "Canvas/Main/Cashier: nothing to check out, back to the map"));
+    EXPECT_EQ(scene.Scene(), "Map");
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/checkout_scene.h"
+#include "game/feedback.h"
 #include "game/register.h"
 #include "platform/ui_components.h"
 
@@ -37,7 +38,12 @@ inline void Pay(GameScenes& game, const std::string& pad, const std::string& dig
   ASSERT_NE(payment, nullptr);
   EXPECT_EQ(game.Plays(C::Constants::SfxSubmitButtonCorrect), correct + 1)
       << "due " << payment->TotalDigits() << ", typed " << payment->Typed();
-  game.Seconds(4.5f);
+  // Paid: stars burst over the checkout while the thanks are said.
+  game.Seconds(0.5f);
+  const auto celebrations = game.world.World().FindAll<C::QGRCelebration>(false);
+  ASSERT_EQ(celebrations.size(), 1u);
+  EXPECT_TRUE(celebrations.front()->IsPlaying());
+  game.Seconds(4.f);
 }
 
 // The cashier scene from its first bag to the payment pad: each bag is weighed, its own

@@ -114,7 +114,8 @@ class GameScenes : public PretendTest::PretendScenes {
                            C::Constants::SfxVoiceCheckoutRegister,
                            C::Constants::SfxVoiceShopFiveItems,
                            C::Constants::SfxVoiceLetShop,
-                           C::Constants::SfxDone})
+                           C::Constants::SfxDone,
+                           C::Constants::SfxBoop})
       sounds += std::string(", \"sfx/") + id + R"(": {"source": "x.ogg", "length": 0.2})";
     world.WriteContent("sounds.json", sounds + "}");
     std::string sprites = R"({"bg/fruit": {"source": "emoji:a", "size": [64, 64]},

@@ -144,6 +144,7 @@ TEST_F(FreePlayScene, WhatTheChildLeftStaysOnTheNextVisitAndInTheNextRun) {
       "at 140 tap @Canvas/Play\n"
       "at 150 expect-scene Map\n"
       "at 160 tap @Canvas/Main/Doors/FreePlay\n"
+      "at 163 tap @Canvas/Main/Doors/FreePlay\n"
       "at 170 expect-scene FreePlay\n"
       "at 200 screenshot " +
       Picture("01-entered") +
@@ -183,6 +184,7 @@ TEST_F(FreePlayScene, WhatTheChildLeftStaysOnTheNextVisitAndInTheNextRun) {
       "Home\n"
       "at 575 expect-scene Map\n"
       "at 600 tap @Canvas/Main/Doors/FreePlay\n"
+      "at 603 tap @Canvas/Main/Doors/FreePlay\n"
       "at 615 expect-scene FreePlay\n"
       "at 680 screenshot " +
       Picture("04-back-again") + "\n";
@@ -275,6 +277,7 @@ TEST_F(FreePlayScene, WhatTheChildLeftStaysOnTheNextVisitAndInTheNextRun) {
       "at 140 tap @Canvas/Play\n"
       "at 150 expect-scene Map\n"
       "at 160 tap @Canvas/Main/Doors/FreePlay\n"
+      "at 163 tap @Canvas/Main/Doors/FreePlay\n"
       "at 170 expect-scene FreePlay\n"
       "at 230 screenshot " +
       Picture("05-next-day-1280x720") + "\n";
@@ -285,6 +288,75 @@ TEST_F(FreePlayScene, WhatTheChildLeftStaysOnTheNextVisitAndInTheNextRun) {
       ExpectSamePlace(SpotOf(w, name), spot);
     }
     EXPECT_EQ(Object(w, kMain + "RedBasket/Inside/Milk")->Parent, Object(w, kMain + "RedBasket"));
+  })) << error;
+}
+
+// Nothing the child lets go of leaves the room: a grocery dropped at the bottom edge of the
+// screen lands on the floor; one saved far outside (an old save) is back at its start; the
+// grown-ups' box, held down, puts everything back.
+TEST_F(FreePlayScene, NothingLeavesTheRoomAndTheGrownUpsBoxTidiesUp) {
+  options.scene = "FreePlay";
+  const std::string script =
+      "at 90 tap @Engine/PrivacyPolicy/Content/Panel/Accept\n"
+      "at 100 drag @" +
+      kLoose +
+      "Cheese 1610 3 20\n"
+      "at 240 screenshot " +
+      Picture("10-dropped-at-the-edge") +
+      "\n"
+      "at 250 drag @" +
+      kLoose + "Apple @" + kMain +
+      "Shelf/Top 20\n"
+      "at 300 screenshot " +
+      Picture("11-before-tidying") +
+      "\n"
+      "at 310 hold 1590 985 150\n"
+      "at 480 screenshot " +
+      Picture("12-tidied") +
+      "\n"
+      "at 490 key Escape\n"  // saved on the way out
+      "at 500 expect-scene Map\n";
+  bool dropped = false, stuck = false, tidied = false;
+  looks["10-dropped-at-the-edge"] = [&](Platform::World& w) {
+    dropped = true;
+    // On the floor, whole, inside the screen.
+    const Vec2 at = Grocery(w, "Cheese")->Rect().WorldPosition();
+    const Platform::Node* floor = w.Find(kMain + "Ground");
+    const float floorBottom = floor->Rect().WorldPosition().y - floor->Rect().Height() * 0.5f;
+    EXPECT_GT(at.y, floorBottom);
+    EXPECT_LT(at.y, 540.f);
+  };
+  looks["11-before-tidying"] = [&](Platform::World& w) {
+    stuck = true;
+    EXPECT_EQ(SpotOf(w, "Apple").parent, w.Find(kMain + "Shelf/Top")->Path());
+  };
+  looks["12-tidied"] = [&](Platform::World& w) {
+    tidied = true;
+    ExpectSamePlace(SpotOf(w, "Apple"), {w.Find("Canvas/Main/Loose")->Path(), {-140.f, -24.f}});
+    ExpectSamePlace(SpotOf(w, "Cheese"), {w.Find("Canvas/Main/Loose")->Path(), {340.f, -24.f}});
+    EXPECT_EQ(Object(w, kLoose + "Apple")->Parent, nullptr);
+    EXPECT_EQ(Plays(w, "restock"), 2u);  // the apple onto the shelf, then the tidy-up
+  };
+  ASSERT_TRUE(Run(script, [&](Platform::World&) { EXPECT_TRUE(dropped && stuck && tidied); }))
+      << error;
+
+  // A save from before: the cheese fell out of the world.
+  const std::string path = Platform::Files::Join(options.dataDir, "ptddata.txt");
+  auto data = nlohmann::json::parse(Platform::Files::ReadText(path).value_or("{}"));
+  bool found = false;
+  for (auto& scene : data.at("m_sceneData"))
+    for (auto& saved : scene.at("m_saveables"))
+      if (saved.at("id") == "Cheese")
+        for (auto& kv : saved.at("kv"))
+          if (kv.at("k") == "y") {
+            kv["v"] = "-1162581";
+            found = true;
+          }
+  ASSERT_TRUE(found);
+  folder.Write("data/ptddata.txt", data.dump());
+  looks.clear();
+  ASSERT_TRUE(Run("at 60 expect-scene FreePlay\n", [&](Platform::World& w) {
+    ExpectSamePlace(SpotOf(w, "Cheese"), {w.Find("Canvas/Main/Loose")->Path(), {340.f, -24.f}});
   })) << error;
 }
 

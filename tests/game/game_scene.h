@@ -23,12 +23,24 @@ namespace GameTest {
 // Every sound the activities ask for, each one second long.
 inline const std::vector<std::string>& SoundIds() {
   using C = Quillfern::Supermarket::Constants;
-  static const std::vector<std::string> ids = {
-      C::SfxBackground,        C::SfxButton,        C::SfxPop,
-      C::SfxItemDrop,          C::SfxDone,          C::SfxRestock,
-      C::SfxItemToCart,        C::SfxVoiceRestock,  C::SfxVoiceRotten,
-      C::SfxVoiceLetShop,      C::SfxVoiceMoreShop, C::SfxVoiceExcellentShop,
-      C::SfxVoiceShopFiveItems};
+  static const std::vector<std::string> ids = {C::SfxBackground,
+                                               C::SfxButton,
+                                               C::SfxPop,
+                                               C::SfxItemDrop,
+                                               C::SfxDone,
+                                               C::SfxRestock,
+                                               C::SfxItemToCart,
+                                               C::SfxVoiceRestock,
+                                               C::SfxVoiceRotten,
+                                               C::SfxVoiceLetShop,
+                                               C::SfxVoiceMoreShop,
+                                               C::SfxVoiceExcellentShop,
+                                               C::SfxVoiceShopFiveItems,
+                                               C::SfxVoiceGreatJob,
+                                               C::SfxVoiceSuperJob,
+                                               C::SfxBoop,
+                                               C::SfxVoiceWellDone,
+                                               C::SfxSwipe};
   return ids;
 }
 

@@ -85,10 +85,10 @@ TEST_F(GroceryItemTest, ACartedGroceryStaysInTheCartAndNoLongerReactsToTouch) {
   EXPECT_EQ(apple->GetNode()->Parent(), cart->GetNode());
   EXPECT_FALSE(apple->GetNode()->GetComponent<Platform::Image>()->RaycastTarget());
   for (int i = 0; i < 30; ++i) Frame();
-  // Settled somewhere inside the cart's flat ellipse: a third of its width, a tenth of its height.
+  // Settled inside the cart's basket.
   const Platform::Vec2 p = ApplePos();
-  EXPECT_LE(std::abs(p.x), 100.f + 1e-3f);
-  EXPECT_LE(std::abs(p.y), 20.f + 1e-3f);
+  EXPECT_LE(std::abs(p.x), cart->Width() * 0.5f);
+  EXPECT_LE(std::abs(p.y), cart->Height() * 0.5f);
 
   const Platform::Vec2 world = apple->GetNode()->Rect().WorldPosition();
   Drag(world, {200, 200});

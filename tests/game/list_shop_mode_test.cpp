@@ -132,6 +132,7 @@ TEST_F(ListShopTest, OnlyListedGroceriesCountAndTheSecondSegmentComesAtFourLeft)
   Cart(kA + "Bg/Loose");
   scenes.Seconds(0.5f);
   EXPECT_EQ(scenes.Pos(kA + "Bg/Loose/Item"), kiwiHome);
+  EXPECT_EQ(scenes.Plays("boop"), 1u);  // a soft no
   EXPECT_EQ(scenes.TextOf(label), "Drag 5 items into your cart");
   EXPECT_EQ(scenes.Plays("item_to_cart"), 0u);
 
@@ -156,6 +157,9 @@ TEST_F(ListShopTest, OnlyListedGroceriesCountAndTheSecondSegmentComesAtFourLeft)
   EXPECT_GT(scenes.Pos(kA + "Bg").x, -240.f);
   scenes.Seconds(1.1f);
   EXPECT_EQ(scenes.Pos(kA + "Bg"), (Vec2{-240.f, 0.f}));
+  // There: the shopper stops walking.
+  EXPECT_FALSE(owner->Tweener->IsTweenPlaying("move"));
+  EXPECT_TRUE(owner->Tweener->IsTweenPlaying("idle"));
 
   // The fifth grocery ends the trip with three entries left.
   Cart(kA + "Bg/Seg1/R3");

@@ -125,14 +125,15 @@ TEST_F(MenuMapScenes, TheMapsDoorsOpenTheOtherActivitiesAndTheWayHomeTheMenu) {
        {Door{"ListShop", "ListShop"}, Door{"Express", "AisleExpress"}, Door{"Restock", "Restock"},
         Door{"Expired", "Expired"}, Door{"FreePlay", "FreePlay"}, Door{"Home", "Menu"}}) {
     SCOPED_TRACE(d.node);
-    const std::string path = std::string(d.node) == "Home"
-                                 ? "Canvas/Main/Home"
-                                 : std::string("Canvas/Main/Doors/") + d.node;
+    const bool home = std::string(d.node) == "Home";
+    // A door says where it goes at the first tap; the second opens it at once.
+    const std::string path = home ? "Canvas/Main/Home" : std::string("Canvas/Main/Doors/") + d.node;
     // The first run answers the consent panel; later ones find it gone.
     EXPECT_TRUE(
         Run("at 90 tap @Engine/PrivacyPolicy/Content/Panel/Accept\nat 130 expect-scene Menu\nat "
             "140 tap @Canvas/Play\nat 150 expect-scene Map\nat 160 tap @" +
-                path + "\nat 170 expect-scene " + d.scene + "\n",
+                path + "\n" + (home ? "" : "at 163 tap @" + path + "\n") + "at 173 expect-scene " +
+                d.scene + "\n",
             {}))
         << error;
   }

@@ -15,6 +15,7 @@
 
 #include "game/checkout_play.h"
 #include "game/constants.h"
+#include "game/feedback.h"
 #include "game/list_shop_mode.h"
 #include "game/scanner_mode.h"
 #include "game/shelf_play.h"
@@ -139,8 +140,8 @@ std::set<std::string> SavedScenes(const std::string& text) {
 // that ends by itself loads its next scene without a save.
 void ExpectSavedFiles(const Playthrough& game, int payments,
                       const std::set<std::string>& savedScenes) {
-  const std::vector<std::string> files{"crosspromo.txt", "crosspromo/", "privacypolicy.txt",
-                                       "ptddata.txt", "ratedata.txt"};
+  const std::vector<std::string> files{"cartdata.txt",      "crosspromo.txt", "crosspromo/",
+                                       "privacypolicy.txt", "ptddata.txt",    "ratedata.txt"};
   EXPECT_EQ(game.DataFiles(files), files);
   EXPECT_EQ(nlohmann::json::parse(game.DataText("privacypolicy.txt"), nullptr, false),
             nlohmann::json::parse(R"({"m_firstStart": false})"));
@@ -189,7 +190,7 @@ TEST(Playthrough, MenuMapThreeAislesOfFifteenGroceriesThroughTheCashierBackToThe
   EXPECT_EQ(game.System()->GetIncrementalGroceriesCount(), 15);
   EXPECT_EQ(CartIds(*game.System()), Ids(cart));
   ASSERT_TRUE(game.WaitForScene("Cashier"));
-  EXPECT_TRUE(game.System()->GetCurrentGroceries().empty());  // handed to the checkout
+  EXPECT_EQ(CartIds(*game.System()), Ids(cart));  // kept until it is paid for
   CheckOutAtTheCashier(game, cart);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   ASSERT_TRUE(game.WaitForScene("Map"));
@@ -287,6 +288,11 @@ void ShelfVisit(Playthrough& game, const std::string& door,
   game.Seconds(0.5f);
   play(game);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  // Finished: praise and stars before the map.
+  const auto celebrations = game.world.World().FindAll<QGRCelebration>(false);
+  ASSERT_EQ(celebrations.size(), 1u);
+  EXPECT_TRUE(celebrations.front()->IsPlaying());
+  EXPECT_EQ(game.Plays(Constants::SfxVoiceGreatJob) + game.Plays(Constants::SfxVoiceSuperJob), 1u);
   ASSERT_TRUE(game.WaitForScene("Map"));
   game.Seconds(1.f);
   EXPECT_TRUE(game.System()->GetCurrentGroceries().empty());

@@ -91,6 +91,18 @@ TEST(CashierRegister, TakesUpToThreeDigitsWithoutALeadingZero) {
   }
 }
 
+TEST(CashierRegister, WithNoBagOnItAKeyAnswersWithASoftNoAndTypesNothing) {
+  PadScene scene;
+  ASSERT_TRUE(scene.Open("Pads"));
+  scene.TypeRegister("5T");
+  EXPECT_EQ(scene.Display(), "");
+  EXPECT_EQ(scene.Plays("cashier_button"), 0u);
+  EXPECT_EQ(scene.Plays("boop"), 2u);
+  EXPECT_NE(scene.Find("Canvas/Main/Host/Register/K5")->Rect().LocalRotation(), 0.f);
+  scene.Seconds(0.5f);
+  EXPECT_EQ(scene.Find("Canvas/Main/Host/Register/K5")->Rect().LocalRotation(), 0.f);
+}
+
 TEST(CashierRegister, TheTotalKeyRingsUpOneOrTwoDigitsAndBlanksTheDisplay) {
   PadScene scene;
   ASSERT_TRUE(scene.Open("Pads"));
@@ -175,6 +187,32 @@ TEST(Payment, AWrongAmountTurnsRedUntilTheChildTypesAgain) {
   EXPECT_EQ(scene.Plays("button"), 2u);
   scene.Seconds(5.f);
   EXPECT_EQ(scene.Scene(), "Pads");
+}
+
+TEST(Payment, AfterFiveQuietSecondsTheKeyOfTheNextDigitDueGlows) {
+  PadScene scene;
+  ASSERT_TRUE(scene.Open("Pads"));
+  scene.Pad().SetTotal(1454);
+  const auto padKey = [&](int digit) {
+    return scene.Find("Canvas/Main/Host/Pad/P" + std::to_string(digit));
+  };
+  scene.Seconds(4.8f);
+  EXPECT_EQ(scene.Pad().GlowingKey(), nullptr);
+  scene.Seconds(0.5f);
+  ASSERT_NE(scene.Pad().GlowingKey(), nullptr);
+  EXPECT_EQ(scene.Pad().GlowingKey()->GetNode(), padKey(1));
+  EXPECT_GT(padKey(1)->Rect().LocalScale().x, 1.f);
+  // A key pressed: the glow stops, and the quiet time starts again from the next digit.
+  scene.TypePad("1");
+  EXPECT_EQ(scene.Pad().GlowingKey(), nullptr);
+  EXPECT_FLOAT_EQ(padKey(1)->Rect().LocalScale().x, 1.f);
+  scene.Seconds(5.2f);
+  ASSERT_NE(scene.Pad().GlowingKey(), nullptr);
+  EXPECT_EQ(scene.Pad().GlowingKey()->GetNode(), padKey(4));
+  // All typed: nothing is left to hint.
+  scene.TypePad("454");
+  scene.Seconds(5.5f);
+  EXPECT_EQ(scene.Pad().GlowingKey(), nullptr);
 }
 
 TEST(Payment, TheRightAmountThanksSavesAndGoesToTheMap) {

@@ -176,6 +176,57 @@ TEST_F(RestockTest, ARunThroughBothSectionsWithTheHandAndTheShelfGlide) {
   EXPECT_FALSE(Hand()->ActiveSelf());
   EXPECT_EQ(scenes.world.World().ActiveSceneName(), "Restock");
   Place("jam", Spot("Seg1", "Jam"));
+  // The last one: the chime, a praise, and a moment to enjoy it before the next scene.
+  EXPECT_EQ(scenes.Plays("end_customer2").size(), 2u);
+  EXPECT_EQ(scenes.Plays("great_job").size() + scenes.Plays("super_job").size(), 1u);
+  scenes.Wait(2.f);
+  EXPECT_EQ(scenes.world.World().ActiveSceneName(), "Restock");
+  scenes.Wait(0.6f);
+  EXPECT_EQ(scenes.world.World().ActiveSceneName(), "Done");
+}
+
+TEST_F(RestockTest, TwoSpotsOfOneProductLightTwoSlotsAndTheHintFollowsWhatIsLeft) {
+  // One section: two milk spots and bread; three slots. Filled out of order, from the right.
+  std::string tray = Slot(0) + ", " + Slot(1) + ", " + Slot(2);
+  scenes.WriteScene("Restock", R"({"name": "Restock", "components": [{"type": "PtdObject"},
+      {"type": "QGRRestockMode", "m_bgGroup": "Canvas/Main/Restock/Shelf",
+       "m_pointer": "Canvas/Main/Restock/Hand", "m_segments": ["Canvas/Main/Restock/Shelf/Seg0"],
+       "m_toSceneOnDone": "Done"}, )" +
+                                   std::string(kTween) + R"(],
+    "children": [
+      {"name": "Shelf", "rect": {"sizeDelta": [2400, 600]}, "children": [
+        {"name": "Seg0", "components": [{"type": "QGRRestockSegment", "m_maxItem": 3}], "children": [)" +
+                                   ::Spot("MilkA", "milk", "milk", -900) + ", " +
+                                   ::Spot("MilkB", "milk", "milk", -400) + ", " +
+                                   ::Spot("Bread", "bread", "bread", 100) + R"(]}]},
+      {"name": "Tray", "rect": {"anchoredPosition": [0, -350]}, "children": [)" +
+                                   tray + R"(]},
+      {"name": "Hand", "rect": {"sizeDelta": [50, 50]}, "components": [{"type": "Image", "raycastTarget": false}, {"type": "QGRHandPointer"}]}]})");
+  ASSERT_TRUE(scenes.Open("Restock"));
+  std::vector<QGRInventoryItem*> milks;
+  for (auto* slot : scenes.world.World().FindAll<QGRInventoryItem>(true))
+    if (slot->Id() == "milk") milks.push_back(slot);
+  ASSERT_EQ(milks.size(), 2u);
+  for (auto* milk : milks) EXPECT_TRUE(milk->IsDraggable()) << Path(milk);
+  ASSERT_TRUE(SlotOf("bread")->IsDraggable());
+
+  // The second milk spot first. The hint starts from a product still in the tray, never from
+  // the slot just emptied.
+  scenes.Drag(milks[0]->Layout().WorldPosition(), scenes.At(Spot("Seg0", "MilkB")));
+  EXPECT_FALSE(milks[0]->GetNode()->ActiveSelf());
+  ASSERT_TRUE(Hand()->ActiveSelf());
+  const Vec2 start = Hand()->Rect().WorldPosition();
+  int near = 0;
+  for (auto* slot : scenes.world.World().FindAll<QGRInventoryItem>(false)) {
+    const Vec2 at = slot->Layout().WorldPosition();
+    if (slot->IsDraggable() && std::abs(at.x - start.x) < 20.f && std::abs(at.y - start.y) < 20.f)
+      ++near;
+  }
+  EXPECT_EQ(near, 1) << start.x << "," << start.y;
+  scenes.Drag(milks[1]->Layout().WorldPosition(), scenes.At(Spot("Seg0", "MilkA")));
+  Place("bread", Spot("Seg0", "Bread"));
+  EXPECT_EQ(scenes.Plays("restock").size(), 3u);
+  scenes.Wait(2.6f);
   EXPECT_EQ(scenes.world.World().ActiveSceneName(), "Done");
 }
 
@@ -192,6 +243,7 @@ TEST_F(RestockTest, ATrayTooSmallLeavesTheUnofferedProductOutAndTheSceneStillEnd
   Place("bread", Spot("Seg0", "Bread"));
   scenes.Wait(1.1f);
   Place(offered, Spot("Seg1", offered == "egg" ? "Egg" : "Jam"));
+  scenes.Wait(2.6f);
   EXPECT_EQ(scenes.world.World().ActiveSceneName(), "Done");
 }
 

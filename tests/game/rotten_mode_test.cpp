@@ -118,6 +118,13 @@ TEST_F(RottenTest, AClearedSectionGlidesTheShelfBeforeTheNextHintAndTheLastLoads
             (Vec2{-240.f, 0.f}));
   EXPECT_TRUE(Hand()->ActiveSelf());
   Trash(Shown("Seg1").at(0));
+  // The last one: the chime, a praise, and a moment to enjoy it before the next scene.
+  EXPECT_EQ(scenes.Plays("end_customer2").size(), 2u);
+  EXPECT_EQ(scenes.Plays("great_job").size() + scenes.Plays("super_job").size(), 1u);
+  EXPECT_FALSE(Hand()->ActiveSelf());
+  scenes.Wait(2.f);
+  EXPECT_EQ(scenes.world.World().ActiveSceneName(), "Rotten");
+  scenes.Wait(0.6f);
   EXPECT_EQ(scenes.world.World().ActiveSceneName(), "Done");
 }
 
@@ -129,6 +136,7 @@ TEST_F(RottenTest, ASectionWithNothingToClearIsSkipped) {
   Trash(shown[1]);
   scenes.world.Frames(2);
   EXPECT_TRUE(GameTest::LoggedError(log, "nothing to clear"));
+  scenes.Wait(2.6f);
   EXPECT_EQ(scenes.world.World().ActiveSceneName(), "Done");
 }
 

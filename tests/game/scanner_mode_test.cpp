@@ -76,12 +76,25 @@ TEST(ScannerMode, EveryGroceryRidesTheConveyorAndThePadAsksForTheirSum) {
     EXPECT_EQ(
         scene.Find("Canvas/Main/Scanner/Customer")->GetComponent<Platform::Image>()->GetSprite(),
         scene.world.Resources().GetSprite("people/granny"));
-    EXPECT_EQ(scene.System()->GetCurrentGroceriesTotal("fruit"), 0);  // the cart was emptied
+    // Kept until it is paid for.
+    EXPECT_EQ(scene.System()->GetCurrentGroceriesTotal("fruit"), static_cast<int>(c.carted.size()));
     const auto heap = scene.Heap();
     ASSERT_EQ(heap.size(), c.groceries);
+    // Each in its own place inside the heap's 400 x 200: none hides another.
+    const auto apart = [](const std::vector<Platform::Node*>& nodes) {
+      for (std::size_t i = 0; i < nodes.size(); ++i)
+        for (std::size_t j = i + 1; j < nodes.size(); ++j) {
+          const Vec2 a = nodes[i]->Rect().AnchoredPosition();
+          const Vec2 b = nodes[j]->Rect().AnchoredPosition();
+          if (std::abs(a.x - b.x) < 75.f && std::abs(a.y - b.y) < 75.f) return false;
+        }
+      return true;
+    };
+    EXPECT_TRUE(apart(heap));
     for (Platform::Node* item : heap) {
       const Vec2 p = item->Rect().AnchoredPosition();
-      EXPECT_LE(p.x * p.x / 2500.f + p.y * p.y / 100.f, 1.0001f);  // inside the flat ellipse
+      EXPECT_LE(std::abs(p.x) + 37.5f, 200.f);
+      EXPECT_LE(std::abs(p.y) + 37.5f, 100.f);
       EXPECT_LE(std::max(item->Rect().Width(), item->Rect().Height()), 75.f);
     }
 
@@ -95,8 +108,13 @@ TEST(ScannerMode, EveryGroceryRidesTheConveyorAndThePadAsksForTheirSum) {
     EXPECT_EQ(scene.Plays("great_job") + scene.Plays("super_job"), 1u);
     EXPECT_TRUE(scene.Pad()->ActiveSelf());
     EXPECT_EQ(scene.TextOf("Canvas/Main/Scanner/Pad/Total"), c.due);
-    for (Platform::Node* item : heap)
-      EXPECT_EQ(item->Rect().AnchoredPosition(), (Vec2{1200.f, 200.f}));
+    // Scanned, they rest around the end of the conveyor, again apart.
+    EXPECT_TRUE(apart(heap));
+    for (Platform::Node* item : heap) {
+      const Vec2 p = item->Rect().AnchoredPosition();
+      EXPECT_LE(std::abs(p.x - 1200.f), 130.f);
+      EXPECT_LE(std::abs(p.y - 200.f), 90.f);
+    }
   }
 }
 
@@ -122,7 +140,8 @@ TEST(ScannerMode, AGroceryOnTheGlassIsScannedOnItsOwnClock) {
   scene.Seconds(1.5f);
   ASSERT_EQ(scene.Starts("scan_groceries").size(), 1u);
   EXPECT_NEAR(scene.Starts("scan_groceries")[0] - dropped, 0.1 + 1.5, 0.05);  // the drag took 0.1 s
-  EXPECT_EQ(item->Rect().AnchoredPosition(), (Vec2{1200.f, 200.f}));
+  // The first one scanned takes the first place at the end of the conveyor.
+  EXPECT_EQ(item->Rect().AnchoredPosition(), Vec2(1200.f, 200.f) + QGRScannerMode::HeapSlot(0));
   EXPECT_EQ(scene.Mode().Items().size(), 5u);  // at the end of the conveyor, still being scanned
   scene.Seconds(1.5f);
   EXPECT_EQ(scene.Mode().Items().size(), 4u);
@@ -140,15 +159,13 @@ TEST(ScannerMode, OnVeryWideScreensTheScannerSitsFurtherLeft) {
   }
 }
 
-TEST(ScannerMode, WithoutASelectedAisleTheHeapStaysEmpty) {
+TEST(ScannerMode, WithoutASelectedAisleTheChildIsSentBackToTheMap) {
   Platform::LogCapture log;
   ScannerScene scene;
-  ASSERT_TRUE(scene.Enter(""));
-  scene.Seconds(1.f);
+  scene.Enter("");  // gone again before a frame is drawn
+  scene.Seconds(0.1f);
   EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "Canvas/Main/Scanner: no aisle selected"));
-  EXPECT_TRUE(scene.Heap().empty());
-  EXPECT_FALSE(scene.Pad()->ActiveSelf());
-  EXPECT_EQ(scene.Scene(), "Scanner");
+  EXPECT_EQ(scene.Scene(), "Map");
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ TEST_F(ShelfScenesTest, RestockIsFilledSectionBySectionThenTheMapLoads) {
   EXPECT_EQ(scenes.Plays(Constants::SfxRestock), 8u);
   // Each product picked up was heard, the two misses too.
   EXPECT_EQ(scenes.Plays(Constants::SfxPop), 10u);
-  EXPECT_EQ(scenes.Plays(Constants::SfxDone), 1u);
+  EXPECT_EQ(scenes.Plays(Constants::SfxDone), 2u);  // a section, and the whole shelf
+  scenes.Seconds(2.6f);
   EXPECT_EQ(scenes.Scene(), kNext);
 }
 
@@ -58,6 +59,7 @@ TEST_F(ShelfScenesTest, ExpiredIsClearedIntoTheBinThenTheMapLoads) {
   ShelfTest::PlayExpired(scenes);
   EXPECT_EQ(scenes.Plays(Constants::SfxItemDrop), 6u);
   EXPECT_EQ(scenes.Plays(Constants::SfxPop), 8u);
+  scenes.Seconds(2.6f);
   EXPECT_EQ(scenes.Scene(), kNext);
 }
 

@@ -75,7 +75,7 @@ TEST(GroceryMode, FiveGroceriesInTheCartFinishTheTripAndLoadTheCheckout) {
   EXPECT_EQ(scene.Plays("item_to_cart"), 1u);
   for (int i = 0; i < 2; ++i) scene.Drag(kRackA, kCart);
   scene.Drag(kRackB, kCart);
-  EXPECT_EQ(scene.TextOf(kLabel), "Drag 1 items into your cart");
+  EXPECT_EQ(scene.TextOf(kLabel), "Drag 1 item into your cart");
   EXPECT_FALSE(scene.Find("Canvas/Main/Aisle/Lady")->ActiveSelf());
   scene.Drag(kRackB, kCart);
 
@@ -141,13 +141,40 @@ TEST(GroceryMode, TheArrowsScrollTheAisleOnlyInsideItsLimits) {
   }
 }
 
+TEST(GroceryMode, ATapOnAnArrowMovesOneRackWithAWhooshAndQuickTapsAddUp) {
+  struct Case {
+    const char* arrow;
+    int taps;
+    float x;  // where the background comes to rest
+  };
+  const Case cases[] = {
+      {"Forward", 1, 465.f - 360.f},
+      {"Forward", 4, -539.f},  // stops just inside the limit
+      {"Back", 1, 539.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.arrow) + " " + std::to_string(c.taps));
+    Aisle scene("QGRGroceryMode", "", 3000.f);
+    ASSERT_TRUE(scene.Enter());
+    auto& tweener = *scene.Object("Aisle")->Tweener;
+    for (int i = 0; i < c.taps; ++i)
+      scene.Tap(scene.At(std::string("Canvas/Main/Aisle/") + c.arrow));
+    EXPECT_EQ(scene.Plays("swipe"), static_cast<std::size_t>(c.taps));
+    EXPECT_TRUE(tweener.IsTweenPlaying("move"));  // the shopper walks along
+    scene.Seconds(0.5f);
+    // A press scrolls for its one frame before it turns out to be a tap.
+    EXPECT_NEAR(scene.Pos("Canvas/Main/Aisle/Bg").x, c.x, 250.f / 60.f + 0.5f);
+    EXPECT_FALSE(tweener.IsTweenPlaying("move"));
+  }
+}
+
 TEST(GroceryMode, TheShopperWalksWhileAnArrowIsHeld) {
   Aisle scene("QGRGroceryMode");
   ASSERT_TRUE(scene.Enter());
   auto& tweener = *scene.Object("Aisle")->Tweener;
   EXPECT_FALSE(tweener.IsTweenPlaying("move"));
   scene.world.World().GetInput().QueuePointerDown(0, scene.At("Canvas/Main/Aisle/Back"));
-  scene.world.Frames(10);
+  scene.world.Frames(20);
   EXPECT_TRUE(tweener.IsTweenPlaying("move"));
   EXPECT_FALSE(tweener.IsTweenPlaying("idle"));
   scene.world.World().GetInput().QueuePointerUp(0, scene.At("Canvas/Main/Aisle/Back"));
@@ -193,8 +220,9 @@ TEST(IncrementalMode, TheMapsCountDecidesWhenAndWhereTheTripEnds) {
     for (int i = 0; i < c.fruitBefore; ++i) system->AddCurrentGrocery("fruit", "apple");
     for (int i = 0; i < c.otherBefore; ++i) system->AddCurrentGrocery(i % 2 ? "veg" : "dairy", "x");
     ASSERT_TRUE(scene.Open("Aisle"));
-    EXPECT_EQ(scene.TextOf(kLabel),
-              "Drag " + std::to_string(5 - c.fruitBefore) + " items into your cart");
+    const int left = 5 - c.fruitBefore;
+    EXPECT_EQ(scene.TextOf(kLabel), "Drag " + std::to_string(left) +
+                                        (left == 1 ? " item" : " items") + " into your cart");
     for (int i = 0; i < c.drags; ++i) scene.Drag(kRackA, kCart);
     EXPECT_EQ(scene.TextOf(kLabel), c.label);
     EXPECT_EQ(scene.Plays("customer_excellentshop"), c.praises);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/type_catalogue.h"
+#include "audio/sfx_manager.h"
 #include "core/engine.h"
 #include "game/aisle_data.h"
 #include "game/game_system.h"
@@ -62,6 +63,10 @@ TEST(StoreContent, EveryShippedAisleLoadsWithPricedPicturedGroceries) {
       // A grocery for a child's pretend shop: never more than a hundred dollars.
       EXPECT_LT(item.Price, 10000);
       EXPECT_NE(item.Sprite, nullptr);
+      // Tapped, it says its name: a voice of the sound manifest.
+      EXPECT_FALSE(item.SfxName.empty());
+      ASSERT_NE(game->SfxManager(), nullptr);
+      EXPECT_TRUE(game->SfxManager()->AudioClips().contains(item.SfxName)) << item.SfxName;
     }
   }
   EXPECT_EQ(game->AisleDatas().size(), ids.size());
