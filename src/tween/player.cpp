@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "tween/tween_pool.h"
 #include "util/string_ext.h"
 
 namespace Halvane::Tween {
@@ -31,6 +32,22 @@ TweenChunk::TweenChunk(const std::vector<ITween*>& tweens, OnCompleteCallback ca
 void TweenChunk::Start() {
   for (std::size_t i = 0; i < m_tweens.size(); ++i)
     if (m_tweens[i]) m_tweens[i]->Play();
+  // After Play: a definition on a node builds its engine tween when it is first played.
+  m_handles.resize(m_tweens.size());
+  for (std::size_t i = 0; i < m_tweens.size(); ++i)
+    m_handles[i] = m_tweens[i] ? m_tweens[i]->BatchHandle() : PoolHandle{};
+}
+
+void TweenChunk::Compact() {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < m_tweens.size(); ++i) {
+    if (!m_tweens[i]) continue;
+    m_tweens[kept] = m_tweens[i];
+    if (i < m_handles.size()) m_handles[kept] = m_handles[i];
+    ++kept;
+  }
+  m_tweens.resize(kept);
+  if (m_handles.size() > kept) m_handles.resize(kept);
 }
 
 void TweenChunk::FastForward() {
@@ -51,20 +68,31 @@ void TweenChunk::Stop(const std::string& tweenId) {
       m_tweens[i] = nullptr;
     }
   }
-  if (!m_walking) std::erase(m_tweens, nullptr);
+  if (!m_walking) Compact();
 }
 
 bool TweenChunk::UpdateChunk(float dt) {
   bool running = false;
   const bool outerWalk = !m_walking;
   m_walking = true;
+  TweenPool& pool = TweenPool::Instance();
   // By index with the bound re-read: a tween's own callback may take tweens out of this chunk.
+  // A frame that only moves a pooled tween's values is queued; anything else may run a
+  // callback, which must find every earlier tween's write done, so the queue goes out first.
   for (std::size_t i = 0; i < m_tweens.size() && !m_abandoned; ++i) {
-    if (ITween* tween = m_tweens[i]) running = tween->UpdateTween(dt) || running;
+    ITween* tween = m_tweens[i];
+    if (!tween) continue;
+    if (i < m_handles.size() && pool.Defer(m_handles[i], dt)) {
+      running = true;
+      continue;
+    }
+    pool.Flush();
+    running = tween->UpdateTween(dt) || running;
   }
+  pool.Flush();
   if (outerWalk) {
     m_walking = false;
-    std::erase(m_tweens, nullptr);
+    Compact();
   }
   if (m_abandoned) return false;
   // Last: the callback may stop, clear or drop the player that holds this chunk.

@@ -43,7 +43,12 @@ class TweenChunk {
   void Abandon() { m_abandoned = true; }
 
  private:
+  // Drops the tweens taken out during a walk, with their handles.
+  void Compact();
+
   std::vector<ITween*> m_tweens;  // null marks a tween taken out during a walk
+  // Beside each tween: its pool slot, through which a walk steps its steady frames in a batch.
+  std::vector<PoolHandle> m_handles;
   OnCompleteCallback m_callback;
   bool m_walking = false;
   bool m_abandoned = false;

@@ -1,0 +1,283 @@
+#include "tween/tween_pool.h"
+
+#include <functional>
+#include <limits>
+#include <utility>
+
+#include "platform/layout_rect.h"
+#include "platform/ui_components.h"
+#include "util/math_extensions.h"
+
+namespace Halvane::Tween {
+
+namespace {
+
+// Exactly what the targets' SetTargetData does with a holder of the kind's full length.
+template <DirectKind K>
+[[gnu::always_inline]] inline void Write(void* object, const float* v) {
+  if constexpr (K == DirectKind::RectMove) {
+    static_cast<Platform::LayoutRect*>(object)->SetAnchoredPosition({v[0], v[1]});
+  } else if constexpr (K == DirectKind::RectRotation) {
+    static_cast<Platform::LayoutRect*>(object)->SetWorldRotation(v[0]);
+  } else if constexpr (K == DirectKind::RectScale) {
+    static_cast<Platform::LayoutRect*>(object)->SetLocalScale({v[0], v[1], 0.f});
+  } else if constexpr (K == DirectKind::GraphicFade) {
+    auto* graphic = static_cast<Platform::Graphic*>(object);
+    Platform::Color c = graphic->GetColor();
+    c.a = v[0];
+    graphic->SetColor(c);
+  } else if constexpr (K == DirectKind::GraphicColor) {
+    static_cast<Platform::Graphic*>(object)->SetColor({v[0], v[1], v[2], v[3]});
+  } else if constexpr (K == DirectKind::GroupFade) {
+    auto* group = static_cast<Platform::CanvasGroup*>(object);
+    group->SetInteractable(v[0] >= 1.f);
+    group->SetBlocksRaycasts(v[0] >= 1.f);
+    group->SetAlpha(v[0]);
+  }
+}
+
+template <DirectKind K, Easing E>
+class Group final : public PoolGroup {
+  static constexpr std::size_t N = LanesOf(K);
+  struct Lane {
+    float start[N];
+    float end[N];
+    void* object;
+  };
+
+ public:
+  std::uint32_t Add(std::uint32_t owner) override {
+    m_time.push_back({0.f, -std::numeric_limits<float>::infinity(), 0});
+    m_lanes.push_back({});
+    m_owner.push_back(owner);
+    return static_cast<std::uint32_t>(m_owner.size() - 1);
+  }
+  std::uint32_t Remove(std::uint32_t index) override {
+    const std::size_t last = m_owner.size() - 1;
+    std::uint32_t moved = PoolHandle::kNone;
+    if (index != last) {
+      m_time[index] = m_time[last];
+      m_lanes[index] = m_lanes[last];
+      m_owner[index] = m_owner[last];
+      moved = m_owner[index];
+    }
+    m_time.pop_back();
+    m_lanes.pop_back();
+    m_owner.pop_back();
+    return moved;
+  }
+  void Set(std::uint32_t index, void* object, const float* start, const float* end) override {
+    Lane& lane = m_lanes[index];
+    for (std::size_t i = 0; i < N; ++i) {
+      lane.start[i] = start[i];
+      lane.end[i] = end[i];
+    }
+    lane.object = object;
+  }
+  bool StepOne(std::uint32_t index, float dt) override {
+    Time& time = m_time[index];
+    const float elapsed = time.elapsed + dt;
+    if (!(elapsed <= time.limit)) return false;
+    time.elapsed = elapsed;
+    WriteAt(index);
+    return true;
+  }
+  void FlushPending() override {
+    const std::uint32_t count = m_pendingCount;
+    m_pendingCount = 0;
+    for (std::uint32_t i = 0; i < count; ++i) WriteAt(m_pending[i]);
+  }
+
+ private:
+  // The lerper's arithmetic, to the bit: the timer's percentage (its limit is above 0 here),
+  // the curve, the clamp into [0, 1], then start + e × (end − start).
+  [[gnu::always_inline]] void WriteAt(std::uint32_t index) const {
+    const Time& time = m_time[index];
+    const Lane& lane = m_lanes[index];
+    float v[N];
+    if (time.waiting) {
+      for (std::size_t i = 0; i < N; ++i) v[i] = lane.start[i];
+    } else {
+      const float e = MathExtensions::Clamp(Ease<E>(time.elapsed / time.limit), 0.f, 1.f);
+      for (std::size_t i = 0; i < N; ++i) v[i] = lane.start[i] + e * (lane.end[i] - lane.start[i]);
+    }
+    Write<K>(lane.object, v);
+  }
+
+  std::vector<Lane> m_lanes;
+  std::vector<std::uint32_t> m_owner;
+};
+
+using GroupMaker = std::unique_ptr<PoolGroup> (*)();
+
+template <std::size_t Key>
+std::unique_ptr<PoolGroup> MakeGroup() {
+  constexpr auto kind = static_cast<DirectKind>(Key / kEasings + 1);
+  constexpr auto ease = static_cast<Easing>(Key % kEasings);
+  return std::make_unique<Group<kind, ease>>();
+}
+
+template <std::size_t... Keys>
+constexpr std::array<GroupMaker, sizeof...(Keys)> MakerTable(std::index_sequence<Keys...>) {
+  return {&MakeGroup<Keys>...};
+}
+
+// Kind None has no group: keys start at the first direct kind.
+constexpr auto kMakers = MakerTable(std::make_index_sequence<(kDirectKinds - 1) * kEasings>());
+
+std::size_t KeyOf(DirectKind kind, Easing ease) {
+  auto e = static_cast<std::size_t>(static_cast<std::int32_t>(ease));
+  // Values this build does not know ease linearly, as GetEasing has it.
+  if (static_cast<std::int32_t>(ease) < 0 || e >= kEasings) e = 0;
+  return (static_cast<std::size_t>(kind) - 1) * kEasings + e;
+}
+
+}  // namespace
+
+std::size_t TweenPool::ClaimHash::operator()(const ClaimKey& key) const {
+  return std::hash<const void*>()(key.object) ^ static_cast<std::size_t>(key.kind);
+}
+
+TweenPool& TweenPool::Instance() {
+  static TweenPool pool;
+  return pool;
+}
+
+TweenPool::TweenPool() = default;
+TweenPool::~TweenPool() = default;
+
+TweenPool::Where* TweenPool::Find(PoolHandle handle) {
+  if (handle.id >= m_where.size()) return nullptr;
+  Where& where = m_where[handle.id];
+  return where.generation == handle.generation ? &where : nullptr;
+}
+
+const TweenPool::Where* TweenPool::Find(PoolHandle handle) const {
+  return const_cast<TweenPool*>(this)->Find(handle);
+}
+
+PoolHandle TweenPool::Register() {
+  if (!m_free.empty()) {
+    const std::uint32_t id = m_free.back();
+    m_free.pop_back();
+    return {id, m_where[id].generation};
+  }
+  m_where.emplace_back();
+  m_objects.push_back(nullptr);
+  return {static_cast<std::uint32_t>(m_where.size() - 1), 0};
+}
+
+void TweenPool::Unregister(PoolHandle handle) {
+  Where* where = Find(handle);
+  if (!where) return;
+  Detach(handle);
+  where->flags = 0;
+  ++where->generation;
+  m_free.push_back(handle.id);
+}
+
+void TweenPool::Attach(PoolHandle handle, DirectTarget target) {
+  Where* where = Find(handle);
+  if (!where) return;
+  Detach(handle);
+  if (target.kind == DirectKind::None || !target.object) return;
+  where->kind = target.kind;
+  m_objects[handle.id] = target.object;
+  Claim& claim = m_claims[{target.object, target.kind}];
+  if (++claim.count > 1) {
+    where->flags |= kShared;
+    if (Where* other = Find({claim.last, m_where[claim.last].generation})) other->flags |= kShared;
+  }
+  claim.last = handle.id;
+}
+
+void TweenPool::Detach(PoolHandle handle) {
+  Where* where = Find(handle);
+  if (!where || where->kind == DirectKind::None) return;
+  RemoveSlot(*where);
+  const auto claim = m_claims.find({m_objects[handle.id], where->kind});
+  if (claim != m_claims.end() && --claim->second.count == 0) m_claims.erase(claim);
+  where->kind = DirectKind::None;
+  where->flags &= static_cast<std::uint8_t>(~kShared);
+  m_objects[handle.id] = nullptr;
+}
+
+PoolGroup& TweenPool::GroupAt(std::size_t key) {
+  std::unique_ptr<PoolGroup>& group = m_groups[key];
+  if (!group) group = kMakers[key]();
+  return *group;
+}
+
+void TweenPool::RemoveSlot(Where& where) {
+  if (where.group < 0) return;
+  Flush();
+  PoolGroup& group = *m_groups[static_cast<std::size_t>(where.group)];
+  const std::uint32_t moved = group.Remove(where.index);
+  if (moved != PoolHandle::kNone) m_where[moved].index = where.index;
+  where.group = -1;
+}
+
+void TweenPool::Seed(PoolHandle handle, Easing ease, bool waiting, const float* start,
+                     const float* end, float elapsed, float limit) {
+  Where* where = Find(handle);
+  if (!where || where->kind == DirectKind::None) return;
+  Flush();
+  const auto key = static_cast<std::int32_t>(KeyOf(where->kind, ease));
+  if (where->group != key) {
+    RemoveSlot(*where);
+    where->index = GroupAt(static_cast<std::size_t>(key)).Add(handle.id);
+    where->group = key;
+  }
+  PoolGroup& group = *m_groups[static_cast<std::size_t>(key)];
+  // A zero-length interpolation has a percentage of its own (0 or 1): the lerper takes it.
+  if (!waiting && limit == 0.f) limit = -std::numeric_limits<float>::infinity();
+  group.m_time[where->index] = {elapsed, limit, waiting ? 1u : 0u};
+  group.Set(where->index, m_objects[handle.id], start, end);
+}
+
+void TweenPool::Unseed(PoolHandle handle) {
+  if (Where* where = Find(handle)) RemoveSlot(*where);
+}
+
+void TweenPool::SetPaused(PoolHandle handle, bool paused) {
+  Where* where = Find(handle);
+  if (!where) return;
+  if (paused) {
+    where->flags |= kPaused;
+  } else {
+    where->flags &= static_cast<std::uint8_t>(~kPaused);
+  }
+}
+
+bool TweenPool::Seeded(PoolHandle handle) const {
+  const Where* where = Find(handle);
+  return where && where->group >= 0;
+}
+
+float TweenPool::Elapsed(PoolHandle handle) const {
+  const Where* where = Find(handle);
+  if (!where || where->group < 0) return 0.f;
+  return m_groups[static_cast<std::size_t>(where->group)]->m_time[where->index].elapsed;
+}
+
+std::size_t TweenPool::SeededCount() const {
+  std::size_t count = 0;
+  for (const auto& group : m_groups)
+    if (group) count += group->m_time.size();
+  return count;
+}
+
+bool TweenPool::StepOne(PoolHandle handle, float dt) {
+  const Where* where = Find(handle);
+  if (!where || where->group < 0 || (where->flags & kPaused)) return false;
+  return m_groups[static_cast<std::size_t>(where->group)]->StepOne(where->index, dt);
+}
+
+void TweenPool::FlushAll() {
+  // Reset first: a group's flush writes nodes and queues nothing.
+  const std::size_t count = m_touchedCount;
+  m_touchedCount = 0;
+  for (std::size_t i = 0; i < count; ++i) m_touched[i]->FlushPending();
+}
+
+}  // namespace Halvane::Tween
