@@ -110,7 +110,7 @@ class CTween {
   bool UpdateTween(float dt) {
     if (m_isPaused) return true;
     if (!m_lerper) return false;
-    if (m_pooled && TweenPool::Instance().StepOne(m_handle, dt)) return true;
+    if (m_pooled && TweenPool::Instance().StepOne(m_handle, m_cursor, dt)) return true;
     return Step(dt);
   }
 
@@ -195,6 +195,7 @@ class CTween {
   bool m_pooled = false;    // the pool holds the running segment
   bool m_attached = false;  // the pool writes the property
   PoolHandle m_handle = TweenPool::Instance().Register();
+  TweenPool::Cursor m_cursor;
   ITweenTarget<T>* m_target = nullptr;
   T m_values;
   std::optional<TweenLerper> m_lerper;

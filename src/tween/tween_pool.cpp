@@ -39,72 +39,81 @@ template <DirectKind K>
 template <DirectKind K, Easing E>
 class Group final : public PoolGroup {
   static constexpr std::size_t N = LanesOf(K);
-  struct Lane {
+  struct Slot {
+    Time time;  // first: the pool reads it through the base
     float start[N];
     float end[N];
-    void* object;
+    // The component, with bit 0 set while the segment waits out its delay: components are
+    // aligned, and the flag costs no room of its own.
+    std::uintptr_t object;
   };
 
  public:
+  Group() { m_stride = sizeof(Slot); }
+
   std::uint32_t Add(std::uint32_t owner) override {
-    m_time.push_back({0.f, -std::numeric_limits<float>::infinity(), 0});
-    m_lanes.push_back({});
+    m_array.push_back({{0.f, -std::numeric_limits<float>::infinity()}, {}, {}, 0});
     m_owner.push_back(owner);
-    return static_cast<std::uint32_t>(m_owner.size() - 1);
+    Track();
+    return m_size - 1;
   }
   std::uint32_t Remove(std::uint32_t index) override {
-    const std::size_t last = m_owner.size() - 1;
+    const std::size_t last = m_array.size() - 1;
     std::uint32_t moved = PoolHandle::kNone;
     if (index != last) {
-      m_time[index] = m_time[last];
-      m_lanes[index] = m_lanes[last];
+      m_array[index] = m_array[last];
       m_owner[index] = m_owner[last];
       moved = m_owner[index];
     }
-    m_time.pop_back();
-    m_lanes.pop_back();
+    m_array.pop_back();
     m_owner.pop_back();
+    Track();
     return moved;
   }
-  void Set(std::uint32_t index, void* object, const float* start, const float* end) override {
-    Lane& lane = m_lanes[index];
+  void Set(std::uint32_t index, void* object, bool waiting, const float* start,
+           const float* end) override {
+    Slot& slot = m_array[index];
     for (std::size_t i = 0; i < N; ++i) {
-      lane.start[i] = start[i];
-      lane.end[i] = end[i];
+      slot.start[i] = start[i];
+      slot.end[i] = end[i];
     }
-    lane.object = object;
+    slot.object = reinterpret_cast<std::uintptr_t>(object) | (waiting ? 1u : 0u);
   }
   bool StepOne(std::uint32_t index, float dt) override {
-    Time& time = m_time[index];
-    const float elapsed = time.elapsed + dt;
-    if (!(elapsed <= time.limit)) return false;
-    time.elapsed = elapsed;
-    WriteAt(index);
+    Slot& slot = m_array[index];
+    const float elapsed = slot.time.elapsed + dt;
+    if (!(elapsed <= slot.time.limit)) return false;
+    slot.time.elapsed = elapsed;
+    WriteSlot(slot);
     return true;
   }
   void FlushPending() override {
     const std::uint32_t count = m_pendingCount;
     m_pendingCount = 0;
-    for (std::uint32_t i = 0; i < count; ++i) WriteAt(m_pending[i]);
+    const Slot* slots = m_array.data();
+    for (std::uint32_t i = 0; i < count; ++i) WriteSlot(slots[m_pending[i]]);
   }
 
  private:
-  // The lerper's arithmetic, to the bit: the timer's percentage (its limit is above 0 here),
-  // the curve, the clamp into [0, 1], then start + e × (end − start).
-  [[gnu::always_inline]] void WriteAt(std::uint32_t index) const {
-    const Time& time = m_time[index];
-    const Lane& lane = m_lanes[index];
-    float v[N];
-    if (time.waiting) {
-      for (std::size_t i = 0; i < N; ++i) v[i] = lane.start[i];
-    } else {
-      const float e = MathExtensions::Clamp(Ease<E>(time.elapsed / time.limit), 0.f, 1.f);
-      for (std::size_t i = 0; i < N; ++i) v[i] = lane.start[i] + e * (lane.end[i] - lane.start[i]);
-    }
-    Write<K>(lane.object, v);
+  void Track() {
+    m_slots = reinterpret_cast<std::byte*>(m_array.data());
+    m_size = static_cast<std::uint32_t>(m_array.size());
   }
 
-  std::vector<Lane> m_lanes;
+  // The lerper's arithmetic, to the bit: the timer's percentage (its limit is above 0 here),
+  // the curve, the clamp into [0, 1], then start + e × (end − start).
+  [[gnu::always_inline]] static void WriteSlot(const Slot& slot) {
+    float v[N];
+    if (slot.object & 1u) {
+      for (std::size_t i = 0; i < N; ++i) v[i] = slot.start[i];
+    } else {
+      const float e = MathExtensions::Clamp(Ease<E>(slot.time.elapsed / slot.time.limit), 0.f, 1.f);
+      for (std::size_t i = 0; i < N; ++i) v[i] = slot.start[i] + e * (slot.end[i] - slot.start[i]);
+    }
+    Write<K>(reinterpret_cast<void*>(slot.object & ~std::uintptr_t{1}), v);
+  }
+
+  std::vector<Slot> m_array;
   std::vector<std::uint32_t> m_owner;
 };
 
@@ -171,6 +180,7 @@ void TweenPool::Unregister(PoolHandle handle) {
   Where* where = Find(handle);
   if (!where) return;
   Detach(handle);
+  ++m_layout;
   where->flags = 0;
   ++where->generation;
   m_free.push_back(handle.id);
@@ -180,6 +190,7 @@ void TweenPool::Attach(PoolHandle handle, DirectTarget target) {
   Where* where = Find(handle);
   if (!where) return;
   Detach(handle);
+  ++m_layout;
   if (target.kind == DirectKind::None || !target.object) return;
   where->kind = target.kind;
   m_objects[handle.id] = target.object;
@@ -194,6 +205,7 @@ void TweenPool::Attach(PoolHandle handle, DirectTarget target) {
 void TweenPool::Detach(PoolHandle handle) {
   Where* where = Find(handle);
   if (!where || where->kind == DirectKind::None) return;
+  ++m_layout;
   RemoveSlot(*where);
   const auto claim = m_claims.find({m_objects[handle.id], where->kind});
   if (claim != m_claims.end() && --claim->second.count == 0) m_claims.erase(claim);
@@ -204,13 +216,17 @@ void TweenPool::Detach(PoolHandle handle) {
 
 PoolGroup& TweenPool::GroupAt(std::size_t key) {
   std::unique_ptr<PoolGroup>& group = m_groups[key];
-  if (!group) group = kMakers[key]();
+  if (!group) {
+    group = kMakers[key]();
+    m_groupAt[key] = group.get();
+  }
   return *group;
 }
 
 void TweenPool::RemoveSlot(Where& where) {
   if (where.group < 0) return;
   Flush();
+  ++m_layout;
   PoolGroup& group = *m_groups[static_cast<std::size_t>(where.group)];
   const std::uint32_t moved = group.Remove(where.index);
   if (moved != PoolHandle::kNone) m_where[moved].index = where.index;
@@ -224,6 +240,7 @@ void TweenPool::Seed(PoolHandle handle, Easing ease, bool waiting, const float* 
   Flush();
   const auto key = static_cast<std::int32_t>(KeyOf(where->kind, ease));
   if (where->group != key) {
+    ++m_layout;  // the array may move as it grows
     RemoveSlot(*where);
     where->index = GroupAt(static_cast<std::size_t>(key)).Add(handle.id);
     where->group = key;
@@ -231,8 +248,8 @@ void TweenPool::Seed(PoolHandle handle, Easing ease, bool waiting, const float* 
   PoolGroup& group = *m_groups[static_cast<std::size_t>(key)];
   // A zero-length interpolation has a percentage of its own (0 or 1): the lerper takes it.
   if (!waiting && limit == 0.f) limit = -std::numeric_limits<float>::infinity();
-  group.m_time[where->index] = {elapsed, limit, waiting ? 1u : 0u};
-  group.Set(where->index, m_objects[handle.id], start, end);
+  group.TimeAt(where->index) = {elapsed, limit};
+  group.Set(where->index, m_objects[handle.id], waiting, start, end);
 }
 
 void TweenPool::Unseed(PoolHandle handle) {
@@ -242,6 +259,7 @@ void TweenPool::Unseed(PoolHandle handle) {
 void TweenPool::SetPaused(PoolHandle handle, bool paused) {
   Where* where = Find(handle);
   if (!where) return;
+  ++m_layout;
   if (paused) {
     where->flags |= kPaused;
   } else {
@@ -257,20 +275,24 @@ bool TweenPool::Seeded(PoolHandle handle) const {
 float TweenPool::Elapsed(PoolHandle handle) const {
   const Where* where = Find(handle);
   if (!where || where->group < 0) return 0.f;
-  return m_groups[static_cast<std::size_t>(where->group)]->m_time[where->index].elapsed;
+  return m_groups[static_cast<std::size_t>(where->group)]->TimeAt(where->index).elapsed;
 }
 
 std::size_t TweenPool::SeededCount() const {
   std::size_t count = 0;
   for (const auto& group : m_groups)
-    if (group) count += group->m_time.size();
+    if (group) count += group->m_size;
   return count;
 }
 
-bool TweenPool::StepOne(PoolHandle handle, float dt) {
+void TweenPool::Locate(PoolHandle handle, Cursor& cursor) {
+  cursor = Cursor{};
+  cursor.layout = m_layout;
   const Where* where = Find(handle);
-  if (!where || where->group < 0 || (where->flags & kPaused)) return false;
-  return m_groups[static_cast<std::size_t>(where->group)]->StepOne(where->index, dt);
+  if (!where || where->group < 0 || where->flags != 0) return;
+  cursor.group = m_groupAt[static_cast<std::size_t>(where->group)];
+  cursor.index = where->index;
+  cursor.time = &cursor.group->TimeAt(where->index);
 }
 
 void TweenPool::FlushAll() {

@@ -56,27 +56,35 @@ struct DirectTarget {
   void* object = nullptr;  // the component of `kind`
 };
 
-// The slots of one kind of write and one easing. The time array is what a deferred step reads;
-// the rest lives with the templated group in the unit.
+// The slots of one kind of write and one easing, in one array. Every slot starts with its Time,
+// which is what a deferred step reads; the rest of a slot is known to the templated group in
+// the unit, which writes the queued steps.
 class PoolGroup {
  public:
   static constexpr std::uint32_t kBatch = 256;  // writes queued before they go out: stays in L1
 
   struct Time {
     float elapsed;
-    float limit;            // the running timer's; -inf when no step may be taken here
-    std::uint32_t waiting;  // in the delay: writes the start values
+    float limit;  // the running timer's; -inf when no step may be taken here
   };
 
   virtual ~PoolGroup() = default;
   virtual std::uint32_t Add(std::uint32_t owner) = 0;
   // Swap-removes; returns the owner now at `index`, or kNone when it was the last.
   virtual std::uint32_t Remove(std::uint32_t index) = 0;
-  virtual void Set(std::uint32_t index, void* object, const float* start, const float* end) = 0;
+  // `waiting`: in the delay, writing the start values.
+  virtual void Set(std::uint32_t index, void* object, bool waiting, const float* start,
+                   const float* end) = 0;
   virtual bool StepOne(std::uint32_t index, float dt) = 0;
   virtual void FlushPending() = 0;
 
-  std::vector<Time> m_time;
+  Time& TimeAt(std::uint32_t index) {
+    return *reinterpret_cast<Time*>(m_slots + std::size_t{index} * m_stride);
+  }
+
+  std::byte* m_slots = nullptr;  // the group's array, kept current by the group
+  std::size_t m_stride = 0;
+  std::uint32_t m_size = 0;
   std::uint32_t m_pendingCount = 0;
   std::array<std::uint32_t, kBatch> m_pending{};
 };
@@ -90,6 +98,15 @@ class TweenPool {
   ~TweenPool();
   TweenPool(const TweenPool&) = delete;
   TweenPool& operator=(const TweenPool&) = delete;
+
+  // Where a caller last found a tween's slot. Good while the pool's layout has not changed since
+  // (no slot added, moved or dropped, no flag changed): then a step needs no look-up.
+  struct Cursor {
+    PoolGroup::Time* time = nullptr;  // null: not steppable here
+    PoolGroup* group = nullptr;
+    std::uint32_t index = 0;
+    std::uint64_t layout = ~std::uint64_t{0};
+  };
 
   // One id per tween object, for its lifetime.
   PoolHandle Register();
@@ -115,19 +132,21 @@ class TweenPool {
 
   // Steps the tween here and writes it when the step changes nothing but its values. False
   // when the lerper has to take it (or it is not seeded): then nothing has changed.
-  bool StepOne(PoolHandle handle, float dt);
+  bool StepOne(PoolHandle handle, Cursor& cursor, float dt) {
+    if (cursor.layout != m_layout) Locate(handle, cursor);
+    return cursor.time && cursor.group->StepOne(cursor.index, dt);
+  }
   // As StepOne, but the write is queued until Flush (or until a group's queue is full).
-  bool Defer(PoolHandle handle, float dt) {
-    if (handle.id >= m_where.size()) return false;
-    const Where& where = m_where[handle.id];
-    if (where.generation != handle.generation || where.group < 0 || where.flags != 0) return false;
-    PoolGroup& group = *m_groups[static_cast<std::size_t>(where.group)];
-    PoolGroup::Time& time = group.m_time[where.index];
+  bool Defer(PoolHandle handle, Cursor& cursor, float dt) {
+    if (cursor.layout != m_layout) Locate(handle, cursor);
+    if (!cursor.time) return false;
+    PoolGroup::Time& time = *cursor.time;
     const float elapsed = time.elapsed + dt;
     if (!(elapsed <= time.limit)) return false;
     time.elapsed = elapsed;
+    PoolGroup& group = *cursor.group;
     if (group.m_pendingCount == 0) m_touched[m_touchedCount++] = &group;
-    group.m_pending[group.m_pendingCount++] = where.index;
+    group.m_pending[group.m_pendingCount++] = cursor.index;
     if (group.m_pendingCount == PoolGroup::kBatch) FlushAll();
     return true;
   }
@@ -160,16 +179,20 @@ class TweenPool {
     std::size_t operator()(const ClaimKey& key) const;
   };
 
+  // Points the cursor at the tween's slot, or at none when the pool may not step it.
+  void Locate(PoolHandle handle, Cursor& cursor);
   Where* Find(PoolHandle handle);
   const Where* Find(PoolHandle handle) const;
   void FlushAll();
   void RemoveSlot(Where& where);
   PoolGroup& GroupAt(std::size_t key);
 
+  std::uint64_t m_layout = 0;  // counts the changes that move or drop slots
   std::vector<Where> m_where;
   std::vector<void*> m_objects;  // per id: the attached component
   std::vector<std::uint32_t> m_free;
   std::array<std::unique_ptr<PoolGroup>, kGroups> m_groups;
+  std::array<PoolGroup*, kGroups> m_groupAt{};  // the same, one load nearer
   std::array<PoolGroup*, kGroups> m_touched{};
   std::size_t m_touchedCount = 0;
   std::unordered_map<ClaimKey, Claim, ClaimHash> m_claims;
