@@ -141,6 +141,11 @@ std::size_t KeyOf(DirectKind kind, Easing ease) {
   return (static_cast<std::size_t>(kind) - 1) * kEasings + e;
 }
 
+// Fades and colour changes of one graphic both write its colour: one property for the claims.
+DirectKind ClaimedAs(DirectKind kind) {
+  return kind == DirectKind::GraphicFade ? DirectKind::GraphicColor : kind;
+}
+
 }  // namespace
 
 std::size_t TweenPool::ClaimHash::operator()(const ClaimKey& key) const {
@@ -194,7 +199,7 @@ void TweenPool::Attach(PoolHandle handle, DirectTarget target) {
   if (target.kind == DirectKind::None || !target.object) return;
   where->kind = target.kind;
   m_objects[handle.id] = target.object;
-  Claim& claim = m_claims[{target.object, target.kind}];
+  Claim& claim = m_claims[{target.object, ClaimedAs(target.kind)}];
   if (++claim.count > 1) {
     where->flags |= kShared;
     if (Where* other = Find({claim.last, m_where[claim.last].generation})) other->flags |= kShared;
@@ -207,7 +212,7 @@ void TweenPool::Detach(PoolHandle handle) {
   if (!where || where->kind == DirectKind::None) return;
   ++m_layout;
   RemoveSlot(*where);
-  const auto claim = m_claims.find({m_objects[handle.id], where->kind});
+  const auto claim = m_claims.find({m_objects[handle.id], ClaimedAs(where->kind)});
   if (claim != m_claims.end() && --claim->second.count == 0) m_claims.erase(claim);
   where->kind = DirectKind::None;
   where->flags &= static_cast<std::uint8_t>(~kShared);
