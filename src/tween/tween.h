@@ -109,8 +109,10 @@ class CTween {
   // end value of the segment it finishes on.
   bool UpdateTween(float dt) {
     if (m_isPaused) return true;
-    if (!m_lerper) return false;
+    // A pooled tween is playing: the frame that only moves its values reads nothing beyond the
+    // first fields and its slot.
     if (m_pooled && TweenPool::Instance().StepOne(m_handle, m_cursor, dt)) return true;
+    if (!m_lerper) return false;
     return Step(dt);
   }
 

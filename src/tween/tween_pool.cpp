@@ -290,11 +290,11 @@ std::size_t TweenPool::SeededCount() const {
   return count;
 }
 
-void TweenPool::Locate(PoolHandle handle, Cursor& cursor) {
+void TweenPool::Locate(PoolHandle handle, Cursor& cursor, std::uint8_t blocking) {
   cursor = Cursor{};
   cursor.layout = m_layout;
   const Where* where = Find(handle);
-  if (!where || where->group < 0 || where->flags != 0) return;
+  if (!where || where->group < 0 || (where->flags & blocking) != 0) return;
   cursor.group = m_groupAt[static_cast<std::size_t>(where->group)];
   cursor.index = where->index;
   cursor.time = &cursor.group->TimeAt(where->index);

@@ -133,12 +133,14 @@ class TweenPool {
   // Steps the tween here and writes it when the step changes nothing but its values. False
   // when the lerper has to take it (or it is not seeded): then nothing has changed.
   bool StepOne(PoolHandle handle, Cursor& cursor, float dt) {
-    if (cursor.layout != m_layout) Locate(handle, cursor);
+    // A write made now is in order: a tween sharing its property may step here too.
+    if (cursor.layout != m_layout) Locate(handle, cursor, kPaused);
     return cursor.time && cursor.group->StepOne(cursor.index, dt);
   }
   // As StepOne, but the write is queued until Flush (or until a group's queue is full).
   bool Defer(PoolHandle handle, Cursor& cursor, float dt) {
-    if (cursor.layout != m_layout) Locate(handle, cursor);
+    if (cursor.layout != m_layout)
+      Locate(handle, cursor, static_cast<std::uint8_t>(kPaused | kShared));
     if (!cursor.time) return false;
     PoolGroup::Time& time = *cursor.time;
     const float elapsed = time.elapsed + dt;
@@ -179,8 +181,9 @@ class TweenPool {
     std::size_t operator()(const ClaimKey& key) const;
   };
 
-  // Points the cursor at the tween's slot, or at none when the pool may not step it.
-  void Locate(PoolHandle handle, Cursor& cursor);
+  // Points the cursor at the tween's slot, or at none when the pool may not step it or the
+  // tween has one of the `blocking` flags.
+  void Locate(PoolHandle handle, Cursor& cursor, std::uint8_t blocking);
   Where* Find(PoolHandle handle);
   const Where* Find(PoolHandle handle) const;
   void FlushAll();
