@@ -290,7 +290,7 @@ std::size_t TweenPool::SeededCount() const {
   return count;
 }
 
-void TweenPool::Locate(PoolHandle handle, Cursor& cursor, std::uint8_t blocking) {
+void TweenPool::Locate(const PoolHandle& handle, Cursor& cursor, std::uint8_t blocking) {
   cursor = Cursor{};
   cursor.layout = m_layout;
   const Where* where = Find(handle);

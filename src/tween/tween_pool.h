@@ -132,13 +132,14 @@ class TweenPool {
 
   // Steps the tween here and writes it when the step changes nothing but its values. False
   // when the lerper has to take it (or it is not seeded): then nothing has changed.
-  bool StepOne(PoolHandle handle, Cursor& cursor, float dt) {
+  bool StepOne(const PoolHandle& handle, Cursor& cursor, float dt) {
     // A write made now is in order: a tween sharing its property may step here too.
     if (cursor.layout != m_layout) Locate(handle, cursor, kPaused);
     return cursor.time && cursor.group->StepOne(cursor.index, dt);
   }
   // As StepOne, but the write is queued until Flush (or until a group's queue is full).
-  bool Defer(PoolHandle handle, Cursor& cursor, float dt) {
+  // The handle is read only when the cursor is stale: a steady walk streams the cursors alone.
+  bool Defer(const PoolHandle& handle, Cursor& cursor, float dt) {
     if (cursor.layout != m_layout)
       Locate(handle, cursor, static_cast<std::uint8_t>(kPaused | kShared));
     if (!cursor.time) return false;
@@ -183,7 +184,7 @@ class TweenPool {
 
   // Points the cursor at the tween's slot, or at none when the pool may not step it or the
   // tween has one of the `blocking` flags.
-  void Locate(PoolHandle handle, Cursor& cursor, std::uint8_t blocking);
+  void Locate(const PoolHandle& handle, Cursor& cursor, std::uint8_t blocking);
   Where* Find(PoolHandle handle);
   const Where* Find(PoolHandle handle) const;
   void FlushAll();
