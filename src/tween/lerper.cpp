@@ -51,15 +51,34 @@ void TweenLerpData::Init(std::vector<float> start, std::vector<float> end, Tween
 
 void TweenLerpData::Replay() {
   m_values = m_start;
-  m_delayTimer.emplace(Draw(m_tweenData.m_timeData ? &m_tweenData.m_timeData->m_delay : nullptr));
+  m_limit = Draw(m_tweenData.m_timeData ? &m_tweenData.m_timeData->m_delay : nullptr);
+  m_delayTimer.emplace(m_limit);
   m_lerpTimer.reset();
+}
+
+float TweenLerpData::Elapsed() const {
+  if (m_delayTimer) return m_delayTimer->GetCurrentTime();
+  if (m_lerpTimer) return m_lerpTimer->GetCurrentTime();
+  return 0.f;
+}
+
+void TweenLerpData::Resume(float elapsed) {
+  // A fresh timer ticked once by `elapsed` holds exactly that count (0 + 1 × elapsed).
+  if (m_delayTimer) {
+    m_delayTimer.emplace(m_limit);
+    m_delayTimer->UpdateTimer(elapsed);
+  } else if (m_lerpTimer) {
+    m_lerpTimer.emplace(m_limit);
+    m_lerpTimer->UpdateTimer(elapsed);
+    Lerp(m_lerpTimer->GetPercentage());
+  }
 }
 
 bool TweenLerpData::Lerping(float dt) {
   if (m_delayTimer) {
     if (m_delayTimer->UpdateTimer(dt)) return true;
-    m_lerpTimer.emplace(
-        Draw(m_tweenData.m_timeData ? &m_tweenData.m_timeData->m_duration : nullptr));
+    m_limit = Draw(m_tweenData.m_timeData ? &m_tweenData.m_timeData->m_duration : nullptr);
+    m_lerpTimer.emplace(m_limit);
     m_delayTimer.reset();
     return true;
   }

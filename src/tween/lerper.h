@@ -44,6 +44,15 @@ class TweenLerpData {
   const TweenValues& Values() const { return m_values; }
   const TweenValues& Start() const { return m_start; }
   const TweenValues& End() const { return m_end; }
+  Easing Ease() const { return m_tweenData.m_easeType; }
+
+  // The running timer, for a pool that steps the segment between its events.
+  bool Waiting() const { return m_delayTimer.has_value(); }
+  bool Interpolating() const { return m_lerpTimer.has_value(); }
+  float Elapsed() const;
+  float Limit() const { return m_limit; }
+  // The running timer has counted `elapsed` (stepped elsewhere); the values follow.
+  void Resume(float elapsed);
 
  private:
   // Everything here is read every frame; kept together, it spans two cache lines.
@@ -53,6 +62,7 @@ class TweenLerpData {
   TweenValues m_values;
   TweenValues m_start;
   TweenValues m_end;
+  float m_limit = 0.f;  // the running timer's, as drawn
 };
 
 class TweenLerper {
@@ -75,6 +85,9 @@ class TweenLerper {
   void FastForward();
 
   std::size_t Count() const { return m_count; }
+  // The running segment; null without segments.
+  TweenLerpData* Current() { return m_count ? &m_first[CurIdx()] : nullptr; }
+  std::span<const TweenLerpData> Segments() const { return {m_first, m_count}; }
 
  private:
   std::int32_t& CurIdx() { return m_target.CurIdx; }

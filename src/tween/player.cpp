@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "tween/tween_pool.h"
 #include "util/string_ext.h"
 
 namespace Halvane::Tween {
@@ -11,26 +12,56 @@ namespace Halvane::Tween {
 TweenChunk::TweenChunk(const std::vector<ITween*>& tweens, OnCompleteCallback callback)
     : m_callback(std::move(callback)) {
   m_tweens.reserve(tweens.size());
+  m_handles.reserve(tweens.size());
+  m_cursors.reserve(tweens.size());
   // A scan is quickest for the few tweens a request usually has; a whole scene's worth (all of
   // a chainer's tweens) would make it quadratic.
   constexpr std::size_t kScanLimit = 32;
   if (tweens.size() <= kScanLimit) {
-    for (ITween* tween : tweens) {
-      if (tween && std::find(m_tweens.begin(), m_tweens.end(), tween) == m_tweens.end())
-        m_tweens.push_back(tween);
-    }
+    for (ITween* tween : tweens)
+      if (tween && !Holds(tween)) Append(tween);
     return;
   }
   std::unordered_set<ITween*> seen;
   seen.reserve(tweens.size());
-  for (ITween* tween : tweens) {
-    if (tween && seen.insert(tween).second) m_tweens.push_back(tween);
-  }
+  for (ITween* tween : tweens)
+    if (tween && seen.insert(tween).second) Append(tween);
+}
+
+void TweenChunk::Append(ITween* tween) {
+  m_tweens.push_back(tween);
+  m_handles.emplace_back();
+  m_cursors.emplace_back();
+}
+
+bool TweenChunk::Holds(const ITween* tween) const {
+  return std::find(m_tweens.begin(), m_tweens.end(), tween) != m_tweens.end();
 }
 
 void TweenChunk::Start() {
   for (std::size_t i = 0; i < m_tweens.size(); ++i)
     if (m_tweens[i]) m_tweens[i]->Play();
+  // After Play: a definition on a node builds its engine tween when it is first played.
+  for (std::size_t i = 0; i < m_tweens.size(); ++i) {
+    m_handles[i] = m_tweens[i] ? m_tweens[i]->BatchHandle() : PoolHandle{};
+    m_cursors[i] = {};
+  }
+}
+
+void TweenChunk::Compact() {
+  if (!m_holes) return;
+  m_holes = false;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < m_tweens.size(); ++i) {
+    if (!m_tweens[i]) continue;
+    m_tweens[kept] = m_tweens[i];
+    m_handles[kept] = m_handles[i];
+    m_cursors[kept] = m_cursors[i];
+    ++kept;
+  }
+  m_tweens.resize(kept);
+  m_handles.resize(kept);
+  m_cursors.resize(kept);
 }
 
 void TweenChunk::FastForward() {
@@ -48,23 +79,44 @@ void TweenChunk::Stop(const std::string& tweenId) {
     ITween* tween = m_tweens[i];
     if (tween && StringExt::IsEqual(tween->TweenId(), tweenId)) {
       tween->Stop();
+      // No slot either: a walk's batch must not step it.
       m_tweens[i] = nullptr;
+      m_handles[i] = {};
+      m_cursors[i] = {};
+      m_holes = true;
     }
   }
-  if (!m_walking) std::erase(m_tweens, nullptr);
+  if (!m_walking) Compact();
 }
 
 bool TweenChunk::UpdateChunk(float dt) {
   bool running = false;
   const bool outerWalk = !m_walking;
   m_walking = true;
+  TweenPool& pool = TweenPool::Instance();
   // By index with the bound re-read: a tween's own callback may take tweens out of this chunk.
-  for (std::size_t i = 0; i < m_tweens.size() && !m_abandoned; ++i) {
-    if (ITween* tween = m_tweens[i]) running = tween->UpdateTween(dt) || running;
+  // A frame that only moves a pooled tween's values is queued; anything else may run a
+  // callback, which must find every earlier tween's write done, so the queue goes out first.
+  std::size_t i = 0;
+  while (i < m_tweens.size() && !m_abandoned) {
+    // Nothing in a run of queued steps calls out, so the array and the flags hold still.
+    const std::size_t count = m_tweens.size();
+    TweenPool::Cursor* cursors = m_cursors.data();
+    const PoolHandle* handles = m_handles.data();
+    while (i < count && pool.Defer(handles[i], cursors[i], dt)) {
+      running = true;
+      ++i;
+    }
+    if (i == count) break;
+    ITween* tween = m_tweens[i++];
+    if (!tween) continue;
+    pool.Flush();
+    running = tween->UpdateTween(dt) || running;
   }
+  pool.Flush();
   if (outerWalk) {
     m_walking = false;
-    std::erase(m_tweens, nullptr);
+    Compact();
   }
   if (m_abandoned) return false;
   // Last: the callback may stop, clear or drop the player that holds this chunk.

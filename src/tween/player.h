@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tween/tween_interface.h"
+#include "tween/tween_pool.h"
 
 namespace Halvane::Tween {
 
@@ -43,8 +44,18 @@ class TweenChunk {
   void Abandon() { m_abandoned = true; }
 
  private:
+  void Append(ITween* tween);
+  bool Holds(const ITween* tween) const;
+  // Drops the tweens taken out during a walk.
+  void Compact();
+
   std::vector<ITween*> m_tweens;  // null marks a tween taken out during a walk
+  // Beside each tween, its pool slot: a walk steps the steady frames of pooled tweens in a
+  // batch, reading only the cursors.
+  std::vector<PoolHandle> m_handles;
+  std::vector<TweenPool::Cursor> m_cursors;
   OnCompleteCallback m_callback;
+  bool m_holes = false;  // some entry is null
   bool m_walking = false;
   bool m_abandoned = false;
 };

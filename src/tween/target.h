@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "tween/tween_pool.h"
 #include "tween/tween_values.h"
 
 namespace Platform {
@@ -45,6 +46,9 @@ class ITweenTarget {
   virtual T& GetTargetData(T& data) = 0;
   // Applies data.TargetData to the property. Runs every frame of a playing tween.
   virtual void SetTargetData(const T& data) = 0;
+  // The component and property SetTargetData writes, for targets whose write the tween pool
+  // can do itself with a holder of the property's full length; none for any other target.
+  virtual DirectTarget DirectWrite(const T& /*data*/) const { return {}; }
 };
 
 // Stored as a 32-bit integer in tween definitions.

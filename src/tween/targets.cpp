@@ -83,6 +83,18 @@ void RectTargetBase::SetTargetData(const TweenScaleData& data) {
   m_layoutRect->SetLocalScale({At(data.TargetData, 0, s.x), At(data.TargetData, 1, s.y), 0.f});
 }
 
+DirectTarget RectTargetBase::DirectWrite(const TweenMoveData&) const {
+  return {DirectKind::RectMove, m_layoutRect};
+}
+
+DirectTarget RectTargetBase::DirectWrite(const TweenRotationData&) const {
+  return {DirectKind::RectRotation, m_layoutRect};
+}
+
+DirectTarget RectTargetBase::DirectWrite(const TweenScaleData&) const {
+  return {DirectKind::RectScale, m_layoutRect};
+}
+
 TargetImage::TargetImage(Platform::Image& image) : RectTargetBase(image.Rect()), m_image(&image) {}
 
 TweenFadeData& TargetImage::GetTargetData(TweenFadeData& data) {
@@ -103,6 +115,14 @@ void TargetImage::SetTargetData(const TweenColorData& data) {
   m_image->SetColor(WriteColor(m_image->GetColor(), data.TargetData));
 }
 
+DirectTarget TargetImage::DirectWrite(const TweenFadeData&) const {
+  return {DirectKind::GraphicFade, static_cast<Platform::Graphic*>(m_image)};
+}
+
+DirectTarget TargetImage::DirectWrite(const TweenColorData&) const {
+  return {DirectKind::GraphicColor, static_cast<Platform::Graphic*>(m_image)};
+}
+
 TweenFadeData& TargetGroupAlpha::GetTargetData(TweenFadeData& data) {
   data.TargetData.assign({m_groupAlpha->Alpha()});
   return data;
@@ -114,6 +134,10 @@ void TargetGroupAlpha::SetTargetData(const TweenFadeData& data) {
   m_groupAlpha->SetInteractable(alpha >= 1.f);
   m_groupAlpha->SetBlocksRaycasts(alpha >= 1.f);
   m_groupAlpha->SetAlpha(alpha);
+}
+
+DirectTarget TargetGroupAlpha::DirectWrite(const TweenFadeData&) const {
+  return {DirectKind::GroupFade, m_groupAlpha};
 }
 
 std::string FormatWholeNumber(float value) {
@@ -144,6 +168,14 @@ TweenFadeData& TargetText::GetTargetData(TweenFadeData& data) {
 
 void TargetText::SetTargetData(const TweenFadeData& data) {
   m_text->SetColor(WithAlpha(m_text->GetColor(), data.TargetData));
+}
+
+DirectTarget TargetText::DirectWrite(const TweenColorData&) const {
+  return {DirectKind::GraphicColor, static_cast<Platform::Graphic*>(m_text)};
+}
+
+DirectTarget TargetText::DirectWrite(const TweenFadeData&) const {
+  return {DirectKind::GraphicFade, static_cast<Platform::Graphic*>(m_text)};
 }
 
 // A node without the component a target works on gets no target, like a kind of data the

@@ -32,6 +32,9 @@ class RectTargetBase : public ITweenTarget<TweenMoveData>,
   TweenScaleData& GetTargetData(TweenScaleData& data) override;
   // The z scale becomes 0.
   void SetTargetData(const TweenScaleData& data) override;
+  DirectTarget DirectWrite(const TweenMoveData& data) const override;
+  DirectTarget DirectWrite(const TweenRotationData& data) const override;
+  DirectTarget DirectWrite(const TweenScaleData& data) const override;
 
  protected:
   Platform::LayoutRect* m_layoutRect;
@@ -48,12 +51,15 @@ class TargetImage : public RectTargetBase,
  public:
   explicit TargetImage(Platform::Image& image);
 
+  using RectTargetBase::DirectWrite;
   using RectTargetBase::GetTargetData;
   using RectTargetBase::SetTargetData;
   TweenFadeData& GetTargetData(TweenFadeData& data) override;
   void SetTargetData(const TweenFadeData& data) override;
   TweenColorData& GetTargetData(TweenColorData& data) override;
   void SetTargetData(const TweenColorData& data) override;
+  DirectTarget DirectWrite(const TweenFadeData& data) const override;
+  DirectTarget DirectWrite(const TweenColorData& data) const override;
 
  private:
   Platform::Image* m_image;
@@ -66,6 +72,7 @@ class TargetGroupAlpha : public ITweenTarget<TweenFadeData> {
 
   TweenFadeData& GetTargetData(TweenFadeData& data) override;
   void SetTargetData(const TweenFadeData& data) override;
+  DirectTarget DirectWrite(const TweenFadeData& data) const override;
 
  private:
   Platform::CanvasGroup* m_groupAlpha;
@@ -85,6 +92,10 @@ class TargetText : public ITweenTarget<TweenNumberData>,
   void SetTargetData(const TweenColorData& data) override;
   TweenFadeData& GetTargetData(TweenFadeData& data) override;
   void SetTargetData(const TweenFadeData& data) override;
+  // A number is formatted into text: the target's own write.
+  using ITweenTarget<TweenNumberData>::DirectWrite;
+  DirectTarget DirectWrite(const TweenColorData& data) const override;
+  DirectTarget DirectWrite(const TweenFadeData& data) const override;
 
  private:
   Platform::Text* m_text;

@@ -13,6 +13,7 @@
 #include "tween/target.h"
 #include "tween/tween_data.h"
 #include "tween/tween_interface.h"
+#include "tween/tween_pool.h"
 
 namespace Platform {
 class Node;
@@ -50,7 +51,9 @@ class CTween {
   CTween(ITweenTarget<T>* target, TweenLerpData lerpData)
       : CTween(target, std::vector<TweenLerpData>{std::move(lerpData)}, LoopData(0)) {}
 
-  // The lerper refers to m_values.
+  ~CTween() { TweenPool::Instance().Unregister(m_handle); }
+
+  // The lerper refers to m_values; the pool knows the tween by its handle.
   CTween(const CTween&) = delete;
   CTween& operator=(const CTween&) = delete;
 
@@ -62,54 +65,75 @@ class CTween {
   // Stores the values in the holder and has the target apply them.
   void Values(const TweenValues& values) {
     m_values.TargetData = values;
-    SetValues();
+    if (m_target) m_target->SetTargetData(m_values);
   }
 
   bool HasTarget() const { return m_target != nullptr; }
   bool IsPlaying() const { return m_lerper.has_value(); }
+  // Where the pool keeps this tween while it plays on a scene node.
+  PoolHandle Handle() const { return m_handle; }
 
   // Replaces any running sequence; nothing is written until the next update.
   void Play(std::vector<TweenLerpData> lerpData, LoopData loopData) {
-    m_lerper.reset();
+    Drop();
     if (!m_target) return;
     m_lerper.emplace(m_values, std::move(lerpData), loopData);
+    Attach();
   }
   void Play(TweenLerpData lerpData, LoopData loopData) {
     Play(std::vector<TweenLerpData>{std::move(lerpData)}, loopData);
   }
 
-  void Pause() { m_isPaused = true; }
-  void Resume() { m_isPaused = false; }
+  void Pause() {
+    m_isPaused = true;
+    TweenPool::Instance().SetPaused(m_handle, true);
+  }
+  void Resume() {
+    m_isPaused = false;
+    TweenPool::Instance().SetPaused(m_handle, false);
+  }
   // The property keeps the value it has.
-  void Stop() { m_lerper.reset(); }
+  void Stop() { Drop(); }
   // Jumps to the end of the last segment.
   void FastForward() {
     if (!m_lerper) return;
+    Unpool();
     if (m_lerper->Count() > 0) {
       m_lerper->FastForward();
       SetValues();
     }
-    m_lerper.reset();
+    Drop();
   }
 
   // True while the tween plays (and while it is paused). The last update lands exactly on the
   // end value of the segment it finishes on.
   bool UpdateTween(float dt) {
     if (m_isPaused) return true;
+    // A pooled tween is playing: the frame that only moves its values reads nothing beyond the
+    // first fields and its slot.
+    if (m_pooled && TweenPool::Instance().StepOne(m_handle, m_cursor, dt)) return true;
     if (!m_lerper) return false;
+    return Step(dt);
+  }
+
+  void SetValues() {
+    Sync();
+    if (m_target) m_target->SetTargetData(m_values);
+  }
+
+ private:
+  // The lerper's own step: every event, and every frame of a tween the pool cannot write.
+  [[gnu::noinline]] bool Step(float dt) {
+    Unpool();
     if (m_lerper->Lerping(dt)) {
       SetValues();
+      Seed();
       return true;
     }
     Finish();
     return false;
   }
 
-  void SetValues() {
-    if (m_target) m_target->SetTargetData(m_values);
-  }
-
- private:
   // Out of the way of the frame step, which then needs fewer registers saved.
   [[gnu::noinline, gnu::cold]] void Finish() {
     // A sequence without segments ends here and writes nothing.
@@ -117,12 +141,63 @@ class CTween {
       m_lerper->SetDone();
       SetValues();
     }
+    Drop();
+  }
+
+  void Drop() {
     m_lerper.reset();
+    if (m_attached) TweenPool::Instance().Detach(m_handle);
+    m_attached = false;
+    m_pooled = false;
+  }
+
+  // A target the pool can write, fed by segments of the property's full length, plays from
+  // the pool; any other keeps to the lerper.
+  void Attach() {
+    const DirectTarget direct = m_target->DirectWrite(m_values);
+    if (direct.kind == DirectKind::None) return;
+    for (const TweenLerpData& segment : m_lerper->Segments())
+      if (segment.Start().size() != LanesOf(direct.kind)) return;
+    TweenPool::Instance().Attach(m_handle, direct);
+    m_attached = true;
+    Seed();
+  }
+
+  // Hands the running segment to the pool after the lerper moved it on.
+  void Seed() {
+    if (!m_attached) return;
+    const TweenLerpData* segment = m_lerper->Current();
+    if (!segment || !(segment->Waiting() || segment->Interpolating())) {
+      TweenPool::Instance().Unseed(m_handle);
+      m_pooled = false;
+      return;
+    }
+    TweenPool::Instance().Seed(m_handle, segment->Ease(), segment->Waiting(),
+                               segment->Start().data(), segment->End().data(), segment->Elapsed(),
+                               segment->Limit());
+    m_pooled = true;
+  }
+
+  // The pool has stepped the segment since the lerper last did: bring the lerper up to it.
+  void Sync() {
+    if (!m_pooled) return;
+    TweenLerpData* segment = m_lerper->Current();
+    segment->Resume(TweenPool::Instance().Elapsed(m_handle));
+    m_values.TargetData = segment->Values();
+  }
+  // The lerper takes over until Seed: the slot's time is stale from here.
+  void Unpool() {
+    Sync();
+    m_pooled = false;
   }
 
  private:
-  // What a frame reads comes first, so that it shares cache lines with the lerper.
+  // What a frame reads comes first.
   bool m_isPaused = false;
+  bool m_pooled = false;    // the pool holds the running segment
+  bool m_attached = false;  // the pool writes the property
+  PoolHandle m_handle = TweenPool::Instance().Register();
+  TweenPool::Cursor m_cursor;
   ITweenTarget<T>* m_target = nullptr;
   T m_values;
   std::optional<TweenLerper> m_lerper;
@@ -142,6 +217,7 @@ class CTweenBase : public ITween {
 
   const std::string& TweenId() const override { return m_tween.Id; }
   bool IsPlaying() const override { return m_tween.IsPlaying(); }
+  PoolHandle BatchHandle() const final { return m_tween.Handle(); }
   void Setup() override {}
   // Each kind builds its segments here.
   void Play() override {}
@@ -149,7 +225,8 @@ class CTweenBase : public ITween {
   void FastForward() override { m_tween.FastForward(); }
   // Every false answer calls the completion callback, also on a tween that had already finished
   // or never started: owners stop updating after the first false.
-  bool UpdateTween(float dt) override {
+  // Final: a chunk steps the steady frames of this tween through its handle, past this call.
+  bool UpdateTween(float dt) final {
     if (m_tween.UpdateTween(dt)) return true;
     Completed();
     return false;

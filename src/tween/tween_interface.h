@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "tween/tween_handle.h"
+
 namespace Halvane::Tween {
 
 // Called once when a tween or a chunk of tweens completes. Empty means none.
@@ -22,6 +24,9 @@ class ITween {
   virtual void FastForward() = 0;
   // Advances by the frame time; false once the tween has nothing more to play.
   virtual bool UpdateTween(float dt) = 0;
+  // The pool slot of a tween whose UpdateTween is its engine tween's and nothing more, so a
+  // chunk may step its steady frames in a batch; none for any other tween.
+  virtual PoolHandle BatchHandle() const { return {}; }
 };
 
 }  // namespace Halvane::Tween

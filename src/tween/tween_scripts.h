@@ -56,7 +56,8 @@ class TweenScript : public Platform::NodeScript, public ITween {
     if (m_tween) m_tween->FastForward();
   }
   // These definitions have no completion callback of their own: the chunk reports completion.
-  bool UpdateTween(float dt) override { return m_tween && m_tween->UpdateTween(dt); }
+  bool UpdateTween(float dt) final { return m_tween && m_tween->UpdateTween(dt); }
+  PoolHandle BatchHandle() const final { return m_tween ? m_tween->BatchHandle() : PoolHandle{}; }
 
   // The tween Setup built; null before.
   Kind* GetTween() const { return m_tween.get(); }
