@@ -14,6 +14,7 @@
 #include "pretend/containers.h"
 #include "pretend/controller_interfaces.h"
 #include "pretend/event_listeners.h"
+#include "pretend/ptd_persister.h"
 
 namespace Halvane::Serialization {
 class GamePersisters;
@@ -52,6 +53,8 @@ class PtdGameController : public Platform::NodeScript,
 
   // Writes every registered saveable object into the scene's list and saves all files.
   void Save();
+  // Saves once what would be saved has changed and then held still for a moment.
+  void SaveWhenSettled(float dt);
 
   void InitObjectControllers();
   void InitObjects(Core::ISceneStarter* sceneStarter);
@@ -94,6 +97,8 @@ class PtdGameController : public Platform::NodeScript,
   Serialization::GamePersisters* m_persisters = nullptr;
   PtdPersister* m_persister = nullptr;
   int m_eventDepth = 0;
+  SaveSchedule m_saveSchedule;
+  bool m_saveScheduleStarted = false;
 };
 
 }  // namespace Halvane::Pretend
