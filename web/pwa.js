@@ -2,19 +2,25 @@
 // or an insecure origin cannot have one; they still play online.
 //
 // Nothing of it competes with the start: the worker is registered, and asked to fill its copy
-// of the game, once the menu shows. A new build's worker waits until the game is back at the
-// menu or the map, then takes over and the page starts again on it, so no activity is cut short.
+// of the game, once the menu (or the map) shows. A new build's worker waits until the game is
+// back at the menu or the map, then takes over and the page starts again on it, so no activity
+// is cut short.
 (() => {
   const usable = "serviceWorker" in navigator && window.isSecureContext;
   let registered = null;
   let takingOver = false;
 
+  // The worker of an earlier visit is used as it is (registering it again can wait a long time
+  // on the browser's queue of worker jobs); the first visit registers it.
   const register = () => {
     if (registered) return registered;
-    registered = navigator.serviceWorker.register("sw.js").catch((error) => {
-      console.warn("quillfern: no offline play:", error && error.message);
-      return null;
-    });
+    registered = navigator.serviceWorker
+      .getRegistration()
+      .then((existing) => existing || navigator.serviceWorker.register("sw.js"))
+      .catch((error) => {
+        console.warn("quillfern: no offline play:", error && error.message);
+        return null;
+      });
     return registered;
   };
 
@@ -33,26 +39,20 @@
 
   window.quillfernPwa = {
     sceneShown(name) {
-      if (!usable) return;
-      if (name === "Menu" && !registered) {
-        register().then((registration) => {
-          if (!registration) return;
-          // Fills what is missing of this build's copy (all of it the first time, what the browser
-          // threw away since on a later visit).
-          navigator.serviceWorker.ready.then((ready) => {
-            if (ready.active) ready.active.postMessage({ type: "precache" });
-          });
-          takeOver(registration);
-        });
-        return;
+      if (!usable || (name !== "Menu" && name !== "Map")) return;
+      if (!registered) {
+        // Fills what is missing of this build's copy (all of it the first time, what the browser
+        // threw away since on a later visit).
+        const worker = navigator.serviceWorker.controller;
+        if (worker) worker.postMessage({ type: "precache" });
+        register();
       }
-      if ((name === "Menu" || name === "Map") && registered) {
-        registered.then((registration) => {
-          if (!registration) return;
-          if (registration.waiting) takeOver(registration);
-          else registration.update().catch(() => {});
-        });
-      }
+      registered.then((registration) => {
+        if (!registration) return;
+        if (registration.waiting) takeOver(registration);
+        // The first visit's worker is still installing; later ones look for a new build.
+        else if (registration.active) registration.update().catch(() => {});
+      });
     },
   };
 })();

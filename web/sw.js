@@ -13,30 +13,42 @@ const fresh = (file) => new Request(file, { cache: "reload" });
 
 // Fetches what the cache lacks, a few files at a time: all of it on the first install, what
 // the browser threw away since on a later start. A file that fails now is tried next time.
-let filling = null;
-function fill() {
-  if (filling) return filling;
-  filling = (async () => {
-    const cache = await caches.open(cacheName);
-    const have = new Set((await cache.keys()).map((r) => new URL(r.url).pathname));
-    const missing = build.files.filter((f) => !have.has(new URL(f, self.location.href).pathname));
-    let failed = 0;
-    const next = async () => {
-      for (let file = missing.shift(); file !== undefined; file = missing.shift()) {
-        try {
-          const response = await fetch(fresh(file));
-          if (response.ok) await cache.put(file, response);
-          else ++failed;
-        } catch {
-          ++failed;
-        }
+// Fills run one after another, and one asked for while another runs follows it, so a cache
+// dropped in the middle of a fill is filled again from the start.
+async function fillOnce() {
+  const have = new Set((await (await caches.open(cacheName)).keys()).map((r) => new URL(r.url).pathname));
+  const missing = build.files.filter((f) => !have.has(new URL(f, self.location.href).pathname));
+  let failed = 0;
+  const next = async () => {
+    for (let file = missing.shift(); file !== undefined; file = missing.shift()) {
+      try {
+        const response = await fetch(fresh(file));
+        if (response.ok) await (await caches.open(cacheName)).put(file, response);
+        else ++failed;
+      } catch {
+        ++failed;
       }
-    };
-    await Promise.all([next(), next(), next(), next()]);
-    return failed;
-  })().finally(() => {
-    filling = null;
-  });
+    }
+  };
+  await Promise.all([next(), next(), next(), next()]);
+  return failed;
+}
+
+let filling = Promise.resolve(0);
+let fillQueued = false;
+function fill() {
+  if (fillQueued) return filling;
+  fillQueued = true;
+  filling = filling.then(
+    () => {
+      fillQueued = false;
+      return fillOnce();
+    },
+    () => {
+      fillQueued = false;
+      return fillOnce();
+    },
+  );
   return filling;
 }
 

@@ -14,7 +14,7 @@
 // to build/web/screens/. The figures (sizes, time to the first frame, frame times) are printed
 // and kept in build/web/figures.json.
 import { spawn, execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -61,9 +61,9 @@ function checkSite() {
 }
 
 // The loopback server of `tools/setup.sh run --web`, on a free port.
-function serve() {
+function serve(folder = site) {
   return new Promise((resolve, reject) => {
-    const server = spawn("python3", [path.join(root, "tools/web/serve.py"), "--port", "0", site], {
+    const server = spawn("python3", [path.join(root, "tools/web/serve.py"), "--port", "0", folder], {
       stdio: ["ignore", "pipe", "inherit"],
     });
     let seen = "";
@@ -137,6 +137,8 @@ class Visit {
     page.on("pageerror", (e) => this.errors.push(`page error: ${e.message}`));
     page.on("console", (m) => {
       if (m.type() === "error") this.errors.push(m.text());
+      // A sound context made before a touch is refused with a warning.
+      if (m.type() === "warning" && /AudioContext/.test(m.text())) this.errors.push(m.text());
     });
   }
 
@@ -593,6 +595,85 @@ async function freePlayReload(browser, url) {
   });
 }
 
+// The offline copy over time, on a copy of the site: the browser throws the cache away and the
+// worker fills it again when the menu shows; a new build waits during an activity and takes over
+// at the map.
+async function offlineCopy(browser) {
+  const copy = path.join(root, "build/web/site-copy");
+  rmSync(copy, { recursive: true, force: true });
+  cpSync(site, copy, { recursive: true });
+  const { server, address } = await serve(copy);
+  const label = "offline-copy";
+  try {
+    await withVisit(browser, phone({ width: 1180, height: 820 }), label, async (visit, context) => {
+      const { page } = visit;
+      const build = builtWorker();
+      const cacheFiles = (name) =>
+        page.evaluate(async (n) => ((await caches.keys()).includes(n) ? (await (await caches.open(n)).keys()).length : -1), name);
+      const filled = async (name, seconds, what) => {
+        const end = Date.now() + seconds * 1000;
+        let n = -1;
+        while (Date.now() < end) {
+          n = await cacheFiles(name);
+          if (n >= build.files.length) return;
+          await visit.wait(250);
+        }
+        const state = await page.evaluate(async () => {
+          const r = await navigator.serviceWorker.getRegistration();
+          return { scene: window.quillfern.scene(), caches: await caches.keys(),
+                   worker: r ? [!!r.installing, !!r.waiting, !!r.active] : null };
+        });
+        fail(`${label}: the cache ${name} holds ${n} of ${build.files.length} files after ${seconds} s (${what}; ${JSON.stringify(state)})`);
+      };
+      await openGame(visit, address, true);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await filled("quillfern-" + build.hash, 30, "the first visit");
+
+      // Thrown away while the worker stays: back at the menu, the worker fills it again.
+      await page.evaluate((n) => caches.delete(n), "quillfern-" + build.hash);
+      await openGame(visit, address, false, true);
+      await filled("quillfern-" + build.hash, 30, "thrown away");
+      await context.setOffline(true);
+      await openGame(visit, address, false, true);
+      await context.setOffline(false);
+
+      // A new build: found at the map, it waits through an aisle, and takes over at the map.
+      const next = build.hash + "-next";
+      const worker = path.join(copy, "sw.js");
+      writeFileSync(worker, readFileSync(worker, "utf8").replace(`"hash": "${build.hash}"`, `"hash": "${next}"`));
+      for (const f of [worker + ".br", worker + ".gz"]) rmSync(f, { force: true });
+      await visit.open("Map");
+      await filled("quillfern-" + next, 30, "a new build");
+      const waiting = await page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()).waiting);
+      if (!waiting) fail(`${label}: the new build's worker is not waiting`);
+      await visit.open("AisleFruit");
+      await visit.wait(2000);
+      if ((await visit.scene()) !== "AisleFruit") fail(`${label}: the new build cut the aisle short`);
+      await visit.open("Map");
+      // The page starts again on the new build and comes back to the menu.
+      const end = Date.now() + 20000;
+      let active = "";
+      while (Date.now() < end) {
+        active = await page
+          .evaluate(async () => {
+            const r = await navigator.serviceWorker.getRegistration();
+            return r && r.active && !r.waiting && window.quillfern && window.quillfern.scene() === "Menu" ? "menu" : "";
+          })
+          .catch(() => "");
+        if (active) break;
+        await visit.wait(200);
+      }
+      if (!active) fail(`${label}: the new build did not take over at the map`);
+      const names = await page.evaluate(() => caches.keys());
+      if (!names.includes("quillfern-" + next) || names.includes("quillfern-" + build.hash))
+        fail(`${label}: after the new build took over the caches are ${names.join(", ")}`);
+    });
+  } finally {
+    server.kill();
+    rmSync(copy, { recursive: true, force: true });
+  }
+}
+
 // A first and a second visit over a phone's slow link: when the loading picture shows, the
 // first frame, and the menu (after the consent on the first).
 async function slowVisits(browser, url, figures) {
@@ -687,6 +768,10 @@ async function main() {
     if (part("reload")) {
       await freePlayReload(browser, address);
       console.log("free play kept over a reload half a second after a drop: passed");
+    }
+    if (part("offline")) {
+      await offlineCopy(browser);
+      console.log("the offline copy filled again after the browser dropped it, and a new build taken at the map: passed");
     }
     if (part("slow")) {
       await slowVisits(browser, address, more);
