@@ -26,12 +26,13 @@ const sizes = [
   { width: 844, height: 390 },
   { width: 1180, height: 820 },
 ];
-// 4:3, 16:10, 16:9 and 2.2:1 lying down; a phone and a tablet held upright.
+// 4:3, 16:10, 16:9 and 2.2:1 lying down (the last a phone with a notch on its side and a home
+// bar below); a phone and a tablet held upright.
 const shapes = [
   { width: 1024, height: 768 },
   { width: 1280, height: 800 },
   { width: 1280, height: 720 },
-  { width: 915, height: 412 },
+  { width: 915, height: 412, insets: { top: 0, left: 44, bottom: 21, right: 44 } },
   { width: 375, height: 667 },
   { width: 1024, height: 1366 },
 ];
@@ -481,8 +482,10 @@ async function withVisit(browser, options, label, body) {
 // of the page over it; held upright, the turn picture instead, and the game waiting behind it.
 async function sweepShape(browser, url, shape) {
   const label = `${shape.width}x${shape.height}`;
-  await withVisit(browser, phone(shape), label, async (visit) => {
+  const size = { width: shape.width, height: shape.height };
+  await withVisit(browser, phone(size), label, async (visit) => {
     const { page } = visit;
+    if (shape.insets) await visit.cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: shape.insets });
     if (shape.height > shape.width) {
       await page.goto(url);
       const end = Date.now() + 30000;
@@ -506,6 +509,13 @@ async function sweepShape(browser, url, shape) {
       return;
     }
     await openGame(visit, url, true);
+    if (shape.insets) {
+      const safe = await page.evaluate(() => Quillfern.safeArea());
+      const i = shape.insets;
+      if (Math.abs(safe.x - i.left) > 0.5 || Math.abs(safe.width - (shape.width - i.left - i.right)) > 0.5 ||
+          Math.abs(safe.height - (shape.height - i.top - i.bottom)) > 0.5)
+        fail(`${label}: the page did not keep clear of the insets ${JSON.stringify(i)} (its safe area ${JSON.stringify(safe)})`);
+    }
     let seen = 0;
     for (const scene of builtScenes()) {
       await visit.open(scene);
