@@ -812,7 +812,7 @@ async function main() {
     console.log(`figures ${t.rate}x CPU: ${t.fps.toFixed(1)} fps median while dragging, p95 ${t.p95.toFixed(1)} ms, ` +
                 `canvas ${(t.canvasPixels / 1e6).toFixed(2)} MP`);
   const kept = path.join(root, "build/web/figures.json");
-  writeFileSync(kept, JSON.stringify({ gzipBytes: s, visits: figures, ...more }, null, 1) + "\n");
+  writeFileSync(kept, JSON.stringify({ servedBytes: s, visits: figures, ...more }, null, 1) + "\n");
   console.log(`screenshots in ${screens}, figures in ${kept}`);
 }
 
