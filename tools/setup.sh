@@ -20,7 +20,7 @@ packages=(
 )
 # The browser version: its compiler, and the browser and npm for its test. Each is installed
 # only when what it gives is missing (a machine may have node and npm from elsewhere).
-web_build_tools=(emcc:emscripten /usr/share/nodejs/acorn:node-acorn /usr/include/stb/stb_image.h:libstb-dev)
+web_build_tools=(emcc:emscripten /usr/share/nodejs/acorn:node-acorn /usr/include/stb/stb_image.h:libstb-dev brotli:brotli)
 web_test_tools=(chromium:chromium node:nodejs npm:npm)
 
 as_root() {

@@ -1,5 +1,6 @@
 #include "platform/layout_rect.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/node.h"
@@ -108,6 +109,16 @@ std::array<Vec2, 4> LayoutRect::WorldCorners() const {
   const Vec2 size = RectSize();
   return {m.Apply(ll), m.Apply({ll.x, ll.y + size.y}), m.Apply(ll + size),
           m.Apply({ll.x + size.x, ll.y})};
+}
+
+LayoutRect::Bounds LayoutRect::WorldBounds() const {
+  const auto corners = WorldCorners();
+  Bounds b{corners[0], corners[0]};
+  for (const Vec2& p : corners) {
+    b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y)};
+    b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
+  }
+  return b;
 }
 
 bool LayoutRect::ScreenToLocal(Vec2 screen, Vec2& local) const {

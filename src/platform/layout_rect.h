@@ -62,6 +62,11 @@ class LayoutRect {
   Vec2 LossyScale() const;
   // Lower-left, upper-left, upper-right, lower-right, in world space.
   std::array<Vec2, 4> WorldCorners() const;
+  // The smallest upright box around the world corners: lower-left and upper-right.
+  struct Bounds {
+    Vec2 min, max;
+  };
+  Bounds WorldBounds() const;
   // This rectangle's own area in its local space: lower-left corner and size.
   Vec2 LocalLowerLeft() const { return Mul(-pivot_, RectSize()); }
   // Screen point (pixels, y up) to a point in this rectangle's local space. False when the

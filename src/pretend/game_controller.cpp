@@ -106,6 +106,7 @@ void PtdGameController::UpdateSceneController(float dt) {
   for (PtdObject* object : m_objectList) object->UpdateObject(dt);
   Platform::World* world = GetWorld();
   if (world && world->GetInput().KeyWentDown(Platform::Key::S)) Save();
+  SaveWhenSettled(dt);
 }
 
 void PtdGameController::Save() {
@@ -180,6 +181,33 @@ void PtdGameController::ToScene(const std::string& id) {
   Save();
   for (const auto& controller : m_controllers) controller->OnExitGame();
   if (Platform::World* world = GetWorld()) world->LoadScene(id);
+}
+
+void PtdGameController::SaveWhenSettled(float dt) {
+  if (!m_persister) return;
+  // What a save would write now, leaving the objects' records as they are: a save lists their
+  // pairs in the order they were first written.
+  auto fingerprint = [this] {
+    std::vector<std::shared_ptr<SaveObjectData>> records;
+    records.reserve(m_saveableObjects.size());
+    for (PtdObject* object : m_saveableObjects) {
+      if (!object->ObjectData) continue;
+      const SaveObjectData before = *object->ObjectData;
+      records.push_back(std::make_shared<SaveObjectData>(*object->OnSave()));
+      *object->ObjectData = before;
+    }
+    return SaveSchedule::Fingerprint(records, m_persister->GetRecord(),
+                                     m_persister->GetProcessedRecord());
+  };
+  // What the scene came in with is what the file holds already.
+  if (!m_saveScheduleStarted) {
+    m_saveScheduleStarted = true;
+    m_saveSchedule.Reset(fingerprint());
+    return;
+  }
+  if (!m_saveSchedule.Update(dt, fingerprint)) return;
+  Save();
+  m_saveSchedule.Saved(fingerprint());
 }
 
 PtdObject* PtdGameController::GetObjectById(std::string_view id) const {

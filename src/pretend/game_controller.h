@@ -14,6 +14,7 @@
 #include "pretend/containers.h"
 #include "pretend/controller_interfaces.h"
 #include "pretend/event_listeners.h"
+#include "pretend/ptd_persister.h"
 
 namespace Halvane::Serialization {
 class GamePersisters;
@@ -55,6 +56,8 @@ class PtdGameController : public Platform::NodeScript,
 
   // Writes every registered saveable object into the scene's list and saves all files.
   void Save();
+  // Saves once what would be saved has changed and then held still for a moment.
+  void SaveWhenSettled(float dt);
 
   void InitObjectControllers();
   void InitObjects(Core::ISceneStarter* sceneStarter);
@@ -99,6 +102,8 @@ class PtdGameController : public Platform::NodeScript,
   int m_eventDepth = 0;
   int m_cascadeDeliveries = 0;  // of the outermost send under way
   bool m_cascadeCut = false;
+  SaveSchedule m_saveSchedule;
+  bool m_saveScheduleStarted = false;
 };
 
 }  // namespace Halvane::Pretend

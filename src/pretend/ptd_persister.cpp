@@ -79,4 +79,41 @@ void PtdPersister::FlushSaveObjects() {
   m_curSceneData.reset();
 }
 
+void SaveSchedule::Reset(std::string saved) {
+  m_last = saved;
+  m_saved = std::move(saved);
+  m_sincePoll = 0.f;
+  m_sinceChange = 0.f;
+}
+
+bool SaveSchedule::Seen(std::string now) {
+  if (now != m_last) {
+    m_last = std::move(now);
+    m_sinceChange = 0.f;
+    return false;
+  }
+  return m_last != m_saved && m_sinceChange >= SettleSeconds;
+}
+
+std::string SaveSchedule::Fingerprint(const std::vector<std::shared_ptr<SaveObjectData>>& objects,
+                                      const SaveObjectData& records,
+                                      const SaveObjectData& processedRecords) {
+  std::string out;
+  auto add = [&out](const SaveObjectData& data) {
+    out += data.id;
+    for (const KVData& pair : data.kv) {
+      out += '\x1f';
+      out += pair.k;
+      out += '=';
+      out += pair.v;
+    }
+    out += '\x1e';
+  };
+  for (const auto& object : objects)
+    if (object) add(*object);
+  add(records);
+  add(processedRecords);
+  return out;
+}
+
 }  // namespace Halvane::Pretend

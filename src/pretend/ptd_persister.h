@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/persister.h"
 #include "platform/node_script.h"
@@ -58,6 +59,45 @@ class PtdPersister : public Platform::NodeScript,
   std::optional<std::string> m_curSceneId;
   std::optional<std::size_t> m_curSceneData;  // index into m_data.m_sceneData
   SaveObjectData m_temp{SaveKeys::Temp};
+};
+
+// When a scene's saved state has changed and come to rest: a scene is saved a short time after
+// what it would save stops changing, so a killed program or a closed tab loses at most that
+// short time. What is saved is polled rather than announced, so every kind of change counts
+// (a drop, a stick, a tap that switches a picture) and a grocery in flight, which changes its
+// place at every poll, is saved only once it lands.
+class SaveSchedule {
+ public:
+  static constexpr float SettleSeconds = 0.5f;
+  static constexpr float PollSeconds = 0.1f;
+
+  // Starts from what was just loaded or saved: nothing is due.
+  void Reset(std::string saved);
+  // Advances the clock; true when a save is due now. `current` tells what would be saved
+  // now; it is asked at most once a poll.
+  template <class Current>
+  bool Update(float dt, Current&& current) {
+    m_sincePoll += dt;
+    m_sinceChange += dt;
+    if (m_sincePoll < PollSeconds) return false;
+    m_sincePoll = 0.f;
+    return Seen(current());
+  }
+  // What a save wrote.
+  void Saved(std::string saved) { Reset(std::move(saved)); }
+
+  // The saved objects' records and the record stores, as one text to compare.
+  static std::string Fingerprint(const std::vector<std::shared_ptr<SaveObjectData>>& objects,
+                                 const SaveObjectData& records,
+                                 const SaveObjectData& processedRecords);
+
+ private:
+  bool Seen(std::string now);
+
+  std::string m_saved;
+  std::string m_last;
+  float m_sincePoll = 0.f;
+  float m_sinceChange = 0.f;
 };
 
 }  // namespace Halvane::Pretend

@@ -3,6 +3,10 @@
 // consent, goes from the menu through the map to the fruit aisle, drags five groceries into the
 // cart, checks out at the cashier (weigh, tag, stamp, ring up, bag, pay), and reloads to see the
 // saved state kept; then it plays once more offline from the service worker's cache.
+// Then: every scene at every screen shape (every control on the screen, or the picture that
+// asks to turn the device), a Free Play arrangement kept over a reload half a second after a
+// drop, a first and a second visit over a slow link, and the frame rate while dragging on a
+// CPU slowed four and six times.
 //
 //   node tests/web/visit.mjs [SITE]     default build/web/site (tools/web/build_site.sh makes it)
 //
@@ -10,10 +14,9 @@
 // to build/web/screens/. The figures (sizes, time to the first frame, frame times) are printed
 // and kept in build/web/figures.json.
 import { spawn, execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -23,6 +26,18 @@ const sizes = [
   { width: 844, height: 390 },
   { width: 1180, height: 820 },
 ];
+// 4:3, 16:10, 16:9 and 2.2:1 lying down (the last a phone with a notch on its side and a home
+// bar below); a phone and a tablet held upright.
+const shapes = [
+  { width: 1024, height: 768 },
+  { width: 1280, height: 800 },
+  { width: 1280, height: 720 },
+  { width: 915, height: 412, insets: { top: 0, left: 44, bottom: 21, right: 44 } },
+  { width: 375, height: 667 },
+  { width: 1024, height: 1366 },
+];
+// A phone's slow link: 1.6 Mbit/s down, 750 kbit/s up, 150 ms there and back.
+const slowLink = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
 
 class VisitError extends Error {}
 const fail = (text) => {
@@ -47,9 +62,9 @@ function checkSite() {
 }
 
 // The loopback server of `tools/setup.sh run --web`, on a free port.
-function serve() {
+function serve(folder = site) {
   return new Promise((resolve, reject) => {
-    const server = spawn("python3", [path.join(root, "tools/web/serve.py"), "--port", "0", site], {
+    const server = spawn("python3", [path.join(root, "tools/web/serve.py"), "--port", "0", folder], {
       stdio: ["ignore", "pipe", "inherit"],
     });
     let seen = "";
@@ -83,14 +98,25 @@ function filesUnder(folder) {
   return out;
 }
 
-const gzipped = (files) => files.reduce((sum, f) => sum + gzipSync(readFileSync(f), { level: 9 }).length, 0);
 const megabytes = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
+// What a browser that takes brotli downloads for a file: the .br beside it where there is one.
+const served = (f) => statSync(existsSync(f + ".br") ? f + ".br" : f).size;
+const sum = (files, size) => files.reduce((total, f) => total + size(f), 0);
 
 function sizeFigures() {
-  const all = filesUnder(site);
-  const wasm = gzipped([path.join(site, "supermarket.wasm")]);
-  const assets = gzipped(all.filter((f) => f !== path.join(site, "supermarket.wasm")));
-  return { wasm, assets, total: wasm + assets };
+  const all = filesUnder(site).filter((f) => !/\.(gz|br)$/.test(f));
+  const rel = (f) => path.relative(site, f).split(path.sep).join("/");
+  // What the page fetches before its first frame.
+  const start = all.filter((f) => /^(index\.html|supermarket\.(js|wasm)|pwa\.js|manifest\.webmanifest|content\/.*|assets\/(sprites|sounds)\/index\.json|assets\/fonts\/.*\.(ttf|otf|json))$/.test(rel(f)));
+  const wasm = path.join(site, "supermarket.wasm");
+  return {
+    wasm: served(wasm),
+    wasmPlain: statSync(wasm).size,
+    start: sum(start, served),
+    startPlain: sum(start, (f) => statSync(f).size),
+    total: sum(all, served),
+    totalPlain: sum(all, (f) => statSync(f).size),
+  };
 }
 
 function frameFigures(intervals) {
@@ -112,6 +138,8 @@ class Visit {
     page.on("pageerror", (e) => this.errors.push(`page error: ${e.message}`));
     page.on("console", (m) => {
       if (m.type() === "error") this.errors.push(m.text());
+      // A sound context made before a touch is refused with a warning.
+      if (m.type() === "warning" && /AudioContext/.test(m.text())) this.errors.push(m.text());
     });
   }
 
@@ -188,6 +216,62 @@ class Visit {
 
   wait(ms) {
     return this.page.waitForTimeout(ms);
+  }
+
+  // Straight into a scene, as the map's doors lead.
+  async open(scene) {
+    await this.page.evaluate((name) => Module.ccall("hv_test_load_scene", "number", ["string"], [name]), scene);
+    await this.waitScene(scene);
+  }
+
+  // The active controls with their boxes in client CSS pixels.
+  controls() {
+    return this.page.evaluate(() => {
+      const list = JSON.parse(Module.ccall("hv_test_controls", "string", [], []));
+      const canvas = document.getElementById("quillfern");
+      const r = canvas.getBoundingClientRect();
+      const kx = r.width / canvas.width, ky = r.height / canvas.height;
+      return list.map(({ path, box }) => ({
+        path,
+        x: r.left + box[0] * kx,
+        y: r.top + (canvas.height - box[3]) * ky,
+        width: (box[2] - box[0]) * kx,
+        height: (box[3] - box[1]) * ky,
+      }));
+    });
+  }
+
+  turnPictureShows() {
+    return this.page.evaluate(() => {
+      const turn = document.getElementById("quillfern-turn");
+      if (!turn || turn.hidden) return false;
+      const r = turn.getBoundingClientRect();
+      return r.width >= window.innerWidth - 1 && r.height >= window.innerHeight - 1 &&
+             document.elementFromPoint(window.innerWidth / 2, window.innerHeight / 2)?.closest("#quillfern-turn") !== null;
+    });
+  }
+
+  frames() {
+    return this.page.evaluate(() => window.quillfern.frames());
+  }
+
+  // Frame intervals in the page while `during` runs.
+  async frameTimes(during) {
+    await this.page.evaluate(() => {
+      window.__intervals = [];
+      let last;
+      const tick = (t) => {
+        if (last !== undefined) window.__intervals.push(t - last);
+        last = t;
+        window.__tick = requestAnimationFrame(tick);
+      };
+      window.__tick = requestAnimationFrame(tick);
+    });
+    await during();
+    return this.page.evaluate(() => {
+      cancelAnimationFrame(window.__tick);
+      return window.__intervals;
+    });
   }
 
   // The files of the data folder as IndexedDB keeps them, with their change times.
@@ -330,19 +414,10 @@ async function visitOnce(visit, url, context, figures) {
   await visit.wait(800);
   await visit.shoot("menu");
   // Frame times while playing, measured in the page.
-  await page.evaluate(() => {
-    window.__intervals = [];
-    let last;
-    const tick = (t) => {
-      if (last !== undefined) window.__intervals.push(t - last);
-      last = t;
-      window.__tick = requestAnimationFrame(tick);
-    };
-    window.__tick = requestAnimationFrame(tick);
+  const intervals = await visit.frameTimes(async () => {
+    await shopTheFruitAisle(visit);
+    await checkOutAtTheCashier(visit);
   });
-  await shopTheFruitAisle(visit);
-  await checkOutAtTheCashier(visit);
-  const intervals = await page.evaluate(() => window.__intervals);
   await visit.wait(1500);
 
   // The consent and the saves are on IndexedDB: a reload asks nothing and finds them.
@@ -380,6 +455,301 @@ async function visitOnce(visit, url, context, figures) {
   figures.push({ label, firstFrameMs, frames: frameFigures(intervals), saved: Object.keys(saved) });
 }
 
+// The scenes of the build list, the first (which only hands over) left out.
+function builtScenes() {
+  const text = readFileSync(path.join(site, "content/build.json"), "utf8").replace(/^\s*\/\/.*$/gm, "");
+  return JSON.parse(text).scenes.slice(1);
+}
+
+const phone = (size) => ({ viewport: size, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+
+async function withVisit(browser, options, label, body) {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  const visit = new Visit(page, await context.newCDPSession(page), label);
+  rmSync(path.join(screens, `failed-${label}.png`), { force: true });
+  try {
+    return await body(visit, context);
+  } catch (e) {
+    await visit.shoot("failed").catch(() => {});
+    throw e;
+  } finally {
+    await context.close();
+  }
+}
+
+// Every control of every scene inside the part of the screen clear of the insets, with nothing
+// of the page over it; held upright, the turn picture instead, and the game waiting behind it.
+async function sweepShape(browser, url, shape) {
+  const label = `${shape.width}x${shape.height}`;
+  const size = { width: shape.width, height: shape.height };
+  await withVisit(browser, phone(size), label, async (visit) => {
+    const { page } = visit;
+    if (shape.insets) await visit.cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: shape.insets });
+    if (shape.height > shape.width) {
+      await page.goto(url);
+      const end = Date.now() + 30000;
+      while (!(await page.evaluate(() => !!window.quillfern && window.quillfern.running()))) {
+        if (Date.now() > end) fail(`${label}: the game did not start within 30 s${visit.said()}`);
+        await visit.wait(50);
+      }
+      await visit.wait(800);
+      if (!(await visit.turnPictureShows())) fail(`${label}: held upright, no picture asks to turn the device`);
+      await visit.shoot("turn");
+      const before = await visit.frames();
+      await visit.wait(600);
+      if ((await visit.frames()) !== before) fail(`${label}: the game ran on behind the turn picture`);
+      // Turned on its side, the game goes on where it was: the grown-ups' consent, then the menu.
+      await page.setViewportSize({ width: shape.height, height: shape.width });
+      await visit.wait(400);
+      if (await visit.turnPictureShows()) fail(`${label}: the turn picture stayed after the device was turned`);
+      await visit.wait(1800);
+      await visit.tap("Engine/PrivacyPolicy/Content/Panel/Accept");
+      await visit.waitScene("Menu");
+      return;
+    }
+    await openGame(visit, url, true);
+    if (shape.insets) {
+      const safe = await page.evaluate(() => Quillfern.safeArea());
+      const i = shape.insets;
+      if (Math.abs(safe.x - i.left) > 0.5 || Math.abs(safe.width - (shape.width - i.left - i.right)) > 0.5 ||
+          Math.abs(safe.height - (shape.height - i.top - i.bottom)) > 0.5)
+        fail(`${label}: the page did not keep clear of the insets ${JSON.stringify(i)} (its safe area ${JSON.stringify(safe)})`);
+    }
+    let seen = 0;
+    for (const scene of builtScenes()) {
+      await visit.open(scene);
+      // What slides or pops in when a scene opens comes to rest.
+      await visit.wait(2500);
+      const controls = await visit.controls();
+      seen += controls.length;
+      const safe = await page.evaluate(() => Quillfern.safeArea());
+      for (const c of controls) {
+        const inside = c.x >= safe.x - 0.5 && c.y >= safe.y - 0.5 && c.x + c.width <= safe.x + safe.width + 0.5 &&
+                       c.y + c.height <= safe.y + safe.height + 0.5;
+        if (!inside)
+          fail(`${label}: in ${scene}, ${c.path} at ${Math.round(c.x)},${Math.round(c.y)} ` +
+               `${Math.round(c.width)}x${Math.round(c.height)} is not wholly on the screen`);
+        const onTop = await page.evaluate(({ x, y }) => document.elementFromPoint(x, y)?.id || "", {
+          x: c.x + c.width / 2,
+          y: c.y + c.height / 2,
+        });
+        if (onTop !== "quillfern") fail(`${label}: in ${scene}, the page's "${onTop}" covers ${c.path}`);
+      }
+      await visit.shoot(`shape-${scene}`);
+    }
+    // The scenes of dragging alone have no buttons; the others do.
+    if (seen === 0) fail(`${label}: no scene showed a control`);
+    // The checkouts complain, rightly, that they were opened with nothing shopped; the page
+    // itself must not fail.
+    const pageErrors = visit.errors.filter((e) => e.startsWith("page error"));
+    if (pageErrors.length) fail(`${label}: ${pageErrors[0]}`);
+  });
+}
+
+// Where a Free Play grocery is: the node it hangs under now and its box on the page.
+async function spotOf(visit, name) {
+  return visit.page.evaluate((n) => {
+    for (const parent of ["Canvas/Main/Loose/", "Canvas/Main/RedBasket/Inside/", "Canvas/Main/BlueBasket/Inside/",
+                          "Canvas/Main/Shelf/Top/", "Canvas/Main/Shelf/Middle/", "Canvas/Main/Shelf/Bottom/"]) {
+      const r = window.quillfern.nodeRect(parent + n);
+      if (r) return { parent, x: Math.round(r.x), y: Math.round(r.y) };
+    }
+    return null;
+  }, name);
+}
+
+function sameSpot(label, name, before, after) {
+  const near = before && after && before.parent === after.parent && Math.abs(before.x - after.x) <= 2 &&
+               Math.abs(before.y - after.y) <= 2;
+  if (!near) fail(`${label}: the ${name} was at ${JSON.stringify(before)} and came back at ${JSON.stringify(after)}`);
+}
+
+// Groceries put somewhere in Free Play are there again after a reload half a second after the
+// drop, and after the tab's renderer is killed a second after one (no page-hide, no unload).
+async function freePlayReload(browser, url) {
+  await withVisit(browser, phone({ width: 1180, height: 820 }), "freeplay-reload", async (visit, context) => {
+    await openGame(visit, url, true);
+    await visit.open("FreePlay");
+    await visit.wait(1500);
+    const start = await spotOf(visit, "Apple");
+    await visit.drag(await visit.at("Canvas/Main/Loose/Apple"), await visit.at("Canvas/Main/Shelf/Middle"));
+    // visit.drag waits 150 ms after the finger lifts.
+    await visit.wait(350);
+    const dropped = await spotOf(visit, "Apple");
+    await openGame(visit, url, false, true);
+    await visit.open("FreePlay");
+    await visit.wait(1000);
+    const kept = await spotOf(visit, "Apple");
+    if (JSON.stringify(start) === JSON.stringify(kept)) fail(`freeplay-reload: the apple was not moved (${JSON.stringify(start)})`);
+    sameSpot("freeplay-reload, reloaded 0.5 s after the drop", "apple", dropped, kept);
+
+    await visit.drag(await visit.at("Canvas/Main/Loose/Banana"), await visit.at("Canvas/Main/BlueBasket/Inside"));
+    await visit.wait(1000);
+    const banana = await spotOf(visit, "Banana");
+    // The renderer goes at once; the answer never comes.
+    const crashed = new Promise((resolve) => visit.page.once("crash", resolve));
+    visit.cdp.send("Page.crash").catch(() => {});
+    await crashed;
+    const page = await context.newPage();
+    const again = new Visit(page, await context.newCDPSession(page), "freeplay-reload");
+    await openGame(again, url, false);
+    await again.open("FreePlay");
+    await again.wait(1000);
+    sameSpot("freeplay-reload, the tab killed 1 s after the drop", "banana", banana, await spotOf(again, "Banana"));
+    // The browser's back, on a phone a swipe from the edge, stays in the game.
+    await again.page.goBack();
+    await again.wait(500);
+    const stayed = await again.page.evaluate(() => !!window.quillfern && window.quillfern.running() && !!(history.state && history.state.quillfern));
+    if (!stayed) fail("freeplay-reload: the browser's back left the game");
+  });
+}
+
+// The offline copy over time, on a copy of the site: the browser throws the cache away and the
+// worker fills it again when the menu shows; a new build waits during an activity and takes over
+// at the map.
+async function offlineCopy(browser) {
+  const copy = path.join(root, "build/web/site-copy");
+  rmSync(copy, { recursive: true, force: true });
+  cpSync(site, copy, { recursive: true });
+  const { server, address } = await serve(copy);
+  const label = "offline-copy";
+  try {
+    await withVisit(browser, phone({ width: 1180, height: 820 }), label, async (visit, context) => {
+      const { page } = visit;
+      const build = builtWorker();
+      const cacheFiles = (name) =>
+        page.evaluate(async (n) => ((await caches.keys()).includes(n) ? (await (await caches.open(n)).keys()).length : -1), name);
+      const filled = async (name, seconds, what) => {
+        const end = Date.now() + seconds * 1000;
+        let n = -1;
+        while (Date.now() < end) {
+          n = await cacheFiles(name);
+          if (n >= build.files.length) return;
+          await visit.wait(250);
+        }
+        const state = await page.evaluate(async () => {
+          const r = await navigator.serviceWorker.getRegistration();
+          return { scene: window.quillfern.scene(), caches: await caches.keys(),
+                   worker: r ? [!!r.installing, !!r.waiting, !!r.active] : null };
+        });
+        fail(`${label}: the cache ${name} holds ${n} of ${build.files.length} files after ${seconds} s (${what}; ${JSON.stringify(state)})`);
+      };
+      await openGame(visit, address, true);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await filled("quillfern-" + build.hash, 30, "the first visit");
+
+      // Thrown away while the worker stays: back at the menu, the worker fills it again.
+      await page.evaluate((n) => caches.delete(n), "quillfern-" + build.hash);
+      await openGame(visit, address, false, true);
+      await filled("quillfern-" + build.hash, 30, "thrown away");
+      await context.setOffline(true);
+      await openGame(visit, address, false, true);
+      await context.setOffline(false);
+
+      // A new build: found at the map, it waits through an aisle, and takes over at the map.
+      const next = build.hash + "-next";
+      const worker = path.join(copy, "sw.js");
+      writeFileSync(worker, readFileSync(worker, "utf8").replace(`"hash": "${build.hash}"`, `"hash": "${next}"`));
+      for (const f of [worker + ".br", worker + ".gz"]) rmSync(f, { force: true });
+      await visit.open("Map");
+      await filled("quillfern-" + next, 30, "a new build");
+      const waiting = await page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()).waiting);
+      if (!waiting) fail(`${label}: the new build's worker is not waiting`);
+      await visit.open("AisleFruit");
+      await visit.wait(2000);
+      if ((await visit.scene()) !== "AisleFruit") fail(`${label}: the new build cut the aisle short`);
+      await visit.open("Map");
+      // The page starts again on the new build and comes back to the menu.
+      const end = Date.now() + 20000;
+      let active = "";
+      while (Date.now() < end) {
+        active = await page
+          .evaluate(async () => {
+            const r = await navigator.serviceWorker.getRegistration();
+            return r && r.active && !r.waiting && window.quillfern && window.quillfern.scene() === "Menu" ? "menu" : "";
+          })
+          .catch(() => "");
+        if (active) break;
+        await visit.wait(200);
+      }
+      if (!active) fail(`${label}: the new build did not take over at the map`);
+      const names = await page.evaluate(() => caches.keys());
+      if (!names.includes("quillfern-" + next) || names.includes("quillfern-" + build.hash))
+        fail(`${label}: after the new build took over the caches are ${names.join(", ")}`);
+    });
+  } finally {
+    server.kill();
+    rmSync(copy, { recursive: true, force: true });
+  }
+}
+
+// A first and a second visit over a phone's slow link: when the loading picture shows, the
+// first frame, and the menu (after the consent on the first).
+async function slowVisits(browser, url, figures) {
+  await withVisit(browser, phone({ width: 915, height: 412 }), "slow-link", async (visit) => {
+    await visit.cdp.send("Network.enable");
+    await visit.cdp.send("Network.emulateNetworkConditions", slowLink);
+    const runs = [];
+    for (const first of [true, false]) {
+      const started = Date.now();
+      const firstFrameMs = await openGame(visit, url, first, !first);
+      const menuMs = Date.now() - started;
+      const loadingMs = await visit.page.evaluate(() => {
+        const paint = performance.getEntriesByName("first-contentful-paint")[0];
+        return paint ? paint.startTime : null;
+      });
+      runs.push({ visit: first ? "cold" : "warm", loadingMs, firstFrameMs, menuMs });
+      if (loadingMs === null || loadingMs > 1500)
+        fail(`slow link, ${first ? "first" : "second"} visit: the loading picture showed after ${loadingMs} ms (at most 1500)`);
+      if (menuMs > 10000) fail(`slow link, ${first ? "first" : "second"} visit: the menu came after ${menuMs} ms (at most 10000)`);
+      // The menu starts the offline copy; the second visit finds it.
+      if (first) {
+        await visit.wait(500);
+        await visit.page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready);
+      }
+    }
+    figures.slowLink = runs;
+  });
+}
+
+// Frame rate while a finger drags a grocery round and round, on a CPU slowed 4× and 6×.
+async function throttledDrag(browser, url, figures) {
+  await withVisit(browser, phone({ width: 915, height: 412 }), "throttled", async (visit) => {
+    await openGame(visit, url, true);
+    await visit.open("FreePlay");
+    await visit.wait(1500);
+    const centre = await visit.at("Canvas/Main/Loose/Cheese");
+    const circle = async (ms) => {
+      const end = Date.now() + ms;
+      for (let i = 0; Date.now() < end; ++i) {
+        const a = i / 10;
+        await visit.touch("touchMove", { x: centre.x + 60 * Math.cos(a), y: centre.y + 40 * Math.sin(a) });
+        await visit.wait(16);
+      }
+    };
+    figures.throttled = [];
+    for (const rate of [4, 6]) {
+      await visit.cdp.send("Emulation.setCPUThrottlingRate", { rate });
+      await visit.touch("touchStart", centre);
+      // The canvas finds its size for this machine first.
+      await circle(4000);
+      const intervals = await visit.frameTimes(() => circle(4000));
+      await visit.touch("touchEnd", centre);
+      await visit.cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+      const canvas = await visit.page.evaluate(() => {
+        const c = document.getElementById("quillfern");
+        return c.width * c.height;
+      });
+      const f = frameFigures(intervals);
+      figures.throttled.push({ rate, fps: 1000 / f.median, p95: f.p95, canvasPixels: canvas });
+      if (rate === 4 && 1000 / f.median < 58)
+        fail(`at ${rate}× CPU throttling, ${(1000 / f.median).toFixed(1)} fps median while dragging (at least 58)`);
+      await visit.wait(1500);
+    }
+  });
+}
+
 async function main() {
   checkSite();
   mkdirSync(screens, { recursive: true });
@@ -391,18 +761,43 @@ async function main() {
     args: ["--no-sandbox", "--disable-dev-shm-usage", "--autoplay-policy=no-user-gesture-required"],
   });
   const figures = [];
+  const more = {};
+  const only = process.env.VISIT_ONLY ? process.env.VISIT_ONLY.split(",") : null;
+  const part = (name) => !only || only.includes(name);
   try {
-    for (const size of sizes) {
-      await play(browser, address, size, figures);
-      console.log(`web visit at ${size.width}x${size.height}: passed`);
+    if (part("visit"))
+      for (const size of sizes) {
+        await play(browser, address, size, figures);
+        console.log(`web visit at ${size.width}x${size.height}: passed`);
+      }
+    if (part("shapes"))
+      for (const shape of shapes) {
+        await sweepShape(browser, address, shape);
+        console.log(`every scene at ${shape.width}x${shape.height}: passed`);
+      }
+    if (part("reload")) {
+      await freePlayReload(browser, address);
+      console.log("free play kept over a reload half a second after a drop: passed");
+    }
+    if (part("offline")) {
+      await offlineCopy(browser);
+      console.log("the offline copy filled again after the browser dropped it, and a new build taken at the map: passed");
+    }
+    if (part("slow")) {
+      await slowVisits(browser, address, more);
+      console.log("first and second visit over a slow link: passed");
+    }
+    if (part("throttled")) {
+      await throttledDrag(browser, address, more);
+      console.log("frame rate while dragging on a slowed CPU: passed");
     }
   } finally {
     await browser.close();
     server.kill();
   }
   const s = sizeFigures();
-  console.log(`figures: wasm ${megabytes(s.wasm)} gzip; every other file ${megabytes(s.assets)} gzip; ` +
-              `${megabytes(s.total)} in all`);
+  console.log(`figures, as served compressed (plain in brackets): wasm ${megabytes(s.wasm)} (${megabytes(s.wasmPlain)}); ` +
+              `start files ${megabytes(s.start)} (${megabytes(s.startPlain)}); every file ${megabytes(s.total)} (${megabytes(s.totalPlain)})`);
   for (const f of figures) {
     const fr = f.frames;
     console.log(`figures ${f.label}: first frame ${Math.round(f.firstFrameMs)} ms; ` +
@@ -410,8 +805,14 @@ async function main() {
                       `median ${fr.median.toFixed(1)}, p95 ${fr.p95.toFixed(1)}, worst ${fr.worst.toFixed(1)} ms ` +
                       `over ${fr.count} frames` : "no frame times"));
   }
+  for (const r of more.slowLink || [])
+    console.log(`figures slow link, ${r.visit}: loading picture ${Math.round(r.loadingMs)} ms, first frame ` +
+                `${Math.round(r.firstFrameMs)} ms, menu ${r.menuMs} ms`);
+  for (const t of more.throttled || [])
+    console.log(`figures ${t.rate}x CPU: ${t.fps.toFixed(1)} fps median while dragging, p95 ${t.p95.toFixed(1)} ms, ` +
+                `canvas ${(t.canvasPixels / 1e6).toFixed(2)} MP`);
   const kept = path.join(root, "build/web/figures.json");
-  writeFileSync(kept, JSON.stringify({ gzipBytes: s, visits: figures }, null, 1) + "\n");
+  writeFileSync(kept, JSON.stringify({ servedBytes: s, visits: figures, ...more }, null, 1) + "\n");
   console.log(`screenshots in ${screens}, figures in ${kept}`);
 }
 

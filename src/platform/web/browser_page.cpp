@@ -56,17 +56,27 @@ void BrowserPage::FrameCallback(void* page) { static_cast<BrowserPage*>(page)->F
 
 void BrowserPage::Frame() {
   const double now = emscripten_get_now();
-  const float dt = std::clamp(static_cast<float>((now - lastMs_) / 1000.0), 0.f, kMaxFrameTime);
+  const double intervalMs = now - lastMs_;
+  const float dt = std::clamp(static_cast<float>(intervalMs / 1000.0), 0.f, kMaxFrameTime);
   lastMs_ = now;
   if (hidden_ || !world_) return;
   if (hooks_.beforeFrame) hooks_.beforeFrame(*world_);
   world_->Frame(dt);
   if (hooks_.afterFrame) hooks_.afterFrame(*world_);
+  const double workMs = emscripten_get_now() - now;
+  if (budget_.Frame(static_cast<float>(intervalMs), static_cast<float>(workMs))) PlaceCanvas();
 }
 
-void BrowserPage::Resize(float pageWidth, float pageHeight, float pixelRatio) {
-  const PageArea area = PictureOnPage(pageWidth, pageHeight, kMinAspect, kMaxAspect);
-  const float ratio = CanvasPixelRatio(area.width, area.height, pixelRatio, kMaxCanvasPixels);
+void BrowserPage::Resize(float x, float y, float pageWidth, float pageHeight, float pixelRatio) {
+  pageBox_ = {x, y, pageWidth, pageHeight, pixelRatio};
+  PlaceCanvas();
+}
+
+void BrowserPage::PlaceCanvas() {
+  PageArea area = PictureOnPage(pageBox_.width, pageBox_.height, kMinAspect, kMaxAspect);
+  area.x += pageBox_.x;
+  area.y += pageBox_.y;
+  const float ratio = CanvasPixelRatio(area.width, area.height, pageBox_.ratio, budget_.Pixels());
   const int pw = std::max(1, static_cast<int>(std::lround(area.width * ratio)));
   const int ph = std::max(1, static_cast<int>(std::lround(area.height * ratio)));
   hv_place_canvas(area.x, area.y, area.width, area.height, pw, ph);
@@ -116,8 +126,9 @@ std::map<int, std::shared_ptr<Platform::HttpRequest>>& TestFetches() {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void hv_resize(float pageWidth, float pageHeight, float pixelRatio) {
-  if (auto* page = BrowserPage::Running()) page->Resize(pageWidth, pageHeight, pixelRatio);
+EMSCRIPTEN_KEEPALIVE void hv_resize(float x, float y, float pageWidth, float pageHeight,
+                                    float pixelRatio) {
+  if (auto* page = BrowserPage::Running()) page->Resize(x, y, pageWidth, pageHeight, pixelRatio);
 }
 
 EMSCRIPTEN_KEEPALIVE void hv_pointer(int phase, int pointerId, int mouse, int button, float x,
@@ -161,15 +172,11 @@ EMSCRIPTEN_KEEPALIVE const float* hv_node_rect(const char* path) {
   if (!page || !page->RunningWorld() || !path) return nullptr;
   const Platform::Node* node = page->RunningWorld()->Find(path);
   if (!node) return nullptr;
-  const auto corners = node->Rect().WorldCorners();
-  box[0] = box[2] = corners[0].x;
-  box[1] = box[3] = corners[0].y;
-  for (const auto& p : corners) {
-    box[0] = std::min(box[0], p.x);
-    box[1] = std::min(box[1], p.y);
-    box[2] = std::max(box[2], p.x);
-    box[3] = std::max(box[3], p.y);
-  }
+  const auto bounds = node->Rect().WorldBounds();
+  box[0] = bounds.min.x;
+  box[1] = bounds.min.y;
+  box[2] = bounds.max.x;
+  box[3] = bounds.max.y;
   return box;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/web/canvas_renderer.h"
+#include "platform/web/page_geometry.h"
 #include "platform/web/pointer_input.h"
 #include "platform/web/web_audio.h"
 
@@ -33,8 +34,10 @@ class BrowserPage {
   static constexpr float kMaxFrameTime = 0.1f;
   // Every frame repaints the whole canvas, which a phone's or tablet's browser may do without
   // a graphics processor; a canvas of about a phone's pixels keeps 60 frames a second
-  // there, and pictures sharp enough on a dense screen.
+  // there, and pictures sharp enough on a dense screen. A slower machine gets fewer, down to
+  // about a quarter of that (see PixelBudget).
   static constexpr float kMaxCanvasPixels = 1.5e6f;
+  static constexpr float kMinCanvasPixels = 0.35e6f;
 
   BrowserPage() = default;
   ~BrowserPage();
@@ -50,8 +53,9 @@ class BrowserPage {
   // this page must live as long as the page does. One page runs at a time.
   void Run(World& world, PageHooks hooks);
 
-  // The page's events.
-  void Resize(float pageWidth, float pageHeight, float pixelRatio);
+  // The page's events. The picture goes inside the box at (x, y) of the page, its part clear
+  // of notches and rounded corners.
+  void Resize(float x, float y, float pageWidth, float pageHeight, float pixelRatio);
   void Pointer(const DomPointer& event);
   bool Key(const char* domKey);
   void SetHidden(bool hidden);
@@ -63,6 +67,7 @@ class BrowserPage {
  private:
   static void FrameCallback(void* page);
   void Frame();
+  void PlaceCanvas();
 
   AssetNames names_;
   WebAudio audio_;
@@ -72,6 +77,10 @@ class BrowserPage {
   PageHooks hooks_;
   double lastMs_ = 0.0;
   bool hidden_ = false;
+  struct {
+    float x = 0.f, y = 0.f, width = 0.f, height = 0.f, ratio = 1.f;
+  } pageBox_;
+  PixelBudget budget_{kMaxCanvasPixels, kMinCanvasPixels};
 };
 
 }  // namespace Platform::Web

@@ -19,6 +19,14 @@ var Quillfern = {
   frames: 0,
   firstFrameMs: 0,
   running: false,
+  scene: '',
+  waiting: false, // hidden, or held upright: the world does not run
+  // How far the start is: the program's download counts for most of it, then the content.
+  progress: { wasm: 0, content: 0, rest: 0 },
+  showProgress: function () {
+    var p = Quillfern.progress;
+    if (window.quillfernProgress) window.quillfernProgress(0.1 + 0.55 * p.wasm + 0.25 * p.content + 0.1 * p.rest);
+  },
 
   css: function (r, g, b, a) {
     return 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ',' + a + ')';
@@ -40,7 +48,7 @@ var Quillfern = {
   // Every file of content/index.json into /content, a few at a time.
   loadContent: function () {
     return Quillfern.fetchJson('content/index.json', false).then(function (files) {
-      var next = 0;
+      var next = 0, done = 0;
       function worker() {
         if (next >= files.length) return Promise.resolve();
         var name = files[next++];
@@ -51,6 +59,8 @@ var Quillfern = {
           var path = '/content/' + name;
           FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
           FS.writeFile(path, new Uint8Array(data));
+          Quillfern.progress.content = ++done / files.length;
+          Quillfern.showProgress();
           return worker();
         });
       }
@@ -74,10 +84,62 @@ var Quillfern = {
   },
 
   // --- the data folder on IndexedDB: read in before the start, written out after every
-  // replaced file and when the page goes away ---
+  // replaced file and when the page goes away. IndexedDB writes finish after the page may be
+  // gone (a reload, a closed tab), so every small saved file is also kept in localStorage,
+  // which is written at once; the start takes whichever copy is newer. ---
   data: {
     busy: false,
     again: false,
+    mirrorPrefix: 'quillfern:',
+    mirrorMaxBytes: 256 * 1024,
+    // The file at `path` as it is now (null: deleted), into localStorage.
+    mirror: function (path, deleted) {
+      var key = Quillfern.data.mirrorPrefix + path;
+      try {
+        if (deleted) {
+          localStorage.setItem(key, JSON.stringify({ t: Date.now(), gone: true }));
+          return;
+        }
+        var bytes = FS.readFile(path);
+        if (bytes.length > Quillfern.data.mirrorMaxBytes) { localStorage.removeItem(key); return; }
+        var text = '';
+        for (var i = 0; i < bytes.length; i += 8192)
+          text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+        localStorage.setItem(key, JSON.stringify({ t: Date.now(), d: text }));
+      } catch (e) {
+        // Full or refused (private browsing): IndexedDB still has it, a moment later.
+        try { localStorage.removeItem(key); } catch (ignored) { /* no storage at all */ }
+      }
+    },
+    // After IndexedDB was read in: copies in localStorage newer than the files win.
+    restoreMirrors: function () {
+      var prefix = Quillfern.data.mirrorPrefix, restored = 0;
+      var keys = [];
+      try {
+        for (var i = 0; i < localStorage.length; ++i) {
+          var k = localStorage.key(i);
+          if (k && k.indexOf(prefix + '/data/') === 0) keys.push(k);
+        }
+      } catch (e) { return 0; }
+      keys.forEach(function (key) {
+        var path = key.substring(prefix.length), entry;
+        try { entry = JSON.parse(localStorage.getItem(key)); } catch (e) { return; }
+        if (!entry || typeof entry.t !== 'number') return;
+        var mtime = -1;
+        try { mtime = FS.stat(path).mtime.getTime(); } catch (e) { /* not there */ }
+        if (entry.t <= mtime) return;
+        if (entry.gone) {
+          if (mtime >= 0) { try { FS.unlink(path); ++restored; } catch (e) { /* gone */ } }
+          return;
+        }
+        var bytes = new Uint8Array(entry.d.length);
+        for (var j = 0; j < bytes.length; ++j) bytes[j] = entry.d.charCodeAt(j);
+        FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+        FS.writeFile(path, bytes);
+        ++restored;
+      });
+      return restored;
+    },
     sync: function () {
       var data = Quillfern.data;
       if (data.busy) { data.again = true; return; }
@@ -99,30 +161,131 @@ var Quillfern = {
     FS.mount(IDBFS, {}, '/data');
     // Files reach their place by a rename (writes are atomic): store them as soon as they do.
     var inData = function (path) { return String(path).indexOf('/data/') === 0; };
-    var rename = FS.rename, unlink = FS.unlink;
+    var rename = FS.rename, unlink = FS.unlink, restoring = false;
     FS.rename = function (from, to) {
       var result = rename.apply(FS, arguments);
-      if (inData(to)) Quillfern.data.sync();
+      if (inData(to) && !restoring) {
+        Quillfern.data.mirror(to, false);
+        Quillfern.data.sync();
+      }
       return result;
     };
     FS.unlink = function (path) {
       var result = unlink.apply(FS, arguments);
-      if (inData(path)) Quillfern.data.sync();
+      if (inData(path) && !restoring) {
+        Quillfern.data.mirror(path, true);
+        Quillfern.data.sync();
+      }
       return result;
     };
     var saved = new Promise(function (resolve) {
       FS.syncfs(true, function (err) {
         if (err) console.error('[error] the saved data cannot be read: ' + err);
+        restoring = true;
+        try {
+          if (Quillfern.data.restoreMirrors() > 0) Quillfern.data.sync();
+        } finally {
+          restoring = false;
+        }
         resolve();
       });
     });
+    var rest = 0;
+    var counted = function (promise) {
+      return promise.then(function (value) {
+        Quillfern.progress.rest = ++rest / 4;
+        Quillfern.showProgress();
+        return value;
+      });
+    };
     return Promise.all([
       Quillfern.loadContent(),
-      Quillfern.fetchJson('assets/sprites/index.json', true).then(function (s) { Quillfern.sprites = s || {}; }),
-      Quillfern.fetchJson('assets/sounds/index.json', true).then(function (s) { Quillfern.sounds = s || {}; }),
-      Quillfern.loadFonts(),
-      saved,
+      counted(Quillfern.fetchJson('assets/sprites/index.json', true).then(function (s) { Quillfern.sprites = s || {}; })),
+      counted(Quillfern.fetchJson('assets/sounds/index.json', true).then(function (s) { Quillfern.sounds = s || {}; })),
+      counted(Quillfern.loadFonts()),
+      counted(saved),
     ]);
+  },
+
+  // The program, compiled while it downloads, its bytes counted for the loading picture.
+  instantiateWasm: function (imports, done) {
+    var expected = Number(Module['wasmBytes'] || 0);
+    var count = function (response) {
+      var total = Number(response.headers.get('Content-Length') || 0);
+      // A compressed response's length is not the length of what it unpacks to.
+      if (!total || response.headers.get('Content-Encoding')) total = expected;
+      if (!total || !response.body || !window.ReadableStream) return response;
+      var seen = 0, reader = response.body.getReader();
+      var stream = new ReadableStream({
+        pull: function (controller) {
+          return reader.read().then(function (chunk) {
+            if (chunk.done) { controller.close(); return; }
+            seen += chunk.value.byteLength;
+            Quillfern.progress.wasm = Math.min(1, seen / total);
+            Quillfern.showProgress();
+            controller.enqueue(chunk.value);
+          });
+        },
+      });
+      return new Response(stream, { status: response.status, headers: { 'Content-Type': 'application/wasm' } });
+    };
+    var finish = function (result) {
+      Quillfern.progress.wasm = 1;
+      Quillfern.showProgress();
+      done(result.instance, result.module);
+    };
+    var fail = function (e) {
+      console.error('[error] the program cannot be loaded: ' + (e && e.message ? e.message : e));
+      Quillfern.showError('The game cannot start: ' + (e && e.message ? e.message : e));
+    };
+    var got = fetch('supermarket.wasm', { credentials: 'same-origin' }).then(function (r) {
+      if (!r.ok) throw new Error('supermarket.wasm: HTTP ' + r.status);
+      return r;
+    });
+    if (WebAssembly.instantiateStreaming) {
+      got.then(function (r) { return WebAssembly.instantiateStreaming(count(r), imports); })
+        .then(finish, function (e) {
+          // A server that sends another type: compile from the bytes instead.
+          fetch('supermarket.wasm').then(function (r) { return r.arrayBuffer(); })
+            .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
+            .then(finish, function () { fail(e); });
+        });
+    } else {
+      got.then(function (r) { return r.arrayBuffer(); })
+        .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); }).then(finish, fail);
+    }
+    return {};
+  },
+
+  // The page's own box clear of the safe-area insets, in CSS pixels.
+  safeArea: function () {
+    var probe = document.getElementById('quillfern-safe');
+    var w = window.innerWidth, h = window.innerHeight;
+    if (!probe) return { x: 0, y: 0, width: w, height: h };
+    var r = probe.getBoundingClientRect();
+    if (r.width < 1 || r.height < 1) return { x: 0, y: 0, width: w, height: h };
+    return { x: r.left, y: r.top, width: r.width, height: r.height };
+  },
+
+  // The world waits while the page is hidden or held upright, where the turn picture shows.
+  setWaiting: function () {
+    var upright = window.innerHeight > window.innerWidth;
+    var turn = document.getElementById('quillfern-turn');
+    if (turn) turn.hidden = !upright;
+    var waiting = document.hidden || upright;
+    if (waiting === Quillfern.waiting) return;
+    Quillfern.waiting = waiting;
+    if (!Quillfern.running) return;
+    Module['_hv_visibility'](waiting ? 1 : 0);
+    if (waiting) Quillfern.data.sync();
+  },
+
+  // Called now and then with the scene that shows: the offline copy is filled once the menu is
+  // up, and a new build is taken at the menu or the map, never in the middle of an activity.
+  sceneShown: function (name) {
+    if (name === Quillfern.scene) return;
+    Quillfern.scene = name;
+    if (window.quillfernPwa) window.quillfernPwa.sceneShown(name);
   },
 
   // Called by the program once its world runs.
@@ -131,9 +294,13 @@ var Quillfern = {
     var canvas = Quillfern.canvas;
     canvas.style.touchAction = 'none';
     var layout = function () {
-      Module['_hv_resize'](window.innerWidth, window.innerHeight, Math.min(window.devicePixelRatio || 1, 2));
+      var safe = Quillfern.safeArea();
+      Module['_hv_resize'](safe.x, safe.y, safe.width, safe.height, Math.min(window.devicePixelRatio || 1, 2));
+      Quillfern.setWaiting();
     };
     window.addEventListener('resize', layout);
+    window.addEventListener('orientationchange', layout);
+    Quillfern.waiting = false;
     layout();
     var send = function (phase) {
       return function (e) {
@@ -158,15 +325,31 @@ var Quillfern = {
       if (e.repeat) return;
       if (Module.ccall('hv_key', 'number', ['string'], [e.key])) e.preventDefault();
     });
-    var away = function (hidden) {
-      Module['_hv_visibility'](hidden ? 1 : 0);
-      if (hidden) Quillfern.data.sync();
-    };
-    document.addEventListener('visibilitychange', function () { away(document.hidden); });
-    window.addEventListener('pagehide', function () { away(true); });
-    window.addEventListener('pageshow', function () { if (!document.hidden) away(false); });
+    document.addEventListener('visibilitychange', Quillfern.setWaiting);
+    window.addEventListener('pagehide', function () {
+      Module['_hv_visibility'](1);
+      Quillfern.waiting = true;
+      Quillfern.data.sync();
+    });
+    window.addEventListener('pageshow', function () { Quillfern.waiting = false; Quillfern.setWaiting(); });
     window.addEventListener('blur', function () { Module['_hv_blur'](); });
+    Quillfern.backGesture();
     Quillfern.audio.preload();
+  },
+
+  // The browser's back (a swipe from the edge on a phone) does what Escape does: back to the
+  // map. A page entry of our own takes the back each time; on the menu the back leaves.
+  backGesture: function () {
+    if (!window.history || !history.pushState) return;
+    var guard = function () {
+      if (!(history.state && history.state.quillfern)) history.pushState({ quillfern: true }, '');
+    };
+    guard();
+    window.addEventListener('popstate', function () {
+      if (Quillfern.scene === 'Menu') { history.back(); return; }
+      Module.ccall('hv_key', 'number', ['string'], ['Escape']);
+      guard();
+    });
   },
 
   place: function (x, y, w, h, pixelW, pixelH) {
@@ -186,7 +369,16 @@ var Quillfern = {
   },
 
   frameDrawn: function () {
-    if (Quillfern.frames++ === 0) Quillfern.firstFrameMs = performance.now();
+    if (Quillfern.frames++ === 0) {
+      Quillfern.firstFrameMs = performance.now();
+      var loading = document.getElementById('quillfern-loading');
+      if (loading) {
+        window.quillfernProgress(1);
+        loading.classList.add('done');
+        setTimeout(function () { loading.hidden = true; }, 400);
+      }
+    }
+    if (Quillfern.frames % 15 === 1) Quillfern.sceneShown(Module.ccall('hv_scene_name', 'string', [], []));
     Quillfern.forgetExact();
   },
 
@@ -370,26 +562,42 @@ var Quillfern = {
       }
       return audio.ctx;
     },
+    // Made at the first touch: a context made before one only warns that it may not start.
     unlock: function () {
-      var audio = Quillfern.audio, ctx = audio.context();
-      if (!ctx || audio.paused || ctx.state === 'running') return;
+      var audio = Quillfern.audio;
+      if (audio.paused) return;
+      var fresh = !audio.ctx, ctx = audio.context();
+      if (!ctx) return;
+      if (fresh) for (var clip in audio.bytes) audio.decode(clip);
+      if (ctx.state === 'running') return;
       ctx.resume().then(function () {
         for (var id in audio.voices) audio.begin(id);
       });
     },
+    bytes: {},    // clip -> a promise of its file, until the context can decode it
     load: function (clip) {
-      var audio = Quillfern.audio, info = Quillfern.sounds[clip], ctx = audio.context();
-      if (audio.buffers[clip] || !info || !ctx) return;
-      audio.buffers[clip] = fetch('assets/sounds/' + info.file).then(function (r) {
+      var audio = Quillfern.audio, info = Quillfern.sounds[clip];
+      if (audio.bytes[clip] || !info) return;
+      audio.bytes[clip] = fetch('assets/sounds/' + info.file).then(function (r) {
         if (!r.ok) throw new Error('HTTP ' + r.status);
         return r.arrayBuffer();
-      }).then(function (data) {
-        return new Promise(function (resolve, reject) { ctx.decodeAudioData(data, resolve, reject); });
+      });
+      audio.bytes[clip].catch(function (e) {
+        console.error('[error] sound "' + clip + '" cannot be loaded: ' + (e && e.message ? e.message : e));
+      });
+      if (audio.ctx) audio.decode(clip);
+    },
+    decode: function (clip) {
+      var audio = Quillfern.audio, ctx = audio.ctx;
+      if (audio.buffers[clip] || !audio.bytes[clip] || !ctx) return;
+      audio.buffers[clip] = audio.bytes[clip].then(function (data) {
+        // The same file may be decoded again after a failure; decoding detaches the bytes.
+        return new Promise(function (resolve, reject) { ctx.decodeAudioData(data.slice(0), resolve, reject); });
       }).then(function (buffer) {
         audio.buffers[clip] = buffer;
         for (var id in audio.voices) if (audio.voices[id].clip === clip) audio.begin(id);
       }).catch(function (e) {
-        console.error('[error] sound "' + clip + '" cannot be loaded: ' + (e && e.message ? e.message : e));
+        console.error('[error] sound "' + clip + '" cannot be decoded: ' + (e && e.message ? e.message : e));
       });
     },
     preload: function () {
@@ -534,6 +742,7 @@ window.quillfern = {
   running: function () { return Quillfern.running; },
 };
 
+Module['instantiateWasm'] = Quillfern.instantiateWasm;
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   addRunDependency('quillfern-start');

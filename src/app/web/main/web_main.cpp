@@ -1,15 +1,20 @@
 // The program in the browser: pre.js has put the content at /content and the saved data at
 // /data before main runs; main sets the world up as every run does, hands it to the page and
 // returns, and the browser's animation frames drive it from then on.
+#include <emscripten/emscripten.h>
+
 #include <cstdio>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "app/controls.h"
 #include "app/startup.h"
 #include "periphery/camera.h"
 #include "platform/links.h"
 #include "platform/log.h"
+#include "platform/node.h"
 #include "platform/resources.h"
 #include "platform/scene_loader.h"
 #include "platform/web/asset_names.h"
@@ -89,3 +94,36 @@ int main() {
   p.page.Run(*p.world, std::move(hooks));
   return 0;
 }
+
+namespace {
+Platform::World* RunningWorld() {
+  auto* page = Platform::Web::BrowserPage::Running();
+  return page ? page->RunningWorld() : nullptr;
+}
+}  // namespace
+
+// The page's test hook: the scene loaded by name, and the controls that show now.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int hv_test_load_scene(const char* name) {
+  Platform::World* world = RunningWorld();
+  if (!world || !name) return 0;
+  world->LoadScene(name);
+  return 1;
+}
+
+// [{"path", "box": [left, bottom, right, top]}] in y-up canvas pixels, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* hv_test_controls() {
+  static std::string text;
+  nlohmann::json out = nlohmann::json::array();
+  if (Platform::World* world = RunningWorld()) {
+    for (const Platform::Node* node : Quillfern::App::ActiveControls(*world)) {
+      const auto b = node->Rect().WorldBounds();
+      out.push_back({{"path", node->Path()}, {"box", {b.min.x, b.min.y, b.max.x, b.max.y}}});
+    }
+  }
+  text = out.dump();
+  return text.c_str();
+}
+
+}  // extern "C"
