@@ -227,6 +227,12 @@ TEST(StoreVisit, EveryTouchIsAnsweredWithoutReading) {
   ASSERT_TRUE(game.StartAtFirstScene());
   game.TapNode("Canvas/Play");
   ASSERT_TRUE(game.WaitForScene("Map"));
+  // The lady's sparkle twinkles.
+  auto* twinkle = game.Find("Canvas/Main/Lady/Twinkle")->GetComponent<Platform::Image>();
+  const Platform::Sprite* frame = twinkle->GetSprite();
+  ASSERT_NE(frame, nullptr);
+  game.Seconds(0.4f);
+  EXPECT_NE(twinkle->GetSprite(), frame);
   // The empty cart's message is spoken.
   game.TapNode("Canvas/Main/Map/Checkout");
   EXPECT_EQ(game.Plays(Constants::SfxVoiceCartEmpty), 1u);
