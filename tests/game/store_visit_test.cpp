@@ -246,7 +246,10 @@ TEST(StoreVisit, EveryTouchIsAnsweredWithoutReading) {
   EXPECT_LT(place("Canvas/Main/Lady/Bubble"), place("Canvas/Main/Map/Alert"));
   EXPECT_LT(place("Canvas/Main/Lady/Picture"), place("Canvas/Main/Map/Alert"));
   EXPECT_LT(place("Canvas/Main/Map/Alert"), static_cast<long>(drawn.size()));
-  game.TapNode("Canvas/Main/Map/Alert/Panel/Yes");
+  // Back answers the message and stays on the map.
+  PressEscape(game);
+  EXPECT_FALSE(game.Find("Canvas/Main/Map/Alert")->ActiveSelf());
+  EXPECT_EQ(game.world.World().ActiveSceneName(), "Map");
 
   // A door says where it goes, then opens by itself.
   game.TapNode("Canvas/Main/Doors/Restock");
