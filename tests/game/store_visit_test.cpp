@@ -225,7 +225,16 @@ TEST(StoreVisit, TheCartTheAislesCountAndTheSoundSwitchOutliveARestart) {
 TEST(StoreVisit, EveryTouchIsAnsweredWithoutReading) {
   Playthrough game("every_touch");
   ASSERT_TRUE(game.StartAtFirstScene());
-  game.TapNode("Canvas/Play");
+  // The play button squeezes under the finger while its ring goes on beating.
+  Platform::Node* play = game.Find("Canvas/Play");
+  Platform::Node* beat = game.Find("Canvas/Play/Beat");
+  game.world.World().GetInput().QueuePointerDown(0, play->Rect().WorldPosition());
+  game.world.Frames(8);
+  EXPECT_LT(play->Rect().LocalScale().x, 0.95f);
+  const float ring = beat->Rect().LocalScale().x;
+  game.world.Frames(6);
+  EXPECT_NE(beat->Rect().LocalScale().x, ring);
+  game.world.World().GetInput().QueuePointerUp(0, play->Rect().WorldPosition());
   ASSERT_TRUE(game.WaitForScene("Map"));
   // The lady's sparkle twinkles.
   auto* twinkle = game.Find("Canvas/Main/Lady/Twinkle")->GetComponent<Platform::Image>();
