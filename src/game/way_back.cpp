@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/world.h"
 #include "pretend/behaviours/tap_behaviours.h"
+#include "ui/alert.h"
 #include "ui/gesture_handler.h"
 
 namespace Quillfern::Supermarket {
@@ -27,7 +28,16 @@ void QGRWayBack::Start() {
 
 void QGRWayBack::Update(float) {
   Platform::World* world = GetWorld();
-  if (world && world->GetInput().KeyWentDown(Platform::Key::Escape) && IsReachable()) GoBack();
+  if (!world || !world->GetInput().KeyWentDown(Platform::Key::Escape)) return;
+  if (IsReachable()) {
+    GoBack();
+    return;
+  }
+  // Under a message of the scene: "back" answers it, as its yes button would.
+  for (auto* alert : world->FindAll<Halvane::UI::UIAlert>(false)) {
+    alert->OnYes();
+    return;
+  }
 }
 
 bool QGRWayBack::IsReachable() const {

@@ -28,6 +28,7 @@ class QGRWayBack : public Platform::NodeScript {
   // its navigation), otherwise the click and the scene load of this script.
   void GoBack();
   // True when a finger could press the button now: shown, and not under a pop-up or a dialog.
+  // Under a message box of the scene, Escape answers the message instead.
   bool IsReachable() const;
 
   std::string m_sceneId;  // used when the node has no pretend tap of its own

@@ -9,6 +9,8 @@
 #include "core/engine.h"
 #include "game/aisle_data.h"
 #include "game/constants.h"
+#include "game/game_scene.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "support/framework/scene_world.h"
 
@@ -86,7 +88,8 @@ class GameSystemTest : public ::testing::Test {
                         R"({"sfx/ambience_store": {"source": "a.ogg", "length": 30}})");
     scenes.WriteContent("templates/systems/persisters.json", R"({"name": "Persisters",
         "components": [{"type": "GamePersisters"}],
-        "children": [{"name": "Ptd", "components": [{"type": "PtdPersister"}]}]})");
+        "children": [{"name": "Ptd", "components": [{"type": "PtdPersister"}]},
+                     {"name": "Cart", "components": [{"type": "QGRCartPersister"}]}]})");
     scenes.WriteContent("templates/systems/audio.json",
                         R"({"name": "Audio", "components": [{"type": "AudioSystem"}],
         "children": [{"name": "Sfx", "components": [{"type": "SfxManager", "m_path": "sfx", "m_sources": ["Sfx/S0"]}],
@@ -108,6 +111,7 @@ class GameSystemTest : public ::testing::Test {
                         R"([{"name": "Root", "components": [{"type": "HalvaneEngine",
         "m_systemTemplates": ["systems/persisters", "systems/audio", "systems/game"]}]}])");
     scenes.WriteContent("scenes/Aisle.json", R"([{"name": "Shelf"}])");
+    WriteSaves();
     ASSERT_TRUE(scenes.Start());
     game = Halvane::Core::HalvaneEngine::Instance()->GetSystem<QGRSystem>();
     ASSERT_NE(game, nullptr);
@@ -118,9 +122,58 @@ class GameSystemTest : public ::testing::Test {
     return ids;
   }
 
+  // Files of an earlier run, written into the data folder before the start.
+  virtual void WriteSaves() {}
+
   TestSupport::SceneWorld scenes;
   QGRSystem* game = nullptr;
 };
+
+// A trip saved by an earlier run, of content that has changed since: an aisle and a grocery
+// that are gone.
+class SavedTripTest : public GameSystemTest {
+ protected:
+  void WriteSaves() override {
+    Platform::Files::CreateDirectory(scenes.DataFolder());
+    Platform::Files::WriteText(
+        Platform::Files::Join(scenes.DataFolder(), "cartdata.txt"),
+        R"({"m_groceries": [{"Id": "pear", "AisleId": "fruit"}, {"Id": "ghost", "AisleId": "fruit"},
+             {"Id": "milk", "AisleId": "dairy"}, {"Id": "x", "AisleId": "gone"}],
+            "m_aisles": ["dairy", "gone", "fruit"], "m_selectedAisle": "dairy",
+            "m_hasMap": true, "m_map": {"Id": "MapA", "AisleIds": ["fruit", "dairy"]},
+            "m_owner": "MapA"})");
+  }
+  Platform::LogCapture log;
+};
+
+TEST_F(SavedTripTest, TheTripGoesOnWithWhatTheContentStillKnows) {
+  EXPECT_EQ(game->GetCurrentGroceriesTotal("fruit"), 1);
+  EXPECT_EQ(game->GetCurrentGroceriesTotal("dairy"), 1);
+  EXPECT_EQ(game->GetCurrentGroceriesTotal("gone"), 0);
+  EXPECT_EQ(game->SelectedAisle(), "dairy");
+  ASSERT_TRUE(game->SelectedIncrementalMap().has_value());
+  EXPECT_EQ(game->SelectedIncrementalMap()->Id, "MapA");
+  EXPECT_EQ(game->GetIncrementalGroceriesCount(), 2);
+  // The aisles in the order they were first loaded: the checkout reads them in that order.
+  ASSERT_EQ(game->AisleDatas().size(), 2u);
+  EXPECT_EQ(game->AisleDatas()[0]->Id, "dairy");
+  EXPECT_EQ(Ids(game->GetCurrentGroceries()), (std::set<std::string>{"milk", "pear"}));
+  EXPECT_TRUE(GameTest::LoggedError(log, "no grocery ghost in aisle fruit"));
+  EXPECT_TRUE(GameTest::LoggedError(log, "no aisle data \"gone\""));
+  // Emptied, and so it is saved.
+  game->ClearCurrentGroceries();
+  const auto text =
+      Platform::Files::ReadText(Platform::Files::Join(scenes.DataFolder(), "cartdata.txt"));
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(text->find("pear"), std::string::npos);
+}
+
+TEST_F(GameSystemTest, WithoutASavedTripTheCartStartsEmptyAndTheFileIsMade) {
+  EXPECT_EQ(game->GetCurrentGroceriesTotal("fruit"), 0);
+  EXPECT_FALSE(game->SelectedIncrementalMap().has_value());
+  EXPECT_TRUE(
+      Platform::Files::FileExists(Platform::Files::Join(scenes.DataFolder(), "cartdata.txt")));
+}
 
 TEST_F(GameSystemTest, StartsTheAmbienceLoopedAndTheSoundSwitchDrivesTheEffectVolume) {
   scenes.Frames(2);

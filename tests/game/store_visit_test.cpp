@@ -225,8 +225,23 @@ TEST(StoreVisit, TheCartTheAislesCountAndTheSoundSwitchOutliveARestart) {
 TEST(StoreVisit, EveryTouchIsAnsweredWithoutReading) {
   Playthrough game("every_touch");
   ASSERT_TRUE(game.StartAtFirstScene());
-  game.TapNode("Canvas/Play");
+  // The play button squeezes under the finger while its ring goes on beating.
+  Platform::Node* play = game.Find("Canvas/Play");
+  Platform::Node* beat = game.Find("Canvas/Play/Beat");
+  game.world.World().GetInput().QueuePointerDown(0, play->Rect().WorldPosition());
+  game.world.Frames(8);
+  EXPECT_LT(play->Rect().LocalScale().x, 0.95f);
+  const float ring = beat->Rect().LocalScale().x;
+  game.world.Frames(6);
+  EXPECT_NE(beat->Rect().LocalScale().x, ring);
+  game.world.World().GetInput().QueuePointerUp(0, play->Rect().WorldPosition());
   ASSERT_TRUE(game.WaitForScene("Map"));
+  // The lady's sparkle twinkles.
+  auto* twinkle = game.Find("Canvas/Main/Lady/Twinkle")->GetComponent<Platform::Image>();
+  const Platform::Sprite* frame = twinkle->GetSprite();
+  ASSERT_NE(frame, nullptr);
+  game.Seconds(0.4f);
+  EXPECT_NE(twinkle->GetSprite(), frame);
   // The empty cart's message is spoken.
   game.TapNode("Canvas/Main/Map/Checkout");
   EXPECT_EQ(game.Plays(Constants::SfxVoiceCartEmpty), 1u);
@@ -240,7 +255,10 @@ TEST(StoreVisit, EveryTouchIsAnsweredWithoutReading) {
   EXPECT_LT(place("Canvas/Main/Lady/Bubble"), place("Canvas/Main/Map/Alert"));
   EXPECT_LT(place("Canvas/Main/Lady/Picture"), place("Canvas/Main/Map/Alert"));
   EXPECT_LT(place("Canvas/Main/Map/Alert"), static_cast<long>(drawn.size()));
-  game.TapNode("Canvas/Main/Map/Alert/Panel/Yes");
+  // Back answers the message and stays on the map.
+  PressEscape(game);
+  EXPECT_FALSE(game.Find("Canvas/Main/Map/Alert")->ActiveSelf());
+  EXPECT_EQ(game.world.World().ActiveSceneName(), "Map");
 
   // A door says where it goes, then opens by itself.
   game.TapNode("Canvas/Main/Doors/Restock");
