@@ -21,6 +21,8 @@ struct Options {
   std::string screenshot;
   long screenshotEvery = 0;
   std::string screenshotDir;
+  // The window's renderer: "software" or "accelerated"; empty: as the machine suits.
+  std::string renderer;
   int width = 1920;
   int height = 1080;
   std::optional<long> monkey;  // headless: random play from this seed

@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -27,14 +31,23 @@ namespace {
 constexpr int kMinLevel = -4;
 constexpr int kMaxLevel = 2;
 constexpr int kMaxFontPixels = 400;
-// Textures not drawn for this many frames go once the caches grow past their size.
+// Copies and tinted labels not drawn for this many frames go.
 constexpr std::uint64_t kKeepFrames = 120;
-constexpr std::size_t kSpriteCacheSize = 1024;
-constexpr std::size_t kTextCacheSize = 256;
 // Copies made to be shown as they are stay this small, or as large as the picture: a
 // background that fills it is the costliest thing to scale on every frame.
 constexpr int kMaxExactSide = 1024;
 constexpr std::size_t kExactPixelsPerFrame = 512 * 512;
+
+// glibc raises its threshold for mapping a block of its own to the largest block freed (up to
+// 32 MB), so after a few pictures come and go the next ones are carved out of the heap, which
+// keeps the space once they are freed. A fixed threshold keeps picture-sized buffers in
+// mappings of their own that go back to the system when freed.
+void KeepLargeBuffersOutOfTheHeap() {
+#if defined(__GLIBC__)
+  static std::once_flag once;
+  std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 256 * 1024); });
+#endif
+}
 
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;
@@ -168,6 +181,7 @@ struct Renderer::State {
     std::uint64_t serial = 0;    // which texture this is: none made later has the same
     std::uint64_t madeFrom = 0;  // for a sliced copy: the serial of the shared picture
     bool copy = false;           // made to be shown as it is (exact size, turned or sliced)
+    std::size_t bytes = 0;       // of its texture
   };
   struct TextTexture {
     SDL_Texture* texture = nullptr;  // white: tinted as it is drawn
@@ -182,6 +196,11 @@ struct Renderer::State {
       std::uint64_t since = 0, last = 0;
     };
     std::map<std::uint32_t, Tint> tints;
+    std::size_t Bytes() const {
+      std::size_t copies = texture ? 1 : 0;
+      for (const auto& [color, tint] : tints) copies += tint.texture ? 1 : 0;
+      return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 * copies;
+    }
   };
   // Whether the entry holds the sprite as it is now.
   static bool UpToDate(const SpriteTexture& e, const Sprite& sprite) {
@@ -249,6 +268,10 @@ struct Renderer::State {
   std::unordered_map<const Node*, Clip> clips;
   std::uint64_t frame = 0;
   Stats stats;
+  std::size_t textureBudget = kDefaultTextureBudget;
+  // The scene last drawn, and the frame that first drew it.
+  std::string scene;
+  std::uint64_t sceneFirstFrame = 0;
 
   // Per frame: world pixels to target pixels.
   float sx = 1.f, sy = 1.f, outH = 0.f;
@@ -264,6 +287,10 @@ struct Renderer::State {
     if (bold && bold != regular) TTF_CloseFont(bold);
     if (regular) TTF_CloseFont(regular);
     if (ttfStarted) TTF_Quit();
+  }
+
+  void SetPixels(SDL_Surface* pixels) {
+    drawnInto = pixels && pixels->format->BytesPerPixel == 4 ? pixels : nullptr;
   }
 
   SDL_FPoint ToTarget(Vec2 world) const { return {world.x * sx, outH - world.y * sy}; }
@@ -309,6 +336,9 @@ struct Renderer::State {
   };
   // `serial`, when given, receives the texture's serial; `window`, the part of a resized copy
   // that is made.
+  // The sprite's shared picture read from the sprite cache straight into a new texture; null
+  // when the cache cannot give it that way. `bytes` receives the texture's size.
+  SDL_Texture* ReadCachedTexture(const Sprite& sprite, int level, std::size_t& bytes);
   SDL_Texture* SpriteTextureFor(const Sprite& sprite, int level, int exactW = 0, int exactH = 0,
                                 SDL_Color bake = {255, 255, 255, 255}, const Turn* turned = nullptr,
                                 std::uint64_t* serial = nullptr, const SDL_Rect* window = nullptr);
@@ -352,13 +382,17 @@ struct Renderer::State {
                   Vec2 lowerLeft, Vec2 size, Vec2 native, float border, SDL_Texture* tex,
                   SDL_Color color);
   void Evict();
+  std::size_t TextureBytes() const;
+  // Drops the least recently drawn textures while they all take more than the budget.
+  void KeepToBudget();
 };
 
 std::unique_ptr<Renderer> Renderer::Create(SDL_Renderer* target, const RenderOptions& options,
                                            std::string* error, SDL_Surface* pixels) {
+  KeepLargeBuffersOutOfTheHeap();
   auto state = std::make_unique<State>();
   state->target = target;
-  if (pixels && pixels->format->BytesPerPixel == 4) state->drawnInto = pixels;
+  state->SetPixels(pixels);
   state->options = WithBuildFolders(options);
   const std::lock_guard<std::mutex> hold(FontLibraryLock());
   if (TTF_Init() != 0) {
@@ -395,6 +429,8 @@ Renderer::~Renderer() = default;
 
 const std::string& Renderer::FontPath() const { return s_->fontPath; }
 
+void Renderer::SetPixels(SDL_Surface* pixels) { s_->SetPixels(pixels); }
+
 void Renderer::DrawAhead(const std::vector<const Sprite*>& sprites, Vec2 layout) {
   const RenderOptions& o = s_->options;
   if (o.spriteCacheDir.empty() || !(layout.x > 0.f) || !(layout.y > 0.f)) return;
@@ -416,8 +452,11 @@ void Renderer::DrawAhead(const std::vector<const Sprite*>& sprites, Vec2 layout)
 Renderer::Stats Renderer::LastFrame() const {
   Stats st = s_->stats;
   st.cachedTextures = s_->sprites.size() + s_->texts.size();
+  st.textureBytes = s_->TextureBytes();
   return st;
 }
+
+void Renderer::SetTextureBudget(std::size_t bytes) { s_->textureBudget = bytes; }
 
 void Renderer::Draw(const World& world, const PixelRect* picture) {
   State& s = *s_;
@@ -458,6 +497,10 @@ void Renderer::Draw(const World& world, const PixelRect* picture) {
   s.maxExactW = std::max(kMaxExactSide, outW);
   s.maxExactH = std::max(kMaxExactSide, outH);
 
+  if (world.ActiveSceneName() != s.scene) {
+    s.scene = world.ActiveSceneName();
+    s.sceneFirstFrame = s.frame;
+  }
   s.drawing = &world;
   ForEachGraphicInDrawOrder(
       world, [&s](const Node& node, float alpha) { return alpha > 0.f && s.ApplyClip(node); },
@@ -531,6 +574,7 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, 
   e.texture = nullptr;
   e.serial = ++texturesMade;
   e.copy = exactW > 0;
+  e.bytes = 0;
   if (serial) *serial = e.serial;
   e.source = sprite.source;
   e.size = sprite.size;
@@ -538,6 +582,11 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, 
   e.pixelsSeen = sprite.pixels.get();
   if (drawAhead && drawing && aheadFrame != frame && SpriteRasterizer::IsCached(sprite))
     DrawMissingAhead();
+  if (!turned && !window && exactW == 0 && PackColor(bake) == 0xFFFFFFFFu)
+    if (SDL_Texture* read = ReadCachedTexture(sprite, level, e.bytes)) {
+      e.texture = read;
+      return read;
+    }
   PixelImage img;
   std::string why;
   const bool taken = drawAhead && drawAhead->Take(sprite, level, *raster, img);
@@ -565,9 +614,38 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, 
     return nullptr;
   }
   PrepareTexture(e.texture, opaque);
+  e.bytes = img.rgba.size();
   ++stats.texturesMade;
   stats.pixelsMade += img.rgba.size() / 4;
   return e.texture;
+}
+
+SDL_Texture* Renderer::State::ReadCachedTexture(const Sprite& sprite, int level,
+                                                std::size_t& bytes) {
+  if (!SpriteRasterizer::IsCached(sprite)) return nullptr;
+  SDL_Texture* made = nullptr;
+  bool locked = false, opaque = false;
+  const bool read = raster->ReadCachedInto(
+      sprite, level,
+      [&](int w, int h, int& pitch) -> std::uint8_t* {
+        made =
+            SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        void* pixels = nullptr;
+        locked = made && SDL_LockTexture(made, nullptr, &pixels, &pitch) == 0;
+        bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        return locked ? static_cast<std::uint8_t*>(pixels) : nullptr;
+      },
+      opaque);
+  if (locked) SDL_UnlockTexture(made);
+  if (!read) {
+    if (made) SDL_DestroyTexture(made);
+    bytes = 0;
+    return nullptr;
+  }
+  PrepareTexture(made, opaque);
+  ++stats.texturesMade;
+  stats.pixelsMade += bytes / 4;
+  return made;
 }
 
 void Renderer::State::DrawQuad(const Affine2& m, Vec2 ll, Vec2 size, SDL_Texture* tex,
@@ -820,6 +898,7 @@ SDL_Texture* Renderer::State::BakedCopy(const SpriteKey& key, SDL_Texture* share
   if (upToDate) return e.texture;
   if (e.texture) SDL_DestroyTexture(e.texture);
   e.texture = DrawnInto(shared, parts, w, h, color, opaque);
+  e.bytes = e.texture ? static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 : 0;
   e.serial = ++texturesMade;
   e.madeFrom = sharedSerial;
   e.copy = true;
@@ -888,7 +967,10 @@ void Renderer::State::DrawMissingAhead() {
           return;
         const auto made = sprites.find(
             {place.sprite, place.level, 0, 0, PackColor({255, 255, 255, 255}), Placement{}});
-        if (made == sprites.end() || !UpToDate(made->second, *place.sprite))
+        // What the cache holds is read here, straight into its texture, faster than handed
+        // over from another thread.
+        if ((made == sprites.end() || !UpToDate(made->second, *place.sprite)) &&
+            !raster->HasCacheEntry(*place.sprite, place.level))
           missing.push_back({*place.sprite, place.level});
       },
       [](const Text&, float) {});
@@ -1034,15 +1116,58 @@ SDL_Texture* Renderer::State::TintedText(TextTexture& text, SDL_Color color) {
   return tint.texture;
 }
 
+std::size_t Renderer::State::TextureBytes() const {
+  std::size_t total = 0;
+  for (const auto& [key, e] : sprites) total += e.bytes;
+  for (const auto& [key, e] : texts) total += e.Bytes();
+  return total;
+}
+
+void Renderer::State::KeepToBudget() {
+  std::size_t total = TextureBytes();
+  if (total <= textureBudget) return;
+  // The least recently drawn go first; what this frame drew stays, over the budget or not.
+  struct Candidate {
+    std::uint64_t lastUsed;
+    decltype(sprites)::iterator sprite;
+    decltype(texts)::iterator text;
+  };
+  std::vector<Candidate> old;
+  for (auto it = sprites.begin(); it != sprites.end(); ++it)
+    if (it->second.lastUsed < frame && it->second.bytes > 0)
+      old.push_back({it->second.lastUsed, it, texts.end()});
+  for (auto it = texts.begin(); it != texts.end(); ++it)
+    if (it->second.lastUsed < frame) old.push_back({it->second.lastUsed, sprites.end(), it});
+  std::sort(old.begin(), old.end(),
+            [](const Candidate& a, const Candidate& b) { return a.lastUsed < b.lastUsed; });
+  for (const Candidate& c : old) {
+    if (total <= textureBudget) break;
+    if (c.sprite != sprites.end()) {
+      total -= c.sprite->second.bytes;
+      Release(c.sprite->second);
+      sprites.erase(c.sprite);
+    } else {
+      total -= c.text->second.Bytes();
+      Release(c.text->second);
+      texts.erase(c.text);
+    }
+  }
+}
+
 void Renderer::State::Evict() {
   auto unused = [this](const auto& e) { return e.lastUsed + kKeepFrames < frame; };
-  if (sprites.size() > kSpriteCacheSize) DropTextures(sprites, unused);
+  if (frame == sceneFirstFrame) {
+    // A scene was left: its pictures go once the next one has drawn its first frame, which
+    // has made or kept everything it shows.
+    auto notDrawn = [this](const auto& e) { return e.lastUsed < frame; };
+    DropTextures(sprites, notDrawn);
+    DropTextures(texts, notDrawn);
+  }
   // Copies made for one placement (up to the size of the picture) are cheap to make again
   // and dear to keep: they go once unused, or a visit of every scene would keep them all.
   DropTextures(sprites, [&unused](const SpriteTexture& e) { return e.copy && unused(e); });
   // Run-time pictures that are gone free their textures at once.
   DropTextures(sprites, [](const SpriteTexture& e) { return e.pixelsSeen && e.pixels.expired(); });
-  if (texts.size() > kTextCacheSize) DropTextures(texts, unused);
   // Colours asked for once (a fade) are forgotten; copies go once unused.
   for (auto& [key, text] : texts)
     for (auto it = text.tints.begin(); it != text.tints.end();) {
@@ -1055,6 +1180,7 @@ void Renderer::State::Evict() {
       it = text.tints.erase(it);
     }
   std::erase_if(exactAsked, [this](const auto& e) { return e.second.last + 1 < frame; });
+  KeepToBudget();
 }
 
 }  // namespace Platform::Sdl

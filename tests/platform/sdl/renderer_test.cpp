@@ -353,6 +353,95 @@ TEST_F(FixtureScene, CopiesForOnePlacementGoOnceUnused) {
   EXPECT_TRUE(Near(kRed, shot->PixelAt(100, 100)));
 }
 
+// Past the budget the least recently drawn pictures go; what the frame drew stays, budget or
+// not.
+TEST_F(FixtureScene, TexturesPastTheBudgetGoLeastRecentlyDrawnFirst) {
+  Sprite a{"a", {64.f, 64.f}, "shape:circle", nullptr},
+      b{"b", {64.f, 64.f}, "shape:triangle", nullptr},
+      c{"c", {64.f, 64.f}, "shape:roundrect:8", nullptr};
+  std::vector<Node*> boxes;
+  for (const Sprite* sprite : {&a, &b, &c})
+    boxes.push_back(Box(canvas, sprite->name, {0.f, 0.f}, {64.f, 64.f}, kRed, sprite));
+  std::string error;
+  auto shot = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
+  ASSERT_TRUE(shot) << error;
+  Renderer& renderer = shot->GetRenderer();
+  const auto showOnly = [&](std::size_t which) {
+    for (std::size_t i = 0; i < boxes.size(); ++i) boxes[i]->SetActive(i == which);
+    shot->Render(world);
+    return renderer.LastFrame();
+  };
+  const std::size_t one = showOnly(0).textureBytes;
+  ASSERT_GT(one, 0u);
+  renderer.SetTextureBudget(2 * one);
+  showOnly(1);
+  EXPECT_EQ(2 * one, showOnly(2).textureBytes);  // a went, b and c stay
+  EXPECT_EQ(0, showOnly(1).texturesMade);
+  EXPECT_EQ(1, showOnly(0).texturesMade);  // a again, and now c goes
+  EXPECT_EQ(0, showOnly(1).texturesMade);
+  EXPECT_EQ(1, showOnly(2).texturesMade);
+  // A frame that shows more than the budget keeps all it shows.
+  renderer.SetTextureBudget(one / 2);
+  for (Node* box : boxes) box->SetActive(true);
+  shot->Render(world);
+  EXPECT_GE(renderer.LastFrame().textureBytes, 3 * one);
+  EXPECT_TRUE(Near(kRed, shot->PixelAt(100, 100)));
+}
+
+// Two scenes, each a canvas with a picture of its own and one they share.
+class TwoScenes : public SceneSource {
+ public:
+  explicit TwoScenes(const Sprite* shared) : shared_(shared) {}
+  const std::vector<std::string>& BuildList() const override { return names_; }
+  bool BuildScene(const std::string& name, std::vector<std::unique_ptr<Node>>& roots,
+                  std::string&) override {
+    auto canvas = std::make_unique<Node>("Canvas");
+    canvas->AddComponent<CanvasScaler>()->SetReferenceResolution({200.f, 200.f});
+    const Sprite* own = name == "A" ? &a_ : &b_;
+    for (const auto& [sprite, x] : {std::pair{own, -50.f}, std::pair{shared_, 50.f}}) {
+      Node* n = canvas->CreateChild(sprite->name);
+      n->Rect().SetAnchoredPosition({x, 0.f});
+      n->Rect().SetSizeDelta({64.f, 64.f});
+      n->AddComponent<Image>()->SetSprite(sprite);
+    }
+    roots.push_back(std::move(canvas));
+    return true;
+  }
+
+ private:
+  const Sprite* shared_;
+  Sprite a_{"a", {64.f, 64.f}, "shape:circle", nullptr};
+  Sprite b_{"b", {64.f, 64.f}, "shape:triangle", nullptr};
+  std::vector<std::string> names_{"A", "B"};
+};
+
+// Once the next scene has drawn its first frame, the pictures only the scene left showed go.
+TEST(RendererScenes, ALeftScenesPicturesGoAfterTheNextScenesFirstFrame) {
+  const Sprite shared{"shared", {64.f, 64.f}, "shape:rect", nullptr};
+  TwoScenes scenes(&shared);
+  World world;
+  world.SetScreenSize({200.f, 200.f});
+  world.SetSceneSource(&scenes);
+  std::string error;
+  auto shot = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
+  ASSERT_TRUE(shot) << error;
+  Renderer& renderer = shot->GetRenderer();
+  ASSERT_TRUE(world.LoadSceneNow("A", &error)) << error;
+  for (int frame = 0; frame < 3; ++frame) shot->Render(world);  // steady copies too
+  const std::size_t inA = renderer.LastFrame().textureBytes;
+  ASSERT_TRUE(world.LoadSceneNow("B", &error)) << error;
+  shot->Render(world);
+  // B's first frame made its own picture and kept the shared one and its steady copy; A's
+  // picture and its copy went. Every one of them is 64 × 64.
+  EXPECT_EQ(1, renderer.LastFrame().texturesMade);
+  EXPECT_EQ(inA / 4 * 3, renderer.LastFrame().textureBytes);
+  EXPECT_EQ(std::size_t{4 * 64 * 64 * 4}, inA);
+  shot->Render(world);
+  ASSERT_TRUE(world.LoadSceneNow("A", &error)) << error;
+  shot->Render(world);
+  EXPECT_EQ(1, renderer.LastFrame().texturesMade);  // A's own picture was let go
+}
+
 TEST_F(FixtureScene, LabelsDrawTheirLettersInsideTheirRectangleInTheirColour) {
   Node* label = canvas->CreateChild("Label");
   label->Rect().SetSizeDelta({120.f, 60.f});
