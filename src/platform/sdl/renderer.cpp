@@ -268,6 +268,7 @@ struct Renderer::State {
   std::unordered_map<const Node*, Clip> clips;
   std::uint64_t frame = 0;
   Stats stats;
+  bool pendingClear = false;  // the picture's background is still to be filled
   std::size_t textureBudget = kDefaultTextureBudget;
   // The scene last drawn, and the frame that first drew it.
   std::string scene;
@@ -291,6 +292,19 @@ struct Renderer::State {
 
   void SetPixels(SDL_Surface* pixels) {
     drawnInto = pixels && pixels->format->BytesPerPixel == 4 ? pixels : nullptr;
+  }
+
+  // The background fill of the picture, before the first thing drawn on the target.
+  void ClearIfPending() {
+    if (!pendingClear) return;
+    pendingClear = false;
+    const Color bg = options.clearColor;
+    SDL_RenderSetClipRect(target, nullptr);
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    const SDL_Rect whole{0, 0, targetW, targetH};
+    SDL_RenderFillRect(target, &whole);
+    if (current.limited) SDL_RenderSetClipRect(target, &current.rect);
   }
 
   SDL_FPoint ToTarget(Vec2 world) const { return {world.x * sx, outH - world.y * sy}; }
@@ -470,24 +484,27 @@ void Renderer::Draw(const World& world, const PixelRect* picture) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(s.target, &outW, &outH);
   s.viewport = {0, 0, outW, outH};
-  const Color bg = s.options.clearColor;
   if (picture) {
     // Letterbox bars around the picture; drawing below is relative to the picture.
     const Color bar = s.options.barColor;
+    const int right = picture->x + picture->width, bottom = picture->y + picture->height;
+    const SDL_Rect bars[4] = {{0, 0, picture->x, outH},
+                              {right, 0, outW - right, outH},
+                              {0, 0, outW, picture->y},
+                              {0, bottom, outW, outH - bottom}};
+    SDL_SetRenderDrawBlendMode(s.target, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(s.target, ToByte(bar.r), ToByte(bar.g), ToByte(bar.b), 255);
-    SDL_RenderClear(s.target);
+    for (const SDL_Rect& r : bars)
+      if (r.w > 0 && r.h > 0) SDL_RenderFillRect(s.target, &r);
     const SDL_Rect area{picture->x, picture->y, picture->width, picture->height};
     SDL_RenderSetViewport(s.target, &area);
     s.viewport = area;
     outW = picture->width;
     outH = picture->height;
-    SDL_SetRenderDrawColor(s.target, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-    const SDL_Rect whole{0, 0, outW, outH};
-    SDL_RenderFillRect(s.target, &whole);
-  } else {
-    SDL_SetRenderDrawColor(s.target, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-    SDL_RenderClear(s.target);
   }
+  // Cleared when the first thing is drawn, unless that is an opaque picture covering it all:
+  // a scene's background then spares a fill of the whole target every frame.
+  s.pendingClear = true;
   const Vec2 screen = world.ScreenSize();
   s.sx = screen.x > 0.f ? outW / screen.x : 1.f;
   s.sy = screen.y > 0.f ? outH / screen.y : 1.f;
@@ -507,6 +524,7 @@ void Renderer::Draw(const World& world, const PixelRect* picture) {
       [&s](const Image& image, float alpha) { s.DrawImage(image, alpha); },
       [&s](const Text& text, float alpha) { s.DrawText(text, alpha); });
   s.drawing = nullptr;
+  s.ClearIfPending();
   if (s.drawAhead && s.aheadFrame == s.frame) s.drawAhead->DropFirst();
   SDL_RenderSetClipRect(s.target, nullptr);
   SDL_RenderSetViewport(s.target, nullptr);
@@ -666,11 +684,18 @@ void Renderer::State::DrawQuad(const Affine2& m, Vec2 ll, Vec2 size, SDL_Texture
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   if (tex)
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);  // a copy would ignore the vertex alpha
+  ClearIfPending();
   SDL_RenderGeometry(target, tex, v, 4, kIndices, 6);
 }
 
 void Renderer::State::Blit(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst,
                            SDL_Color color) {
+  const bool copy = tex && color.a == 255 && SDL_GetTextureUserData(tex) == &kOpaqueMark;
+  const bool opaque = tex ? copy : color.a == 255;
+  if (pendingClear && opaque && !src && !current.limited && dst.x <= 0.f && dst.y <= 0.f &&
+      dst.x + dst.w >= static_cast<float>(targetW) && dst.y + dst.h >= static_cast<float>(targetH))
+    pendingClear = false;  // every pixel of the picture is about to be written
+  ClearIfPending();
   if (!tex) {
     if (color.a < 255 && drawnInto) {
       // Where SDL would fill: its corner and size cut down to whole pixels, inside the clip.
@@ -692,7 +717,6 @@ void Renderer::State::Blit(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRec
     SDL_RenderFillRectF(target, &dst);
     return;
   }
-  const bool copy = color.a == 255 && SDL_GetTextureUserData(tex) == &kOpaqueMark;
   SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(tex, color.a);
@@ -755,6 +779,7 @@ void Renderer::State::DrawSliced(const Sprite& sprite, int level, std::uint64_t 
     }
   if (tex)
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);  // a copy would ignore the vertex alpha
+  ClearIfPending();
   SDL_RenderGeometry(target, tex, v, 16, idx, 54);
 }
 

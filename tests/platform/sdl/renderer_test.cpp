@@ -353,6 +353,31 @@ TEST_F(FixtureScene, CopiesForOnePlacementGoOnceUnused) {
   EXPECT_TRUE(Near(kRed, shot->PixelAt(100, 100)));
 }
 
+// A picture that covers the whole target spares its background fill only while it is there.
+TEST_F(FixtureScene, TheBackgroundIsBackOnceAPictureCoveringItAllGoes) {
+  // A picture, and a plain fill.
+  for (const Sprite* sprite : std::initializer_list<const Sprite*>{&whiteRect, nullptr}) {
+    SCOPED_TRACE(sprite ? "picture" : "fill");
+    Node* wall = Box(canvas, "Wall", {0.f, 0.f}, {200.f, 200.f}, kBlue, sprite);
+    Node* dot = Box(canvas, "Dot", {60.f, 60.f}, {20.f, 20.f}, {1.f, 0.f, 0.f, 0.5f});
+    std::string error;
+    auto shot = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
+    ASSERT_TRUE(shot) << error;
+    for (int frame = 0; frame < 3; ++frame) {
+      shot->Render(world);
+      EXPECT_TRUE(Near(kBlue, shot->PixelAt(10, 190))) << frame;
+      EXPECT_TRUE(Near(Over(kRed, 0.5f, kBlue), shot->PixelAt(160, 160))) << frame;
+    }
+    wall->SetActive(false);
+    shot->Render(world);
+    EXPECT_TRUE(Near(kCream, shot->PixelAt(10, 190)));
+    EXPECT_TRUE(Near(Over(kRed, 0.5f, kCream), shot->PixelAt(160, 160)));
+    wall->Destroy();
+    dot->Destroy();
+    world.Frame(0.f);
+  }
+}
+
 // Past the budget the least recently drawn pictures go; what the frame drew stays, budget or
 // not.
 TEST_F(FixtureScene, TexturesPastTheBudgetGoLeastRecentlyDrawnFirst) {
