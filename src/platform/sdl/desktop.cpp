@@ -34,8 +34,10 @@ bool Desktop::DisplayAvailable() {
 }
 
 Desktop::~Desktop() {
-  window_.reset();
+  // The sound first: its device may still be opening on a thread of its own, which must be
+  // done with SDL before the window stops SDL's video and events.
   audio_.reset();
+  window_.reset();
 }
 
 void Desktop::Run(World& world, const LoopHooks& hooks) {

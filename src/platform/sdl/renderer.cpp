@@ -33,6 +33,8 @@ constexpr int kMaxLevel = 2;
 constexpr int kMaxFontPixels = 400;
 // Copies and tinted labels not drawn for this many frames go.
 constexpr std::uint64_t kKeepFrames = 120;
+// Frames a scene is on screen before the pictures of the scenes left before it go.
+constexpr std::uint64_t kLeftSceneFrames = 60;
 // Copies made to be shown as they are stay this small, or as large as the picture: a
 // background that fills it is the costliest thing to scale on every frame.
 constexpr int kMaxExactSide = 1024;
@@ -1181,12 +1183,12 @@ void Renderer::State::KeepToBudget() {
 
 void Renderer::State::Evict() {
   auto unused = [this](const auto& e) { return e.lastUsed + kKeepFrames < frame; };
-  if (frame == sceneFirstFrame) {
-    // A scene was left: its pictures go once the next one has drawn its first frame, which
-    // has made or kept everything it shows.
-    auto notDrawn = [this](const auto& e) { return e.lastUsed < frame; };
-    DropTextures(sprites, notDrawn);
-    DropTextures(texts, notDrawn);
+  if (sceneFirstFrame > 0 && frame == sceneFirstFrame + kLeftSceneFrames) {
+    // The scenes left before this one: their pictures go once this one has been on screen a
+    // while, so that a child who pops out and straight back does not wait for them again.
+    auto notDrawnHere = [this](const auto& e) { return e.lastUsed < sceneFirstFrame; };
+    DropTextures(sprites, notDrawnHere);
+    DropTextures(texts, notDrawnHere);
   }
   // Copies made for one placement (up to the size of the picture) are cheap to make again
   // and dear to keep: they go once unused, or a visit of every scene would keep them all.

@@ -75,7 +75,7 @@ class Renderer {
 
   // Kept textures take at most about this many bytes besides those the last frame drew; the
   // least recently drawn go first. The textures of a scene that was left go once the next
-  // scene has drawn its first frame.
+  // scene has been on screen for a second (60 frames).
   static constexpr std::size_t kDefaultTextureBudget = 48u << 20;
   void SetTextureBudget(std::size_t bytes);
 

@@ -440,8 +440,9 @@ class TwoScenes : public SceneSource {
   std::vector<std::string> names_{"A", "B"};
 };
 
-// Once the next scene has drawn its first frame, the pictures only the scene left showed go.
-TEST(RendererScenes, ALeftScenesPicturesGoAfterTheNextScenesFirstFrame) {
+// Once the next scene has been on screen a second, the pictures only the scene left showed go;
+// popping out and straight back finds them still there.
+TEST(RendererScenes, ALeftScenesPicturesGoOnceTheNextHasBeenOnScreenASecond) {
   const Sprite shared{"shared", {64.f, 64.f}, "shape:rect", nullptr};
   TwoScenes scenes(&shared);
   World world;
@@ -451,20 +452,26 @@ TEST(RendererScenes, ALeftScenesPicturesGoAfterTheNextScenesFirstFrame) {
   auto shot = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
   ASSERT_TRUE(shot) << error;
   Renderer& renderer = shot->GetRenderer();
-  ASSERT_TRUE(world.LoadSceneNow("A", &error)) << error;
-  for (int frame = 0; frame < 3; ++frame) shot->Render(world);  // steady copies too
+  const auto show = [&](const char* scene, int frames) {
+    EXPECT_TRUE(world.LoadSceneNow(scene, &error)) << error;
+    int made = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+      shot->Render(world);
+      made += renderer.LastFrame().texturesMade;
+    }
+    return made;
+  };
+  show("A", 3);  // A's picture, the shared one, and their steady copies
   const std::size_t inA = renderer.LastFrame().textureBytes;
-  ASSERT_TRUE(world.LoadSceneNow("B", &error)) << error;
+  EXPECT_EQ(std::size_t{4 * 64 * 64 * 4}, inA);  // every one of them is 64 × 64
+  EXPECT_EQ(2, show("B", 10));                   // B's own picture and its steady copy
+  EXPECT_EQ(0, show("A", 1));                    // back in time: nothing made again
+  EXPECT_EQ(0, show("B", 60));
+  EXPECT_GT(renderer.LastFrame().textureBytes, inA);
+  // B has been on screen a second: A's picture and its copy went.
   shot->Render(world);
-  // B's first frame made its own picture and kept the shared one and its steady copy; A's
-  // picture and its copy went. Every one of them is 64 × 64.
-  EXPECT_EQ(1, renderer.LastFrame().texturesMade);
-  EXPECT_EQ(inA / 4 * 3, renderer.LastFrame().textureBytes);
-  EXPECT_EQ(std::size_t{4 * 64 * 64 * 4}, inA);
-  shot->Render(world);
-  ASSERT_TRUE(world.LoadSceneNow("A", &error)) << error;
-  shot->Render(world);
-  EXPECT_EQ(1, renderer.LastFrame().texturesMade);  // A's own picture was let go
+  EXPECT_EQ(inA, renderer.LastFrame().textureBytes);
+  EXPECT_EQ(1, show("A", 1));
 }
 
 TEST_F(FixtureScene, LabelsDrawTheirLettersInsideTheirRectangleInTheirColour) {
