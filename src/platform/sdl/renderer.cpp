@@ -275,6 +275,15 @@ struct Renderer::State {
   // The scene last drawn, and the frame that first drew it.
   std::string scene;
   std::uint64_t sceneFirstFrame = 0;
+  // The scenes shown, by the frame each began in (the last few), to tell which scene a
+  // texture was last drawn in.
+  std::map<std::uint64_t, std::string> scenesFrom;
+  std::string previousScene;
+  const std::string& SceneAt(std::uint64_t f) const {
+    static const std::string none;
+    auto it = scenesFrom.upper_bound(f);
+    return it == scenesFrom.begin() ? none : std::prev(it)->second;
+  }
 
   // Per frame: world pixels to target pixels.
   float sx = 1.f, sy = 1.f, outH = 0.f;
@@ -517,8 +526,11 @@ void Renderer::Draw(const World& world, const PixelRect* picture) {
   s.maxExactH = std::max(kMaxExactSide, outH);
 
   if (world.ActiveSceneName() != s.scene) {
+    s.previousScene = s.scene;
     s.scene = world.ActiveSceneName();
     s.sceneFirstFrame = s.frame;
+    s.scenesFrom[s.frame] = s.scene;
+    while (s.scenesFrom.size() > 32) s.scenesFrom.erase(s.scenesFrom.begin());
   }
   s.drawing = &world;
   ForEachGraphicInDrawOrder(
@@ -1183,12 +1195,18 @@ void Renderer::State::KeepToBudget() {
 
 void Renderer::State::Evict() {
   auto unused = [this](const auto& e) { return e.lastUsed + kKeepFrames < frame; };
-  if (sceneFirstFrame > 0 && frame == sceneFirstFrame + kLeftSceneFrames) {
-    // The scenes left before this one: their pictures go once this one has been on screen a
-    // while, so that a child who pops out and straight back does not wait for them again.
-    auto notDrawnHere = [this](const auto& e) { return e.lastUsed < sceneFirstFrame; };
-    DropTextures(sprites, notDrawnHere);
-    DropTextures(texts, notDrawnHere);
+  // A scene's pictures stay while it or the scene after it is on screen, so that a child who
+  // pops out and straight back does not wait for them again; they go once a third scene has
+  // drawn its first frame, or once another has been on screen for a while.
+  const bool firstFrame = frame == sceneFirstFrame;
+  if (firstFrame || (sceneFirstFrame > 0 && frame == sceneFirstFrame + kLeftSceneFrames)) {
+    auto left = [this, firstFrame](const auto& e) {
+      if (e.lastUsed >= sceneFirstFrame) return false;
+      const std::string& drawnIn = SceneAt(e.lastUsed);
+      return drawnIn != scene && (!firstFrame || drawnIn != previousScene);
+    };
+    DropTextures(sprites, left);
+    DropTextures(texts, left);
   }
   // Copies made for one placement (up to the size of the picture) are cheap to make again
   // and dear to keep: they go once unused, or a visit of every scene would keep them all.

@@ -74,8 +74,9 @@ class Renderer {
   Stats LastFrame() const;
 
   // Kept textures take at most about this many bytes besides those the last frame drew; the
-  // least recently drawn go first. The textures of a scene that was left go once the next
-  // scene has been on screen for a second (60 frames).
+  // least recently drawn go first. The textures of a scene that was left go once another
+  // scene has been on screen for a second (60 frames), or once a third scene has drawn its
+  // first frame.
   static constexpr std::size_t kDefaultTextureBudget = 48u << 20;
   void SetTextureBudget(std::size_t bytes);
 

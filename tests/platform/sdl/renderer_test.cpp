@@ -413,7 +413,7 @@ TEST_F(FixtureScene, TexturesPastTheBudgetGoLeastRecentlyDrawnFirst) {
   EXPECT_TRUE(Near(kRed, shot->PixelAt(100, 100)));
 }
 
-// Two scenes, each a canvas with a picture of its own and one they share.
+// Scenes A and B each show a picture of their own and one they share; C only the shared one.
 class TwoScenes : public SceneSource {
  public:
   explicit TwoScenes(const Sprite* shared) : shared_(shared) {}
@@ -422,7 +422,7 @@ class TwoScenes : public SceneSource {
                   std::string&) override {
     auto canvas = std::make_unique<Node>("Canvas");
     canvas->AddComponent<CanvasScaler>()->SetReferenceResolution({200.f, 200.f});
-    const Sprite* own = name == "A" ? &a_ : &b_;
+    const Sprite* own = name == "A" ? &a_ : name == "B" ? &b_ : shared_;
     for (const auto& [sprite, x] : {std::pair{own, -50.f}, std::pair{shared_, 50.f}}) {
       Node* n = canvas->CreateChild(sprite->name);
       n->Rect().SetAnchoredPosition({x, 0.f});
@@ -437,12 +437,13 @@ class TwoScenes : public SceneSource {
   const Sprite* shared_;
   Sprite a_{"a", {64.f, 64.f}, "shape:circle", nullptr};
   Sprite b_{"b", {64.f, 64.f}, "shape:triangle", nullptr};
-  std::vector<std::string> names_{"A", "B"};
+  std::vector<std::string> names_{"A", "B", "C"};
 };
 
-// Once the next scene has been on screen a second, the pictures only the scene left showed go;
-// popping out and straight back finds them still there.
-TEST(RendererScenes, ALeftScenesPicturesGoOnceTheNextHasBeenOnScreenASecond) {
+// The pictures only a scene that was left showed go once another scene has been on screen a
+// second, or once a third scene has drawn its first frame; popping out and straight back
+// finds them still there.
+TEST(RendererScenes, ALeftScenesPicturesGoOnceAnotherHasShownASecondOrAThirdCame) {
   const Sprite shared{"shared", {64.f, 64.f}, "shape:rect", nullptr};
   TwoScenes scenes(&shared);
   World world;
@@ -471,6 +472,13 @@ TEST(RendererScenes, ALeftScenesPicturesGoOnceTheNextHasBeenOnScreenASecond) {
   // B has been on screen a second: A's picture and its copy went.
   shot->Render(world);
   EXPECT_EQ(inA, renderer.LastFrame().textureBytes);
+  EXPECT_EQ(1, show("A", 1));
+  // Only the scene before the one on screen keeps its pictures: A through C and back finds
+  // them, A through C and B does not.
+  EXPECT_EQ(0, show("C", 1));
+  EXPECT_EQ(0, show("A", 1));
+  EXPECT_EQ(0, show("C", 1));
+  EXPECT_EQ(1, show("B", 1));  // B's went when C came after A
   EXPECT_EQ(1, show("A", 1));
 }
 
