@@ -174,10 +174,18 @@ void DeviceAudio::TakeDevice() {
   if (opener_) SDL_WaitThread(opener_, nullptr);
   opener_ = nullptr;
   device_ = std::move(opened_);
-  if (!device_)
+  if (!device_) {
     Log::Error(error_ + " The game plays in silence.");
-  else if (paused_)
-    device_->SetPaused(true);
+    return;
+  }
+  if (paused_) device_->SetPaused(true);
+  for (auto& [id, route] : voices_) {
+    if (route.device || !silent_.IsPlaying(route.inner)) continue;
+    const VoiceId sounding = device_->Play(route.clip, route.volume, route.loop, route.keepPlaying);
+    if (sounding == 0) continue;
+    silent_.Stop(route.inner);
+    route = Route{true, sounding, {}, 0.f, false, {}};
+  }
 }
 
 bool DeviceAudio::WaitForDevice() {
@@ -190,10 +198,15 @@ VoiceId DeviceAudio::Play(const SoundClip& clip, float volume, bool loop,
                           std::function<bool()> keepPlaying) {
   TakeDevice();
   const bool device = device_ != nullptr;
-  const VoiceId inner = Of(device).Play(clip, volume, loop, std::move(keepPlaying));
-  if (inner == 0) return 0;
+  Route route{device, 0, {}, volume, loop, {}};
+  if (!device && !taken_) {  // the device may still open
+    route.clip = clip;
+    route.keepPlaying = keepPlaying;
+  }
+  route.inner = Of(device).Play(clip, volume, loop, std::move(keepPlaying));
+  if (route.inner == 0) return 0;
   const VoiceId id = nextId_++;
-  voices_.emplace(id, Route{device, inner});
+  voices_.emplace(id, std::move(route));
   return id;
 }
 
@@ -205,8 +218,10 @@ void DeviceAudio::Stop(VoiceId voice) {
 }
 
 void DeviceAudio::SetVolume(VoiceId voice, float volume) {
-  if (const auto it = voices_.find(voice); it != voices_.end())
+  if (const auto it = voices_.find(voice); it != voices_.end()) {
+    it->second.volume = volume;
     Of(it->second.device).SetVolume(it->second.inner, volume);
+  }
 }
 
 bool DeviceAudio::IsPlaying(VoiceId voice) const {

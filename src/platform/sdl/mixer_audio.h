@@ -58,7 +58,8 @@ class MixerAudio final : public AudioBackend {
 
 // The sound device, opened on a thread of its own so that no frame waits for it: until it is
 // open, and for good when it cannot be (one line in the log), clips play silently for their
-// length. Voices begun in silence stay silent; later ones sound.
+// length. Voices still sounding when it opens start again on it, from their beginning: the
+// ambience and the first prompt are heard, a few frames late.
 class DeviceAudio final : public AudioBackend {
  public:
   explicit DeviceAudio(const std::string& soundDir);
@@ -89,6 +90,11 @@ class DeviceAudio final : public AudioBackend {
   struct Route {
     bool device = false;
     VoiceId inner = 0;
+    // For a silent voice, to start it again on the device once that opens.
+    SoundClip clip;
+    float volume = 0.f;
+    bool loop = false;
+    std::function<bool()> keepPlaying;
   };
   // An SDL thread, not a std::thread: SDL frees what it keeps for its own threads.
   SDL_Thread* opener_ = nullptr;

@@ -143,6 +143,24 @@ TEST(DeviceAudioTest, WithoutADeviceOneLineAndSilenceThatKeepsTimeFromTheStart) 
   EXPECT_NE(std::string::npos, log.Entries()[0].text.find("silence"));
 }
 
+// A clip played at once, before the device has (most likely) opened, is heard once it opens:
+// the silent clock would keep this one for its stated 5 s, the device ends it with its samples.
+TEST(DeviceAudioTest, AVoiceBegunWhileTheDeviceOpensSoundsOnceItIsOpen) {
+  TestSupport::TempFolder folder;
+  ASSERT_TRUE(Files::WriteBytes(folder.File("tone.wav"), ToneWav(0.1f)));
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  DeviceAudio audio(folder.Path());
+  const VoiceId voice = audio.Play({"sfx/tone", 5.f, "tone.wav"}, 1.f, false, {});
+  ASSERT_TRUE(audio.WaitForDevice());
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_TRUE(audio.IsPlaying(voice));
+  for (int i = 0; i < 100 && audio.IsPlaying(voice); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    audio.Advance(0.01f);
+  }
+  EXPECT_FALSE(audio.IsPlaying(voice));
+}
+
 TEST(DeviceAudioTest, APauseAskedForWhileTheDeviceOpensHoldsItsVoices) {
   TestSupport::TempFolder folder;
   ASSERT_TRUE(Files::WriteBytes(folder.File("tone.wav"), ToneWav(0.1f)));
