@@ -33,6 +33,8 @@ constexpr int kMaxLevel = 2;
 constexpr int kMaxFontPixels = 400;
 // Copies and tinted labels not drawn for this many frames go.
 constexpr std::uint64_t kKeepFrames = 120;
+// Textures kept for pictures of their size to come; see Renderer::State::Release.
+constexpr std::size_t kSpareBytes = 12u << 20;
 // Frames a scene is on screen before the pictures of the scenes left before it go.
 constexpr std::uint64_t kLeftSceneFrames = 60;
 // Copies made to be shown as they are stay this small, or as large as the picture: a
@@ -184,6 +186,7 @@ struct Renderer::State {
     std::uint64_t madeFrom = 0;  // for a sliced copy: the serial of the shared picture
     bool copy = false;           // made to be shown as it is (exact size, turned or sliced)
     std::size_t bytes = 0;       // of its texture
+    bool streamed = false;       // read from the sprite cache into a streaming texture
   };
   struct TextTexture {
     SDL_Texture* texture = nullptr;  // white: tinted as it is drawn
@@ -210,8 +213,34 @@ struct Renderer::State {
            e.pixelsSeen == sprite.pixels.get() &&
            (!sprite.pixels || e.pixels.lock() == sprite.pixels);
   }
-  static void Release(SpriteTexture& e) {
-    if (e.texture) SDL_DestroyTexture(e.texture);
+  // A texture read from the sprite cache is kept for the next picture of its size (most of
+  // all the backgrounds, which are all of one size), within kSpareBytes: a new texture costs
+  // fresh pages from the system, which SDL then zeroes, before the picture is read into it.
+  void Release(SpriteTexture& e) {
+    if (!e.texture) return;
+    int w = 0, h = 0;
+    if (e.streamed && spareBytes + e.bytes <= kSpareBytes &&
+        SDL_QueryTexture(e.texture, nullptr, nullptr, &w, &h) == 0) {
+      spare.emplace(std::pair{w, h}, e.texture);
+      spareBytes += e.bytes;
+    } else {
+      SDL_DestroyTexture(e.texture);
+    }
+    e.texture = nullptr;
+  }
+  // A kept texture of that size, or null.
+  SDL_Texture* TakeSpare(int w, int h) {
+    const auto it = spare.find(std::pair{w, h});
+    if (it == spare.end()) return nullptr;
+    SDL_Texture* tex = it->second;
+    spare.erase(it);
+    spareBytes -= static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    return tex;
+  }
+  void DropSpares() {
+    for (auto& [size, tex] : spare) SDL_DestroyTexture(tex);
+    spare.clear();
+    spareBytes = 0;
   }
   static void Release(TextTexture& e) {
     if (e.texture) SDL_DestroyTexture(e.texture);
@@ -220,7 +249,7 @@ struct Renderer::State {
   }
   // Drops the cache entries `stale` picks, with their textures.
   template <class Cache, class Pred>
-  static void DropTextures(Cache& cache, Pred stale) {
+  void DropTextures(Cache& cache, Pred stale) {
     for (auto it = cache.begin(); it != cache.end();) {
       if (stale(it->second)) {
         Release(it->second);
@@ -233,6 +262,8 @@ struct Renderer::State {
 
   SDL_Renderer* target = nullptr;
   SDL_Surface* drawnInto = nullptr;  // what a software target draws into, when known
+  std::multimap<std::pair<int, int>, SDL_Texture*> spare;  // by size; see Release
+  std::size_t spareBytes = 0;
   SDL_Rect viewport{0, 0, 0, 0};
   RenderOptions options;
   std::string fontPath;
@@ -294,6 +325,7 @@ struct Renderer::State {
   ~State() {
     drawAhead.reset();  // it shares the font library
     for (auto& [key, e] : sprites) Release(e);
+    DropSpares();
     for (auto& [key, e] : texts) Release(e);
     const std::lock_guard<std::mutex> hold(FontLibraryLock());
     if (bold && bold != regular) TTF_CloseFont(bold);
@@ -604,6 +636,7 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, 
   if (upToDate) return e.texture;
   if (e.texture) SDL_DestroyTexture(e.texture);
   e.texture = nullptr;
+  e.streamed = false;
   e.serial = ++texturesMade;
   e.copy = exactW > 0;
   e.bytes = 0;
@@ -617,6 +650,7 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, 
   if (!turned && !window && exactW == 0 && PackColor(bake) == 0xFFFFFFFFu)
     if (SDL_Texture* read = ReadCachedTexture(sprite, level, e.bytes)) {
       e.texture = read;
+      e.streamed = true;
       return read;
     }
   PixelImage img;
@@ -660,8 +694,10 @@ SDL_Texture* Renderer::State::ReadCachedTexture(const Sprite& sprite, int level,
   const bool read = raster->ReadCachedInto(
       sprite, level,
       [&](int w, int h, int& pitch) -> std::uint8_t* {
-        made =
-            SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        made = TakeSpare(w, h);
+        if (!made)
+          made = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w,
+                                   h);
         void* pixels = nullptr;
         locked = made && SDL_LockTexture(made, nullptr, &pixels, &pitch) == 0;
         bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
@@ -1159,10 +1195,12 @@ std::size_t Renderer::State::TextureBytes() const {
   std::size_t total = 0;
   for (const auto& [key, e] : sprites) total += e.bytes;
   for (const auto& [key, e] : texts) total += e.Bytes();
-  return total;
+  return total + spareBytes;
 }
 
 void Renderer::State::KeepToBudget() {
+  if (TextureBytes() <= textureBudget) return;
+  DropSpares();
   std::size_t total = TextureBytes();
   if (total <= textureBudget) return;
   // The least recently drawn go first; what this frame drew stays, over the budget or not.
@@ -1183,6 +1221,7 @@ void Renderer::State::KeepToBudget() {
     if (total <= textureBudget) break;
     if (c.sprite != sprites.end()) {
       total -= c.sprite->second.bytes;
+      c.sprite->second.streamed = false;  // over the budget nothing is kept for later
       Release(c.sprite->second);
       sprites.erase(c.sprite);
     } else {

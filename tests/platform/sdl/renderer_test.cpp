@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "platform/files.h"
@@ -480,6 +481,63 @@ TEST(RendererScenes, ALeftScenesPicturesGoOnceAnotherHasShownASecondOrAThirdCame
   EXPECT_EQ(0, show("C", 1));
   EXPECT_EQ(1, show("B", 1));  // B's went when C came after A
   EXPECT_EQ(1, show("A", 1));
+}
+
+// Each scene one picture filling the screen.
+class PictureScenes : public SceneSource {
+ public:
+  std::vector<std::string> names;
+  std::map<std::string, const Sprite*> pictures;
+  const std::vector<std::string>& BuildList() const override { return names; }
+  bool BuildScene(const std::string& name, std::vector<std::unique_ptr<Node>>& roots,
+                  std::string&) override {
+    auto canvas = std::make_unique<Node>("Canvas");
+    canvas->AddComponent<CanvasScaler>()->SetReferenceResolution({200.f, 200.f});
+    Node* n = canvas->CreateChild("Picture");
+    n->Rect().SetSizeDelta({200.f, 200.f});
+    n->AddComponent<Image>()->SetSprite(pictures.at(name));
+    roots.push_back(std::move(canvas));
+    return true;
+  }
+};
+
+// A texture a cached picture was read into, kept once its scene was let go, shows the next
+// picture of its size and nothing of the old one.
+TEST(RendererScenes, ATextureKeptForLaterShowsTheNextPictureReadIntoIt) {
+  TestSupport::TempFolder folder;
+  ASSERT_TRUE(Files::CreateDirectory(folder.File("art")));
+  std::vector<Sprite> sprites;
+  for (const char* colour : {"red", "blue", "lime"}) {
+    ASSERT_TRUE(Files::WriteText(
+        folder.File("art/" + std::string(colour) + ".svg"),
+        std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\">"
+                    "<rect width=\"200\" height=\"200\" fill=\"") +
+            colour + "\"/></svg>"));
+    sprites.push_back({colour, {200.f, 200.f}, "svg:" + std::string(colour) + ".svg", nullptr});
+  }
+  RenderOptions options = TestRenderOptions();
+  options.contentDir = folder.Path();
+  options.spriteCacheDir = folder.File("cache");
+  std::string error;
+  // Each picture drawn into the cache first, so that the scenes read them.
+  for (int round = 0; round < 2; ++round) {
+    PictureScenes scenes;
+    scenes.names = {"A", "B", "C", "D"};
+    scenes.pictures = {
+        {"A", &sprites[0]}, {"B", &sprites[1]}, {"C", &sprites[1]}, {"D", &sprites[2]}};
+    World world;
+    world.SetScreenSize({200.f, 200.f});
+    world.SetSceneSource(&scenes);
+    auto shot = OffscreenCanvas::Create(200, 200, options, &error);
+    ASSERT_TRUE(shot) << error;
+    for (const char* scene : {"A", "B", "C", "D"}) {
+      ASSERT_TRUE(world.LoadSceneNow(scene, &error)) << error;
+      shot->Render(world);
+    }
+    // D's lime was read into the texture red had: A's picture went at C's first frame.
+    EXPECT_TRUE(Near(kGreen, shot->PixelAt(100, 100))) << round;
+    EXPECT_TRUE(Near(kGreen, shot->PixelAt(1, 1))) << round;
+  }
 }
 
 TEST_F(FixtureScene, LabelsDrawTheirLettersInsideTheirRectangleInTheirColour) {
