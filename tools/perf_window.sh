@@ -50,7 +50,8 @@ export DISPLAY=":$display"
 
 # A returning start: the consent is answered and the sprites are drawn already.
 "$build/bench/game_startup" --data="$out/data" --visit-frames=0 >/dev/null 2>&1
-gl=$(glxinfo -B 2>/dev/null | sed -n 's/^OpenGL renderer string: //p' | head -n1)
+# What GL is there (glxinfo comes with mesa-utils; without it the line says unknown).
+gl=$( (glxinfo -B 2>/dev/null || true) | sed -n 's/^OpenGL renderer string: //p' | head -n1)
 
 bin=$build/bench
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
