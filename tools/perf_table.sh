@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The game's performance figures on this machine: builds the benchmarks (Release, headless,
 # in build/bench), runs them on the shipped content and prints one markdown table of the
-# scenes, then the start-up, memory and scaling lines.
+# scenes, then the start-up, memory and scaling lines, then (where Xvfb is installed) the rows
+# measured in a real window by tools/perf_window.sh.
 #
 #   tools/perf_table.sh                 FRAMES=600 played frames per scene, PACE=frantic|child,
 #                                       VISIT_FRAMES=300 per scene in the memory visit,
-#                                       BUILD_DIR=build/bench, KEEP=folder for the raw output
+#                                       BUILD_DIR=build/bench, KEEP=folder for the raw output,
+#                                       WINDOW=0 leaves out the window rows
 #
 # Runs take some minutes and are noisy on a shared machine: the load is printed with them.
 set -euo pipefail
@@ -38,6 +40,8 @@ for run in 1 2 3; do
   "$bin/game_startup" --data="$out/data" --launched-ns="$(date +%s%N)" --visit-frames=0 \
     >"$out/again$run.txt" 2>>"$out/again.log"
 done
+# A whole visit on a returning start, for its memory.
+"$bin/game_startup" --data="$out/data" --visit-frames="$visit_frames" >"$out/again-visit.txt" 2>>"$out/again.log"
 "$bin/game_bench" --frames="$frames" --pace="$pace" --benchmark_out="$out/scenes.json" \
   --benchmark_out_format=json >"$out/scenes.log" 2>&1
 # Large scenes are the most exposed to other work on the machine: the median of three runs.
@@ -51,7 +55,11 @@ python3 - "$out" "$frames" "$pace" "$visit_frames" "$(nproc)" "$cpu" "$(date -u 
 import json, statistics, sys
 
 out, frames, pace, visit_frames, nproc, cpu, date, load_before, load_after = sys.argv[1:]
-LOAD_GOAL, LOGIC_GOAL, FRAME_GOAL, START_GOAL, MEMORY_GOAL = 50.0, 0.5, 8.0, 300.0, 200.0
+LOAD_GOAL, LOGIC_GOAL, FRAME_GOAL, START_GOAL = 50.0, 0.5, 8.0, 300.0
+# A returning start reads every picture from the sprite cache; a scene loaded again has had its
+# pictures let go when it was left.
+FIRST_LOAD_GOAL, AGAIN_LOAD_GOAL = 12.0, 15.0
+FIRST_VISIT_GOAL, RETURNING_VISIT_GOAL = 100.0, 80.0
 
 def read_lines(name):
     values, loads = {}, {}
@@ -87,7 +95,7 @@ for b in scenes:
         continue
     load_first = first_loads.get(scene, float("nan"))
     misses = []
-    if not load_first <= LOAD_GOAL or b["load_again"] > LOAD_GOAL:
+    if not load_first <= FIRST_LOAD_GOAL or b["load_again"] > AGAIN_LOAD_GOAL:
         misses.append("load")
     for phase, med, p99, goal in (("logic", b["logic_med"], b["logic_p99"], LOGIC_GOAL),
                                   ("frame", b["total_med"], b["total_p99"], FRAME_GOAL)):
@@ -100,7 +108,8 @@ for b in scenes:
     print(f"| {scene} | {load_first:.1f} / {b['load_again']:.1f} | {b['logic_med']:.2f} / {b['logic_p99']:.2f} "
           f"| {b['render_med']:.2f} / {b['render_p99']:.2f} | {b['total_med']:.2f} / {b['total_p99']:.2f} | {goal} |")
 print()
-print(f"Goals: load ≤ {LOAD_GOAL:.0f} ms; logic < {LOGIC_GOAL} ms and logic plus drawing (total) < {FRAME_GOAL:.0f} ms "
+print(f"Goals: load ≤ {FIRST_LOAD_GOAL:.0f} ms the first time on a returning start and ≤ {AGAIN_LOAD_GOAL:.0f} ms "
+      f"again; logic < {LOGIC_GOAL} ms and logic plus drawing (total) < {FRAME_GOAL:.0f} ms "
       "per frame, checked at the median and at p99.")
 slow_cold = ", ".join(f"{s} {ms:.0f}" for s, ms in cold_loads.items() if ms > LOAD_GOAL)
 print(f"First loads on the first start after installing (no drawn sprites kept yet), over {LOAD_GOAL:.0f} ms: "
@@ -123,11 +132,14 @@ startup_line("first start (consent panel answered as soon as it can be pressed, 
 startup_line("returning start (median of three)", median_of, median_of("startup_before_entry_ms"))
 print("  Frames run back to back here; on a 60 Hz display the welcome picture alone shows for at least "
       "its 2 s (m_minDelay of Boot's QGRBootHandOver).")
-peak = first["visit_peak_resident_mb"]
-print(f"- Peak resident memory over a whole visit (every scene loaded, then each played {visit_frames} frames, "
-      f"frantic): {peak:.1f} MB, {first['visit_resident_end_mb']:.1f} MB at the end, "
-      f"{first['resident_at_menu_mb']:.1f} MB at the menu; goal {MEMORY_GOAL:.0f} MB "
-      f"{'met' if peak < MEMORY_GOAL else 'missed'}.")
+returning, _ = read_lines("again-visit.txt")
+for label, values, goal in (("first start", first, FIRST_VISIT_GOAL),
+                            ("returning start", returning, RETURNING_VISIT_GOAL)):
+    peak = values["visit_peak_resident_mb"]
+    print(f"- Peak resident memory over a whole visit, {label} (every scene loaded, then each played "
+          f"{visit_frames} frames, frantic): {peak:.1f} MB, {values['visit_resident_end_mb']:.1f} MB at the end, "
+          f"{values['resident_at_menu_mb']:.1f} MB at the menu; goal {goal:.0f} MB "
+          f"{'met' if peak <= goal else 'missed'}.")
 print()
 
 with open(f"{out}/scale.json") as f:
@@ -151,3 +163,8 @@ for measure, label, whole in (("BM_ScaleFrame", "idle frame", False), ("BM_Scale
     cells = " | ".join(f"{per[n]:.3g}" for n in sizes)
     print(f"| {label} | {cells} | {per[sizes[-1]] / per[sizes[0]]:.1f}× |")
 PY
+
+if [[ "${WINDOW:-1}" != 0 ]] && command -v Xvfb >/dev/null; then
+  echo
+  BUILD_DIR="$build" "$root/tools/perf_window.sh"
+fi

@@ -85,13 +85,6 @@ void BM_Scene(benchmark::State& state, const std::string& scene, std::uint64_t s
   state.counters["gestures"] = static_cast<double>(play.gestures);
 }
 
-bool TakeFlag(const std::string& arg, const char* name, std::string& value) {
-  const std::string prefix = std::string("--") + name + "=";
-  if (arg.rfind(prefix, 0) != 0) return false;
-  value = arg.substr(prefix.size());
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -21,6 +21,9 @@ using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::duration d);
 
+// Whether `arg` is "--<name>=VALUE"; VALUE into `value` if so.
+bool TakeFlag(const std::string& arg, const char* name, std::string& value);
+
 // Median and the 99th percentile (nearest rank) of a sample; 0 for none.
 struct Spread {
   double median = 0;

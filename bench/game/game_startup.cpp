@@ -34,13 +34,6 @@ long long RealtimeNs() {
 
 double Megabytes(std::uint64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
-bool TakeFlag(const std::string& arg, const char* name, std::string& value) {
-  const std::string prefix = std::string("--") + name + "=";
-  if (arg.rfind(prefix, 0) != 0) return false;
-  value = arg.substr(prefix.size());
-  return true;
-}
-
 int Fail(const std::string& error) {
   std::fprintf(stderr, "game_startup: %s\n", error.c_str());
   return 1;

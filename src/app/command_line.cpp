@@ -29,6 +29,8 @@ std::string UsageText() {
          "  --animation-width W    with --animation: shrink the frames to W pixels wide\n"
          "  --size WxH             screen size in pixels (default 1920x1080)\n"
          "  --fullscreen, --windowed  how the window opens\n"
+         "  --renderer software|accelerated  how the window draws (default: as the machine "
+         "suits)\n"
          "  --monkey SEED          with --headless: random taps, drags, holds and keys from SEED\n"
          "  --monkey-fast          with --monkey: several gestures every frame\n"
          "  --check-content        load every scene and template, report problems\n"
@@ -111,6 +113,12 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         return std::nullopt;
       }
       animationTuned = true;
+    } else if (a == "--renderer") {
+      if (!value(o.renderer)) return std::nullopt;
+      if (o.renderer != "software" && o.renderer != "accelerated") {
+        error = "option --renderer needs software or accelerated, not \"" + o.renderer + "\"";
+        return std::nullopt;
+      }
     } else if (a == "--monkey") {
       if (!number(o.monkey.emplace())) return std::nullopt;
     } else if (a == "--monkey-fast") {
@@ -142,6 +150,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   }
   if (o.animation.empty() && animationTuned) {
     error = "options --animation-every and --animation-width work only with --animation";
+    return std::nullopt;
+  }
+  if (!o.renderer.empty() && o.headless) {
+    error = "option --renderer works only in a window";
     return std::nullopt;
   }
   if (o.monkey && !o.headless) {

@@ -25,6 +25,8 @@ struct Options {
   std::string animation;    // headless: an animated PNG of the run
   long animationEvery = 1;  // ... of every Nth frame
   long animationWidth = 0;  // ... shrunk to at most this many pixels wide; 0: the screen's
+  // The window's renderer: "software" or "accelerated"; empty: as the machine suits.
+  std::string renderer;
   int width = 1920;
   int height = 1080;
   std::optional<long> monkey;  // headless: random play from this seed

@@ -251,6 +251,8 @@ bool RunWindow(const Options& options, std::string& error) {
 
   Platform::Sdl::DesktopOptions desktopOptions;
   if (options.fullscreen) desktopOptions.window.fullscreen = *options.fullscreen;
+  if (!options.renderer.empty())
+    Platform::Sdl::ParseRendererChoice(options.renderer, desktopOptions.window.renderer);
   auto desktop = Platform::Sdl::Desktop::Open(desktopOptions, error);
   if (!desktop) return false;
   // While the first scenes play, a thread draws the pictures of the others into the sprite

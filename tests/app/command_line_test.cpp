@@ -69,6 +69,18 @@ TEST(CommandLine, ReadsTheMonkeysSeedAndPace) {
   EXPECT_FALSE(o->monkey);
 }
 
+TEST(CommandLine, ReadsTheWindowsRenderer) {
+  std::string error;
+  for (const char* name : {"software", "accelerated"}) {
+    const auto o = ParseCommandLine({"--renderer", name}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->renderer, name);
+  }
+  const auto o = ParseCommandLine({}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->renderer, "");
+}
+
 TEST(CommandLine, RefusesBadInputWithOneSentence) {
   const struct {
     std::vector<std::string> args;
@@ -100,6 +112,9 @@ TEST(CommandLine, RefusesBadInputWithOneSentence) {
       {{"--headless", "--monkey", "7", "--script", "s.txt"},
        "option --monkey does not go with --script"},
       {{"--headless", "--monkey-fast"}, "option --monkey-fast works only with --monkey"},
+      {{"--renderer"}, "option --renderer needs a value"},
+      {{"--renderer", "gpu"}, "option --renderer needs software or accelerated, not \"gpu\""},
+      {{"--headless", "--renderer", "software"}, "option --renderer works only in a window"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -17,11 +17,12 @@ std::unique_ptr<Desktop> Desktop::Open(const DesktopOptions& options, std::strin
   d->window_ = Window::Open(options.window, &error);
   if (!d->window_) return nullptr;
   if (options.sound) {
-    d->audio_ = OpenAudio(options.soundDir.empty() ? std::string(HALVANE_BUILT_SOUNDS_DIR)
-                                                   : options.soundDir);
-    d->mixer_ = dynamic_cast<MixerAudio*>(d->audio_.get());
+    auto device = std::make_unique<DeviceAudio>(
+        options.soundDir.empty() ? std::string(HALVANE_BUILT_SOUNDS_DIR) : options.soundDir);
+    d->device_ = device.get();
+    d->audio_ = std::move(device);
   } else {
-    d->audio_ = std::make_unique<HeadlessAudio>();
+    d->audio_ = std::make_unique<HeadlessAudio>(DeviceAudio::kPlaysKept);
   }
   return d;
 }
@@ -33,14 +34,16 @@ bool Desktop::DisplayAvailable() {
 }
 
 Desktop::~Desktop() {
-  window_.reset();
+  // The sound first: its device may still be opening on a thread of its own, which must be
+  // done with SDL before the window stops SDL's video and events.
   audio_.reset();
+  window_.reset();
 }
 
 void Desktop::Run(World& world, const LoopHooks& hooks) {
   quit_ = false;
   window_->SetSuspendListener([this, &world, &hooks](bool suspended) {
-    if (mixer_) mixer_->SetPaused(suspended);
+    if (device_) device_->SetPaused(suspended);
     if (hooks.suspended) hooks.suspended(world, suspended);
   });
   world.SetRenderHook([this](World& w) { window_->Draw(w); });

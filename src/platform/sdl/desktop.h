@@ -15,7 +15,7 @@ class World;
 
 namespace Platform::Sdl {
 
-class MixerAudio;
+class DeviceAudio;
 
 struct DesktopOptions {
   WindowOptions window;
@@ -65,7 +65,7 @@ class Desktop {
  private:
   Desktop() = default;
   std::unique_ptr<AudioBackend> audio_;
-  MixerAudio* mixer_ = nullptr;  // audio_ when it is a device
+  DeviceAudio* device_ = nullptr;  // audio_ when it is the sound device
   std::unique_ptr<Window> window_;
   bool quit_ = false;
 };

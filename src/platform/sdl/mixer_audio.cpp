@@ -144,11 +144,104 @@ void MixerAudio::SetPaused(bool paused) {
     Mix_Resume(-1);
 }
 
-std::unique_ptr<AudioBackend> OpenAudio(const std::string& soundDir) {
-  std::string error;
-  if (auto device = MixerAudio::Open(soundDir, &error)) return device;
-  Log::Error(error + " The game plays in silence.");
-  return std::make_unique<HeadlessAudio>();
+DeviceAudio::DeviceAudio(const std::string& soundDir) : soundDir_(soundDir) {
+  // Starting the sound library and finding no device can take a hundred milliseconds (SDL
+  // waits for its device watcher to stop): the window's first frames do not wait for that.
+  opener_ = SDL_CreateThread(
+      [](void* self) {
+        auto* audio = static_cast<DeviceAudio*>(self);
+        audio->opened_ = MixerAudio::Open(audio->soundDir_, &audio->error_);
+        audio->finished_.store(true, std::memory_order_release);
+        return 0;
+      },
+      "sound device", this);
+  if (!opener_) {
+    error_ = std::string("No sound device can be opened (") + SDL_GetError() + ").";
+    finished_.store(true, std::memory_order_release);
+  }
+}
+
+DeviceAudio::~DeviceAudio() {
+  if (opener_) SDL_WaitThread(opener_, nullptr);
+  voices_.clear();
+  device_.reset();
+  opened_.reset();
+}
+
+void DeviceAudio::TakeDevice() {
+  if (taken_ || !finished_.load(std::memory_order_acquire)) return;
+  taken_ = true;
+  if (opener_) SDL_WaitThread(opener_, nullptr);
+  opener_ = nullptr;
+  device_ = std::move(opened_);
+  if (!device_) {
+    Log::Error(error_ + " The game plays in silence.");
+    return;
+  }
+  if (paused_) device_->SetPaused(true);
+  for (auto& [id, route] : voices_) {
+    if (route.device || !silent_.IsPlaying(route.inner)) continue;
+    const VoiceId sounding = device_->Play(route.clip, route.volume, route.loop, route.keepPlaying);
+    if (sounding == 0) continue;
+    silent_.Stop(route.inner);
+    route = Route{true, sounding, {}, 0.f, false, {}};
+  }
+}
+
+bool DeviceAudio::WaitForDevice() {
+  while (!finished_.load(std::memory_order_acquire)) SDL_Delay(1);
+  TakeDevice();
+  return DeviceOpen();
+}
+
+VoiceId DeviceAudio::Play(const SoundClip& clip, float volume, bool loop,
+                          std::function<bool()> keepPlaying) {
+  TakeDevice();
+  const bool device = device_ != nullptr;
+  Route route{device, 0, {}, volume, loop, {}};
+  if (!device && !taken_) {  // the device may still open
+    route.clip = clip;
+    route.keepPlaying = keepPlaying;
+  }
+  route.inner = Of(device).Play(clip, volume, loop, std::move(keepPlaying));
+  if (route.inner == 0) return 0;
+  const VoiceId id = nextId_++;
+  voices_.emplace(id, std::move(route));
+  return id;
+}
+
+void DeviceAudio::Stop(VoiceId voice) {
+  const auto it = voices_.find(voice);
+  if (it == voices_.end()) return;
+  Of(it->second.device).Stop(it->second.inner);
+  voices_.erase(it);
+}
+
+void DeviceAudio::SetVolume(VoiceId voice, float volume) {
+  if (const auto it = voices_.find(voice); it != voices_.end()) {
+    it->second.volume = volume;
+    Of(it->second.device).SetVolume(it->second.inner, volume);
+  }
+}
+
+bool DeviceAudio::IsPlaying(VoiceId voice) const {
+  const auto it = voices_.find(voice);
+  if (it == voices_.end()) return false;
+  return it->second.device ? device_->IsPlaying(it->second.inner)
+                           : silent_.IsPlaying(it->second.inner);
+}
+
+void DeviceAudio::Advance(float dt) {
+  TakeDevice();
+  if (paused_) return;
+  silent_.Advance(dt);
+  if (device_) device_->Advance(dt);
+  std::erase_if(voices_, [this](const auto& v) { return !IsPlaying(v.first); });
+}
+
+void DeviceAudio::SetPaused(bool paused) {
+  paused_ = paused;
+  if (device_) device_->SetPaused(paused);
 }
 
 }  // namespace Platform::Sdl

@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -27,14 +31,27 @@ namespace {
 constexpr int kMinLevel = -4;
 constexpr int kMaxLevel = 2;
 constexpr int kMaxFontPixels = 400;
-// Textures not drawn for this many frames go once the caches grow past their size.
+// Copies and tinted labels not drawn for this many frames go.
 constexpr std::uint64_t kKeepFrames = 120;
-constexpr std::size_t kSpriteCacheSize = 1024;
-constexpr std::size_t kTextCacheSize = 256;
+// Textures kept for pictures of their size to come; see Renderer::State::Release.
+constexpr std::size_t kSpareBytes = 12u << 20;
+// Frames a scene is on screen before the pictures of the scenes left before it go.
+constexpr std::uint64_t kLeftSceneFrames = 60;
 // Copies made to be shown as they are stay this small, or as large as the picture: a
 // background that fills it is the costliest thing to scale on every frame.
 constexpr int kMaxExactSide = 1024;
 constexpr std::size_t kExactPixelsPerFrame = 512 * 512;
+
+// glibc raises its threshold for mapping a block of its own to the largest block freed (up to
+// 32 MB), so after a few pictures come and go the next ones are carved out of the heap, which
+// keeps the space once they are freed. A fixed threshold keeps picture-sized buffers in
+// mappings of their own that go back to the system when freed.
+void KeepLargeBuffersOutOfTheHeap() {
+#if defined(__GLIBC__)
+  static std::once_flag once;
+  std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 256 * 1024); });
+#endif
+}
 
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;
@@ -168,6 +185,8 @@ struct Renderer::State {
     std::uint64_t serial = 0;    // which texture this is: none made later has the same
     std::uint64_t madeFrom = 0;  // for a sliced copy: the serial of the shared picture
     bool copy = false;           // made to be shown as it is (exact size, turned or sliced)
+    std::size_t bytes = 0;       // of its texture
+    bool streamed = false;       // read from the sprite cache into a streaming texture
   };
   struct TextTexture {
     SDL_Texture* texture = nullptr;  // white: tinted as it is drawn
@@ -182,6 +201,11 @@ struct Renderer::State {
       std::uint64_t since = 0, last = 0;
     };
     std::map<std::uint32_t, Tint> tints;
+    std::size_t Bytes() const {
+      std::size_t copies = texture ? 1 : 0;
+      for (const auto& [color, tint] : tints) copies += tint.texture ? 1 : 0;
+      return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 * copies;
+    }
   };
   // Whether the entry holds the sprite as it is now.
   static bool UpToDate(const SpriteTexture& e, const Sprite& sprite) {
@@ -189,8 +213,34 @@ struct Renderer::State {
            e.pixelsSeen == sprite.pixels.get() &&
            (!sprite.pixels || e.pixels.lock() == sprite.pixels);
   }
-  static void Release(SpriteTexture& e) {
-    if (e.texture) SDL_DestroyTexture(e.texture);
+  // A texture read from the sprite cache is kept for the next picture of its size (most of
+  // all the backgrounds, which are all of one size), within kSpareBytes: a new texture costs
+  // fresh pages from the system, which SDL then zeroes, before the picture is read into it.
+  void Release(SpriteTexture& e) {
+    if (!e.texture) return;
+    int w = 0, h = 0;
+    if (e.streamed && spareBytes + e.bytes <= kSpareBytes &&
+        SDL_QueryTexture(e.texture, nullptr, nullptr, &w, &h) == 0) {
+      spare.emplace(std::pair{w, h}, e.texture);
+      spareBytes += e.bytes;
+    } else {
+      SDL_DestroyTexture(e.texture);
+    }
+    e.texture = nullptr;
+  }
+  // A kept texture of that size, or null.
+  SDL_Texture* TakeSpare(int w, int h) {
+    const auto it = spare.find(std::pair{w, h});
+    if (it == spare.end()) return nullptr;
+    SDL_Texture* tex = it->second;
+    spare.erase(it);
+    spareBytes -= static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    return tex;
+  }
+  void DropSpares() {
+    for (auto& [size, tex] : spare) SDL_DestroyTexture(tex);
+    spare.clear();
+    spareBytes = 0;
   }
   static void Release(TextTexture& e) {
     if (e.texture) SDL_DestroyTexture(e.texture);
@@ -199,7 +249,7 @@ struct Renderer::State {
   }
   // Drops the cache entries `stale` picks, with their textures.
   template <class Cache, class Pred>
-  static void DropTextures(Cache& cache, Pred stale) {
+  void DropTextures(Cache& cache, Pred stale) {
     for (auto it = cache.begin(); it != cache.end();) {
       if (stale(it->second)) {
         Release(it->second);
@@ -212,6 +262,8 @@ struct Renderer::State {
 
   SDL_Renderer* target = nullptr;
   SDL_Surface* drawnInto = nullptr;  // what a software target draws into, when known
+  std::multimap<std::pair<int, int>, SDL_Texture*> spare;  // by size; see Release
+  std::size_t spareBytes = 0;
   SDL_Rect viewport{0, 0, 0, 0};
   RenderOptions options;
   std::string fontPath;
@@ -249,6 +301,20 @@ struct Renderer::State {
   std::unordered_map<const Node*, Clip> clips;
   std::uint64_t frame = 0;
   Stats stats;
+  bool pendingClear = false;  // the picture's background is still to be filled
+  std::size_t textureBudget = kDefaultTextureBudget;
+  // The scene last drawn, and the frame that first drew it.
+  std::string scene;
+  std::uint64_t sceneFirstFrame = 0;
+  // The scenes shown, by the frame each began in (the last few), to tell which scene a
+  // texture was last drawn in.
+  std::map<std::uint64_t, std::string> scenesFrom;
+  std::string previousScene;
+  const std::string& SceneAt(std::uint64_t f) const {
+    static const std::string none;
+    auto it = scenesFrom.upper_bound(f);
+    return it == scenesFrom.begin() ? none : std::prev(it)->second;
+  }
 
   // Per frame: world pixels to target pixels.
   float sx = 1.f, sy = 1.f, outH = 0.f;
@@ -259,11 +325,29 @@ struct Renderer::State {
   ~State() {
     drawAhead.reset();  // it shares the font library
     for (auto& [key, e] : sprites) Release(e);
+    DropSpares();
     for (auto& [key, e] : texts) Release(e);
     const std::lock_guard<std::mutex> hold(FontLibraryLock());
     if (bold && bold != regular) TTF_CloseFont(bold);
     if (regular) TTF_CloseFont(regular);
     if (ttfStarted) TTF_Quit();
+  }
+
+  void SetPixels(SDL_Surface* pixels) {
+    drawnInto = pixels && pixels->format->BytesPerPixel == 4 ? pixels : nullptr;
+  }
+
+  // The background fill of the picture, before the first thing drawn on the target.
+  void ClearIfPending() {
+    if (!pendingClear) return;
+    pendingClear = false;
+    const Color bg = options.clearColor;
+    SDL_RenderSetClipRect(target, nullptr);
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    const SDL_Rect whole{0, 0, targetW, targetH};
+    SDL_RenderFillRect(target, &whole);
+    if (current.limited) SDL_RenderSetClipRect(target, &current.rect);
   }
 
   SDL_FPoint ToTarget(Vec2 world) const { return {world.x * sx, outH - world.y * sy}; }
@@ -309,6 +393,9 @@ struct Renderer::State {
   };
   // `serial`, when given, receives the texture's serial; `window`, the part of a resized copy
   // that is made.
+  // The sprite's shared picture read from the sprite cache straight into a new texture; null
+  // when the cache cannot give it that way. `bytes` receives the texture's size.
+  SDL_Texture* ReadCachedTexture(const Sprite& sprite, int level, std::size_t& bytes);
   SDL_Texture* SpriteTextureFor(const Sprite& sprite, int level, int exactW = 0, int exactH = 0,
                                 SDL_Color bake = {255, 255, 255, 255}, const Turn* turned = nullptr,
                                 std::uint64_t* serial = nullptr, const SDL_Rect* window = nullptr);
@@ -352,13 +439,17 @@ struct Renderer::State {
                   Vec2 lowerLeft, Vec2 size, Vec2 native, float border, SDL_Texture* tex,
                   SDL_Color color);
   void Evict();
+  std::size_t TextureBytes() const;
+  // Drops the least recently drawn textures while they all take more than the budget.
+  void KeepToBudget();
 };
 
 std::unique_ptr<Renderer> Renderer::Create(SDL_Renderer* target, const RenderOptions& options,
                                            std::string* error, SDL_Surface* pixels) {
+  KeepLargeBuffersOutOfTheHeap();
   auto state = std::make_unique<State>();
   state->target = target;
-  if (pixels && pixels->format->BytesPerPixel == 4) state->drawnInto = pixels;
+  state->SetPixels(pixels);
   state->options = WithBuildFolders(options);
   const std::lock_guard<std::mutex> hold(FontLibraryLock());
   if (TTF_Init() != 0) {
@@ -395,6 +486,8 @@ Renderer::~Renderer() = default;
 
 const std::string& Renderer::FontPath() const { return s_->fontPath; }
 
+void Renderer::SetPixels(SDL_Surface* pixels) { s_->SetPixels(pixels); }
+
 void Renderer::DrawAhead(const std::vector<const Sprite*>& sprites, Vec2 layout) {
   const RenderOptions& o = s_->options;
   if (o.spriteCacheDir.empty() || !(layout.x > 0.f) || !(layout.y > 0.f)) return;
@@ -416,8 +509,11 @@ void Renderer::DrawAhead(const std::vector<const Sprite*>& sprites, Vec2 layout)
 Renderer::Stats Renderer::LastFrame() const {
   Stats st = s_->stats;
   st.cachedTextures = s_->sprites.size() + s_->texts.size();
+  st.textureBytes = s_->TextureBytes();
   return st;
 }
+
+void Renderer::SetTextureBudget(std::size_t bytes) { s_->textureBudget = bytes; }
 
 void Renderer::Draw(const World& world, const PixelRect* picture) {
   State& s = *s_;
@@ -431,24 +527,27 @@ void Renderer::Draw(const World& world, const PixelRect* picture) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(s.target, &outW, &outH);
   s.viewport = {0, 0, outW, outH};
-  const Color bg = s.options.clearColor;
   if (picture) {
     // Letterbox bars around the picture; drawing below is relative to the picture.
     const Color bar = s.options.barColor;
+    const int right = picture->x + picture->width, bottom = picture->y + picture->height;
+    const SDL_Rect bars[4] = {{0, 0, picture->x, outH},
+                              {right, 0, outW - right, outH},
+                              {0, 0, outW, picture->y},
+                              {0, bottom, outW, outH - bottom}};
+    SDL_SetRenderDrawBlendMode(s.target, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(s.target, ToByte(bar.r), ToByte(bar.g), ToByte(bar.b), 255);
-    SDL_RenderClear(s.target);
+    for (const SDL_Rect& r : bars)
+      if (r.w > 0 && r.h > 0) SDL_RenderFillRect(s.target, &r);
     const SDL_Rect area{picture->x, picture->y, picture->width, picture->height};
     SDL_RenderSetViewport(s.target, &area);
     s.viewport = area;
     outW = picture->width;
     outH = picture->height;
-    SDL_SetRenderDrawColor(s.target, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-    const SDL_Rect whole{0, 0, outW, outH};
-    SDL_RenderFillRect(s.target, &whole);
-  } else {
-    SDL_SetRenderDrawColor(s.target, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-    SDL_RenderClear(s.target);
   }
+  // Cleared when the first thing is drawn, unless that is an opaque picture covering it all:
+  // a scene's background then spares a fill of the whole target every frame.
+  s.pendingClear = true;
   const Vec2 screen = world.ScreenSize();
   s.sx = screen.x > 0.f ? outW / screen.x : 1.f;
   s.sy = screen.y > 0.f ? outH / screen.y : 1.f;
@@ -458,12 +557,20 @@ void Renderer::Draw(const World& world, const PixelRect* picture) {
   s.maxExactW = std::max(kMaxExactSide, outW);
   s.maxExactH = std::max(kMaxExactSide, outH);
 
+  if (world.ActiveSceneName() != s.scene) {
+    s.previousScene = s.scene;
+    s.scene = world.ActiveSceneName();
+    s.sceneFirstFrame = s.frame;
+    s.scenesFrom[s.frame] = s.scene;
+    while (s.scenesFrom.size() > 32) s.scenesFrom.erase(s.scenesFrom.begin());
+  }
   s.drawing = &world;
   ForEachGraphicInDrawOrder(
       world, [&s](const Node& node, float alpha) { return alpha > 0.f && s.ApplyClip(node); },
       [&s](const Image& image, float alpha) { s.DrawImage(image, alpha); },
       [&s](const Text& text, float alpha) { s.DrawText(text, alpha); });
   s.drawing = nullptr;
+  s.ClearIfPending();
   if (s.drawAhead && s.aheadFrame == s.frame) s.drawAhead->DropFirst();
   SDL_RenderSetClipRect(s.target, nullptr);
   SDL_RenderSetViewport(s.target, nullptr);
@@ -529,8 +636,10 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, 
   if (upToDate) return e.texture;
   if (e.texture) SDL_DestroyTexture(e.texture);
   e.texture = nullptr;
+  e.streamed = false;
   e.serial = ++texturesMade;
   e.copy = exactW > 0;
+  e.bytes = 0;
   if (serial) *serial = e.serial;
   e.source = sprite.source;
   e.size = sprite.size;
@@ -538,6 +647,12 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, 
   e.pixelsSeen = sprite.pixels.get();
   if (drawAhead && drawing && aheadFrame != frame && SpriteRasterizer::IsCached(sprite))
     DrawMissingAhead();
+  if (!turned && !window && exactW == 0 && PackColor(bake) == 0xFFFFFFFFu)
+    if (SDL_Texture* read = ReadCachedTexture(sprite, level, e.bytes)) {
+      e.texture = read;
+      e.streamed = true;
+      return read;
+    }
   PixelImage img;
   std::string why;
   const bool taken = drawAhead && drawAhead->Take(sprite, level, *raster, img);
@@ -565,9 +680,40 @@ SDL_Texture* Renderer::State::SpriteTextureFor(const Sprite& sprite, int level, 
     return nullptr;
   }
   PrepareTexture(e.texture, opaque);
+  e.bytes = img.rgba.size();
   ++stats.texturesMade;
   stats.pixelsMade += img.rgba.size() / 4;
   return e.texture;
+}
+
+SDL_Texture* Renderer::State::ReadCachedTexture(const Sprite& sprite, int level,
+                                                std::size_t& bytes) {
+  if (!SpriteRasterizer::IsCached(sprite)) return nullptr;
+  SDL_Texture* made = nullptr;
+  bool locked = false, opaque = false;
+  const bool read = raster->ReadCachedInto(
+      sprite, level,
+      [&](int w, int h, int& pitch) -> std::uint8_t* {
+        made = TakeSpare(w, h);
+        if (!made)
+          made = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w,
+                                   h);
+        void* pixels = nullptr;
+        locked = made && SDL_LockTexture(made, nullptr, &pixels, &pitch) == 0;
+        bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        return locked ? static_cast<std::uint8_t*>(pixels) : nullptr;
+      },
+      opaque);
+  if (locked) SDL_UnlockTexture(made);
+  if (!read) {
+    if (made) SDL_DestroyTexture(made);
+    bytes = 0;
+    return nullptr;
+  }
+  PrepareTexture(made, opaque);
+  ++stats.texturesMade;
+  stats.pixelsMade += bytes / 4;
+  return made;
 }
 
 void Renderer::State::DrawQuad(const Affine2& m, Vec2 ll, Vec2 size, SDL_Texture* tex,
@@ -588,11 +734,18 @@ void Renderer::State::DrawQuad(const Affine2& m, Vec2 ll, Vec2 size, SDL_Texture
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   if (tex)
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);  // a copy would ignore the vertex alpha
+  ClearIfPending();
   SDL_RenderGeometry(target, tex, v, 4, kIndices, 6);
 }
 
 void Renderer::State::Blit(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst,
                            SDL_Color color) {
+  const bool copy = tex && color.a == 255 && SDL_GetTextureUserData(tex) == &kOpaqueMark;
+  const bool opaque = tex ? copy : color.a == 255;
+  if (pendingClear && opaque && !src && !current.limited && dst.x <= 0.f && dst.y <= 0.f &&
+      dst.x + dst.w >= static_cast<float>(targetW) && dst.y + dst.h >= static_cast<float>(targetH))
+    pendingClear = false;  // every pixel of the picture is about to be written
+  ClearIfPending();
   if (!tex) {
     if (color.a < 255 && drawnInto) {
       // Where SDL would fill: its corner and size cut down to whole pixels, inside the clip.
@@ -614,7 +767,6 @@ void Renderer::State::Blit(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRec
     SDL_RenderFillRectF(target, &dst);
     return;
   }
-  const bool copy = color.a == 255 && SDL_GetTextureUserData(tex) == &kOpaqueMark;
   SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(tex, color.a);
@@ -677,6 +829,7 @@ void Renderer::State::DrawSliced(const Sprite& sprite, int level, std::uint64_t 
     }
   if (tex)
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);  // a copy would ignore the vertex alpha
+  ClearIfPending();
   SDL_RenderGeometry(target, tex, v, 16, idx, 54);
 }
 
@@ -820,6 +973,7 @@ SDL_Texture* Renderer::State::BakedCopy(const SpriteKey& key, SDL_Texture* share
   if (upToDate) return e.texture;
   if (e.texture) SDL_DestroyTexture(e.texture);
   e.texture = DrawnInto(shared, parts, w, h, color, opaque);
+  e.bytes = e.texture ? static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 : 0;
   e.serial = ++texturesMade;
   e.madeFrom = sharedSerial;
   e.copy = true;
@@ -888,7 +1042,10 @@ void Renderer::State::DrawMissingAhead() {
           return;
         const auto made = sprites.find(
             {place.sprite, place.level, 0, 0, PackColor({255, 255, 255, 255}), Placement{}});
-        if (made == sprites.end() || !UpToDate(made->second, *place.sprite))
+        // What the cache holds is read here, straight into its texture, faster than handed
+        // over from another thread.
+        if ((made == sprites.end() || !UpToDate(made->second, *place.sprite)) &&
+            !raster->HasCacheEntry(*place.sprite, place.level))
           missing.push_back({*place.sprite, place.level});
       },
       [](const Text&, float) {});
@@ -1034,15 +1191,67 @@ SDL_Texture* Renderer::State::TintedText(TextTexture& text, SDL_Color color) {
   return tint.texture;
 }
 
+std::size_t Renderer::State::TextureBytes() const {
+  std::size_t total = 0;
+  for (const auto& [key, e] : sprites) total += e.bytes;
+  for (const auto& [key, e] : texts) total += e.Bytes();
+  return total + spareBytes;
+}
+
+void Renderer::State::KeepToBudget() {
+  if (TextureBytes() <= textureBudget) return;
+  DropSpares();
+  std::size_t total = TextureBytes();
+  if (total <= textureBudget) return;
+  // The least recently drawn go first; what this frame drew stays, over the budget or not.
+  struct Candidate {
+    std::uint64_t lastUsed;
+    decltype(sprites)::iterator sprite;
+    decltype(texts)::iterator text;
+  };
+  std::vector<Candidate> old;
+  for (auto it = sprites.begin(); it != sprites.end(); ++it)
+    if (it->second.lastUsed < frame && it->second.bytes > 0)
+      old.push_back({it->second.lastUsed, it, texts.end()});
+  for (auto it = texts.begin(); it != texts.end(); ++it)
+    if (it->second.lastUsed < frame) old.push_back({it->second.lastUsed, sprites.end(), it});
+  std::sort(old.begin(), old.end(),
+            [](const Candidate& a, const Candidate& b) { return a.lastUsed < b.lastUsed; });
+  for (const Candidate& c : old) {
+    if (total <= textureBudget) break;
+    if (c.sprite != sprites.end()) {
+      total -= c.sprite->second.bytes;
+      c.sprite->second.streamed = false;  // over the budget nothing is kept for later
+      Release(c.sprite->second);
+      sprites.erase(c.sprite);
+    } else {
+      total -= c.text->second.Bytes();
+      Release(c.text->second);
+      texts.erase(c.text);
+    }
+  }
+}
+
 void Renderer::State::Evict() {
   auto unused = [this](const auto& e) { return e.lastUsed + kKeepFrames < frame; };
-  if (sprites.size() > kSpriteCacheSize) DropTextures(sprites, unused);
+  // A scene's pictures stay while it or the scene after it is on screen, so that a child who
+  // pops out and straight back does not wait for them again; they go once a third scene has
+  // drawn its first frame, or once another has been on screen for a while.
+  const bool firstFrame = frame == sceneFirstFrame;
+  if (firstFrame || (sceneFirstFrame > 0 && frame == sceneFirstFrame + kLeftSceneFrames)) {
+    auto left = [this, firstFrame](const auto& e) {
+      if (e.lastUsed >= sceneFirstFrame) return false;
+      const std::string& drawnIn = SceneAt(e.lastUsed);
+      return drawnIn != scene && (!firstFrame || drawnIn != previousScene);
+    };
+    DropTextures(sprites, left);
+    DropTextures(texts, left);
+  }
   // Copies made for one placement (up to the size of the picture) are cheap to make again
   // and dear to keep: they go once unused, or a visit of every scene would keep them all.
   DropTextures(sprites, [&unused](const SpriteTexture& e) { return e.copy && unused(e); });
   // Run-time pictures that are gone free their textures at once.
   DropTextures(sprites, [](const SpriteTexture& e) { return e.pixelsSeen && e.pixels.expired(); });
-  if (texts.size() > kTextCacheSize) DropTextures(texts, unused);
   // Colours asked for once (a fade) are forgotten; copies go once unused.
   for (auto& [key, text] : texts)
     for (auto it = text.tints.begin(); it != text.tints.end();) {
@@ -1055,6 +1264,7 @@ void Renderer::State::Evict() {
       it = text.tints.erase(it);
     }
   std::erase_if(exactAsked, [this](const auto& e) { return e.second.last + 1 < frame; });
+  KeepToBudget();
 }
 
 }  // namespace Platform::Sdl

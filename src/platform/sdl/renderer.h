@@ -60,6 +60,8 @@ class Renderer {
   void Draw(const World& world, const PixelRect* picture = nullptr);
 
   const std::string& FontPath() const;
+  // The surface a software target draws into now (see Create); null: none known.
+  void SetPixels(SDL_Surface* pixels);
 
   struct Stats {
     int images = 0;
@@ -67,8 +69,16 @@ class Renderer {
     int texturesMade = 0;        // sprite pictures and labels made this frame
     std::size_t pixelsMade = 0;  // their pixels
     std::size_t cachedTextures = 0;
+    std::size_t textureBytes = 0;  // of every texture kept
   };
   Stats LastFrame() const;
+
+  // Kept textures take at most about this many bytes besides those the last frame drew; the
+  // least recently drawn go first. The textures of a scene that was left go once another
+  // scene has been on screen for a second (60 frames), or once a third scene has drawn its
+  // first frame.
+  static constexpr std::size_t kDefaultTextureBudget = 48u << 20;
+  void SetTextureBudget(std::size_t bytes);
 
   // Draws the sprites into the sprite cache on threads of their own, at the size each shows at
   // when drawn at its own size on a screen of `layout` units, so that the scenes that show them

@@ -349,28 +349,73 @@ std::string SpriteRasterizer::CacheFile(const std::string& source, const std::st
 
 namespace {
 // A cache entry: this mark, width and height (32 bits each, little-endian), a checksum of the
-// pixels (64 bits), then the RGBA pixels as they are. Reading it back is a copy, where a PNG
-// would be inflated; the checksum keeps a damaged entry from being shown.
-constexpr std::uint8_t kCacheMark[8] = {'H', 'V', 'P', 'X', 0x0D, 0x0A, 0x1A, 0x01};
+// pixels (64 bits), then the pixels in the textures' own order (B, G, R, A in memory), so that
+// an entry is read straight into a texture. Reading it back is a copy, where a PNG would be
+// inflated; the checksum keeps a damaged entry from being shown.
+constexpr std::uint8_t kCacheMark[8] = {'H', 'V', 'P', 'X', 0x0D, 0x0A, 0x1A, 0x02};
 constexpr std::size_t kCacheHeader = sizeof kCacheMark + 4 + 4 + 8;
 
 // Eight lanes of 32-bit words, each step a bijection of its lane, so that a changed word
-// always shows; the lanes are independent so that the loop runs as vector code.
-std::uint64_t PixelChecksum(const std::uint8_t* data, std::size_t size) {
-  constexpr int kLanes = 8;
-  std::uint32_t lane[kLanes];
-  for (int j = 0; j < kLanes; ++j)
-    lane[j] = 0x85EBCA6Bu + static_cast<std::uint32_t>(j) * 0x27D4EB2Fu;
-  std::size_t i = 0;
-  for (; i + 4 * kLanes <= size; i += 4 * kLanes) {
-    std::uint32_t word[kLanes];
-    std::memcpy(word, data + i, sizeof word);
-    for (int j = 0; j < kLanes; ++j) lane[j] = (lane[j] ^ word[j]) * 0x9E3779B1u;
+// always shows; the lanes are independent so that the loop runs as vector code. Fed in parts
+// of any length, it sums as the whole would.
+class PixelSum {
+ public:
+  PixelSum() {
+    for (int j = 0; j < kLanes; ++j)
+      lane_[j] = 0x85EBCA6Bu + static_cast<std::uint32_t>(j) * 0x27D4EB2Fu;
   }
-  std::uint64_t h = 0x243F6A8885A308D3ull ^ size;
-  for (int j = 0; j < kLanes; ++j) h = (h ^ lane[j]) * 0x100000001B3ull;
-  for (; i < size; ++i) h = (h ^ data[i]) * 0x100000001B3ull;
-  return h;
+  void Add(const std::uint8_t* data, std::size_t size) {
+    size_ += size;
+    if (pending_ > 0) {
+      const std::size_t n = std::min(size, kBlock - pending_);
+      std::memcpy(block_ + pending_, data, n);
+      pending_ += n;
+      data += n;
+      size -= n;
+      if (pending_ < kBlock) return;
+      Blocks(block_, kBlock);
+      pending_ = 0;
+    }
+    const std::size_t whole = size - size % kBlock;
+    Blocks(data, whole);
+    pending_ = size - whole;
+    std::memcpy(block_, data + whole, pending_);
+  }
+  std::uint64_t Finish() const {
+    std::uint64_t h = 0x243F6A8885A308D3ull ^ size_;
+    for (int j = 0; j < kLanes; ++j) h = (h ^ lane_[j]) * 0x100000001B3ull;
+    for (std::size_t i = 0; i < pending_; ++i) h = (h ^ block_[i]) * 0x100000001B3ull;
+    return h;
+  }
+
+ private:
+  static constexpr int kLanes = 8;
+  static constexpr std::size_t kBlock = 4 * kLanes;
+  void Blocks(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t lane[kLanes];  // locals, so that the loop vectorizes
+    std::copy_n(lane_, kLanes, lane);
+    for (std::size_t i = 0; i < size; i += kBlock) {
+      std::uint32_t word[kLanes];
+      std::memcpy(word, data + i, sizeof word);
+      for (int j = 0; j < kLanes; ++j) lane[j] = (lane[j] ^ word[j]) * 0x9E3779B1u;
+    }
+    std::copy_n(lane, kLanes, lane_);
+  }
+  std::uint32_t lane_[kLanes];
+  std::uint8_t block_[kBlock];
+  std::size_t pending_ = 0;
+  std::uint64_t size_ = 0;
+};
+
+std::uint64_t PixelChecksum(const std::uint8_t* data, std::size_t size) {
+  PixelSum sum;
+  sum.Add(data, size);
+  return sum.Finish();
+}
+
+// R, G, B, A to B, G, R, A in memory and back.
+void SwapRedAndBlue(std::vector<std::uint8_t>& pixels) {
+  for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) std::swap(pixels[i], pixels[i + 2]);
 }
 
 void PutLittle(std::uint8_t* at, std::uint64_t value, int bytes) {
@@ -405,23 +450,27 @@ void PutCacheHeader(const PixelImage& image, std::uint8_t* header) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodeCachedPixels(const PixelImage& image) {
-  std::vector<std::uint8_t> out(kCacheHeader + image.rgba.size());
-  PutCacheHeader(image, out.data());
-  if (!image.rgba.empty())
-    std::memcpy(out.data() + kCacheHeader, image.rgba.data(), image.rgba.size());
+  PixelImage stored = image;
+  SwapRedAndBlue(stored.rgba);
+  std::vector<std::uint8_t> out(kCacheHeader + stored.rgba.size());
+  PutCacheHeader(stored, out.data());
+  if (!stored.rgba.empty())
+    std::memcpy(out.data() + kCacheHeader, stored.rgba.data(), stored.rgba.size());
   return out;
 }
 
-void SpriteRasterizer::WriteCache(const std::string& file, const PixelImage& image) {
+void SpriteRasterizer::WriteCache(const std::string& file, PixelImage& image) {
   if (file.empty()) return;
   // A cache that cannot be written only costs drawing again next time. Unsynced: a sync of a
   // large entry can take longer than drawing it, and an entry cut short by a power cut fails
-  // its checksum and is drawn again. The pixels are written from the image itself: a copy of a
-  // large picture, made on a draw-ahead thread, would stay in that thread's heap.
+  // its checksum and is drawn again. The pixels are turned into the stored order in place and
+  // back, rather than copied.
   if (!Files::CreateDirectory(paths_.cacheDir)) return;
+  SwapRedAndBlue(image.rgba);
   std::uint8_t header[kCacheHeader];
   PutCacheHeader(image, header);
   Files::WriteParts(file, {header, image.rgba}, Files::Durability::Unsynced);
+  SwapRedAndBlue(image.rgba);
 }
 
 bool DecodeCachedPixels(std::span<const std::uint8_t> data, PixelImage& out) {
@@ -434,7 +483,64 @@ bool DecodeCachedPixels(std::span<const std::uint8_t> data, PixelImage& out) {
   out.width = width;
   out.height = height;
   out.rgba.assign(pixels, pixels + size);
+  SwapRedAndBlue(out.rgba);
   return true;
+}
+
+bool SpriteRasterizer::HasCacheEntry(const Sprite& sprite, int level) const {
+  if (!IsCached(sprite)) return false;
+  int width = 0, height = 0;
+  PixelSize(sprite, level, width, height);
+  if (!StartsWith(sprite.source, "svg:")) width = height = 0;
+  const std::string cached = CacheFileFor(sprite, width, height);
+  return !cached.empty() && Files::FileExists(cached);
+}
+
+bool SpriteRasterizer::ReadCachedInto(const Sprite& sprite, int level, const PixelTarget& into,
+                                      bool& opaque) {
+  if (!IsCached(sprite)) return false;
+  int width = 0, height = 0;
+  PixelSize(sprite, level, width, height);
+  const bool drawing = StartsWith(sprite.source, "svg:");
+  const std::string cached = CacheFileFor(sprite, drawing ? width : 0, drawing ? height : 0);
+  if (cached.empty()) return false;
+  std::FILE* f = std::fopen(cached.c_str(), "rb");
+  if (!f) return false;
+  std::uint8_t header[kCacheHeader];
+  int w = 0, h = 0;
+  std::uint64_t sum = 0;
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  const long total = ok ? std::ftell(f) : -1;
+  ok = total > 0 && std::fseek(f, 0, SEEK_SET) == 0 &&
+       std::fread(header, 1, sizeof header, f) == sizeof header &&
+       ReadCacheHeader(header, static_cast<std::size_t>(total), w, h, sum) &&
+       // A glyph larger than twice its size is halved on the way: Rasterize does that.
+       (drawing || w / 2 < width || h / 2 < height);
+  int pitch = 0;
+  std::uint8_t* pixels = ok ? into(w, h, pitch) : nullptr;
+  if (pixels && pitch >= w * 4) {
+    // Row by row into the target, the checksum and the see-through test taken from each row
+    // while it is fresh in the cache: the pixels cross memory once.
+    PixelSum check;
+    std::uint32_t alphas = 0xFF000000u;
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h && ok; ++y) {
+      std::uint8_t* at = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+      ok = std::fread(at, 1, row, f) == row;
+      check.Add(at, row);
+      for (std::size_t i = 0; i < row; i += 4) {
+        std::uint32_t v;
+        std::memcpy(&v, at + i, 4);
+        alphas &= v;
+      }
+    }
+    ok = ok && check.Finish() == sum;
+    opaque = alphas == 0xFF000000u;
+  } else {
+    ok = false;
+  }
+  std::fclose(f);
+  return ok;
 }
 
 bool SpriteRasterizer::ReadCache(const std::string& file, PixelImage& out) {
@@ -462,8 +568,10 @@ bool SpriteRasterizer::ReadCacheFile(const std::string& file, PixelImage& out) {
          PixelChecksum(read.rgba.data(), read.rgba.size()) == sum;
   }
   std::fclose(f);
-  if (ok) out = std::move(read);
-  return ok;
+  if (!ok) return false;
+  SwapRedAndBlue(read.rgba);
+  out = std::move(read);
+  return true;
 }
 
 SpriteDrawAhead::SpriteDrawAhead(RasterPaths paths, std::vector<Sprite> sprites, int level,

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,6 +49,18 @@ class SpriteRasterizer {
   // another thread is drawing it; true when it was drawn here.
   bool DrawIntoCache(const Sprite& sprite, int level);
 
+  // Memory for a picture of width × height pixels in B, G, R, A order, and its pitch in bytes;
+  // null when there is none.
+  using PixelTarget = std::function<std::uint8_t*(int width, int height, int& pitch)>;
+  // Reads the picture Rasterize would read from the cache at `level` straight into the memory
+  // `into` gives (a locked texture): one pass over the pixels, the checksum and `opaque` (no
+  // pixel lets anything through) taken on the way. False when the cache holds no such entry,
+  // when it must be resized first, or when it is damaged (what `into` gave then holds no
+  // picture); Rasterize then makes it.
+  bool ReadCachedInto(const Sprite& sprite, int level, const PixelTarget& into, bool& opaque);
+  // Whether the cache holds an entry for the sprite at `level` (undamaged or not).
+  bool HasCacheEntry(const Sprite& sprite, int level) const;
+
   // The margin in native pixels that keeps its size when the sprite is stretched.
   static float Border(const Sprite& sprite);
 
@@ -73,7 +86,7 @@ class SpriteRasterizer {
   std::string CacheFile(const std::string& source, const std::string& input, int width,
                         int height) const;
   bool ReadCache(const std::string& file, PixelImage& out);
-  void WriteCache(const std::string& file, const PixelImage& image);
+  void WriteCache(const std::string& file, PixelImage& image);
   static bool ReadCacheFile(const std::string& file, PixelImage& out);
 
   struct Fonts;

@@ -8,6 +8,7 @@
 #include "platform/math.h"
 #include "platform/sdl/event_input.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sprite.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -17,6 +18,30 @@ class World;
 }
 
 namespace Platform::Sdl {
+
+// How the window draws: SDL's software renderer presented straight to the window, without GL,
+// or the accelerated (GL) renderer. Automatic follows the machine.
+enum class RendererChoice { Automatic, Software, Accelerated };
+// "software" or "accelerated"; false for anything else.
+bool ParseRendererChoice(const std::string& text, RendererChoice& out);
+
+// What can be told of the machine's graphics without starting GL, which costs tens of
+// milliseconds when it is a software implementation.
+struct GraphicsFacts {
+  std::string forcedSoftware;  // the setting that asks Mesa for software GL; empty: none
+  bool renderNode = false;     // a graphics processor's render node under /dev/dri
+  static GraphicsFacts OfThisMachine();
+};
+
+// The renderer to try first, and why, in words for the log.
+struct RendererPlan {
+  bool software = false;
+  std::string reason;
+};
+RendererPlan PlanRenderer(RendererChoice choice, const GraphicsFacts& facts);
+
+// Whether GL's renderer string names a software implementation (llvmpipe, softpipe, swrast).
+bool IsSoftwareGl(const std::string& glRenderer);
 
 struct WindowOptions {
   std::string title = "Quillfern Supermarket";
@@ -28,6 +53,7 @@ struct WindowOptions {
   // above it; 0 allows any shape.
   float minAspect = 1.25f;
   float maxAspect = 2.4f;
+  RendererChoice renderer = RendererChoice::Automatic;
   RenderOptions render;
 };
 
@@ -61,6 +87,8 @@ class Window {
   bool Fullscreen() const { return fullscreen_; }
   void SetFullscreen(bool on);
 
+  // Resizes the window (in points), as a user's drag of its edge would.
+  void SetSize(int width, int height);
   // The window's place on the desktop, in points.
   void Position(int& x, int& y) const;
   Vec2 DrawableSize() const { return events_.DrawableSize(); }
@@ -68,10 +96,16 @@ class Window {
   Vec2 PictureSize() const { return events_.PictureSize(); }
   float PixelRatio() const { return events_.PixelRatio(); }
   Renderer& GetRenderer() { return *renderer_; }
+  // What the window shows, as RGBA pixels of the drawable; false when it cannot be read.
+  bool ReadPixels(PixelImage& out) const;
+  // Whether the window draws with SDL's software renderer (presented without GL).
+  bool SoftwareRenderer() const { return software_; }
 
  private:
   Window() = default;
   void UpdateMetrics();
+  // Makes sdl_ as `plan` says, falling back to the software renderer; false when none works.
+  bool CreateRenderer(RendererPlan plan, RendererChoice choice, bool vsync);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
@@ -81,6 +115,7 @@ class Window {
   float maxAspect_ = 0.f;
   PixelRect picture_;
   bool fullscreen_ = false;
+  bool software_ = false;
   bool wasSuspended_ = false;
   bool videoStarted_ = false;
   std::function<void(bool)> onSuspend_;

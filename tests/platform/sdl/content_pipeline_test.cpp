@@ -375,6 +375,30 @@ TEST(SpriteCache, DrawingsAreKeptAndDrawnAgainOnceEditedOrDamaged) {
   EXPECT_EQ(0, second.rgba[2]);
   EXPECT_EQ(255, second.rgba[0]);
 
+  // Read straight into a texture's memory: its own channel order, rows at its pitch, and
+  // whether anything shows through.
+  const int pitch = 8 * 4 + 12;
+  std::vector<std::uint8_t> texture(static_cast<std::size_t>(pitch) * 8, 7);
+  bool opaque = false;
+  ASSERT_TRUE(SpriteRasterizer(paths).ReadCachedInto(
+      dot, 0,
+      [&](int w, int h, int& rowBytes) {
+        EXPECT_EQ(8, w);
+        EXPECT_EQ(8, h);
+        rowBytes = pitch;
+        return texture.data();
+      },
+      opaque));
+  EXPECT_TRUE(opaque);
+  for (int y = 0; y < 8; ++y) {
+    const std::uint8_t* row = &texture[static_cast<std::size_t>(y) * pitch];
+    for (int x = 0; x < 8; ++x)
+      ASSERT_EQ((std::vector<std::uint8_t>{0, 0, 255, 255}),
+                std::vector<std::uint8_t>(row + x * 4, row + x * 4 + 4))
+          << x << "," << y;
+    EXPECT_EQ(7, row[8 * 4]);  // past the picture's row
+  }
+
   // A damaged entry is drawn again from the drawing, and the entry is written anew.
   std::vector<std::uint8_t> png;
   ASSERT_TRUE(EncodePng(red, png));
@@ -401,6 +425,16 @@ TEST(SpriteCache, DrawingsAreKeptAndDrawnAgainOnceEditedOrDamaged) {
     PixelImage ignored;
     EXPECT_FALSE(DecodeCachedPixels(bytes, ignored));
     ASSERT_TRUE(Files::WriteBytes(cached, bytes));
+    std::vector<std::uint8_t> target;
+    bool seeThrough = false;
+    EXPECT_FALSE(SpriteRasterizer(paths).ReadCachedInto(
+        dot, 0,
+        [&target](int w, int h, int& rowBytes) {
+          rowBytes = w * 4;
+          target.assign(static_cast<std::size_t>(rowBytes) * h, 0);
+          return target.data();
+        },
+        seeThrough));
     PixelImage again;
     ASSERT_TRUE(SpriteRasterizer(paths).Rasterize(dot, 0, again, nullptr));
     EXPECT_EQ(first.rgba, again.rgba);

@@ -9,6 +9,7 @@
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/sdl/mixer_audio.h"
 #include "platform/ui_components.h"
 #include "platform/world.h"
 
@@ -141,6 +142,9 @@ TEST_F(DesktopRun, WithoutFoldersNamedTheBuildsSoundsPlay) {
   std::string error;
   auto desktop = Desktop::Open(options, error);
   ASSERT_TRUE(desktop) << error;
+  auto* device = dynamic_cast<DeviceAudio*>(&desktop->Audio());
+  ASSERT_TRUE(device);
+  ASSERT_TRUE(device->WaitForDevice());
   LogCapture log;
   const SoundClip pop{"sfx/pop", 0.12f, "pop.wav"};
   const VoiceId voice = desktop->Audio().Play(pop, 0.f, false, {});
@@ -160,6 +164,63 @@ TEST(DesktopOpen, WithoutADisplayOneSentenceSuggestsHeadless) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   EXPECT_TRUE(Desktop::DisplayAvailable());
   unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST_F(DesktopRun, TheRendererIsChosenOnceAndSaidOnce) {
+  LogCapture log;
+  // The dummy display has no accelerated renderer: asking for one still gives a window.
+  for (RendererChoice choice : {RendererChoice::Software, RendererChoice::Accelerated}) {
+    log.Clear();
+    options.window.renderer = choice;
+    std::string error;
+    auto desktop = Desktop::Open(options, error);
+    ASSERT_TRUE(desktop) << error;
+    EXPECT_TRUE(desktop->GetWindow().SoftwareRenderer());
+    World world(Services{nullptr, &desktop->Audio(), nullptr, nullptr});
+    int frames = 0;
+    LoopHooks hooks;
+    hooks.afterFrame = [&](World&) {
+      if (++frames == 3) desktop->Quit();
+    };
+    desktop->Run(world, hooks);
+    ASSERT_EQ(1u, log.CountAt(LogLevel::Info));
+    const std::string& said = log.Entries()[0].text;
+    EXPECT_EQ(0u, said.find("Drawing with the software renderer")) << said;
+    EXPECT_NE(std::string::npos,
+              said.find(choice == RendererChoice::Software ? "asked for with --renderer software"
+                                                           : "no accelerated renderer"))
+        << said;
+  }
+}
+
+TEST(RendererChoiceTest, FollowsTheMachineUnlessToldOtherwise) {
+  const GraphicsFacts gpu{"", true}, none{"", false}, forced{"LIBGL_ALWAYS_SOFTWARE=1", true};
+  const struct {
+    RendererChoice choice;
+    GraphicsFacts facts;
+    bool software;
+  } cases[] = {
+      {RendererChoice::Automatic, gpu, false},    {RendererChoice::Automatic, none, true},
+      {RendererChoice::Automatic, forced, true},  {RendererChoice::Software, gpu, true},
+      {RendererChoice::Accelerated, none, false}, {RendererChoice::Accelerated, forced, false},
+  };
+  for (const auto& c : cases) {
+    const RendererPlan plan = PlanRenderer(c.choice, c.facts);
+    EXPECT_EQ(c.software, plan.software) << plan.reason;
+    EXPECT_FALSE(plan.reason.empty());
+  }
+  for (const char* name :
+       {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa swrast", "Software Rasterizer"})
+    EXPECT_TRUE(IsSoftwareGl(name)) << name;
+  for (const char* name : {"AMD Radeon Graphics (radeonsi, renoir)", "Mesa Intel(R) UHD 620", ""})
+    EXPECT_FALSE(IsSoftwareGl(name)) << name;
+  RendererChoice parsed = RendererChoice::Automatic;
+  EXPECT_TRUE(ParseRendererChoice("accelerated", parsed));
+  EXPECT_EQ(RendererChoice::Accelerated, parsed);
+  EXPECT_TRUE(ParseRendererChoice("software", parsed));
+  EXPECT_EQ(RendererChoice::Software, parsed);
+  EXPECT_FALSE(ParseRendererChoice("Software", parsed));
+  EXPECT_FALSE(ParseRendererChoice("", parsed));
 }
 
 TEST(PictureArea, BarsOnlyBeyondTheAllowedShapes) {

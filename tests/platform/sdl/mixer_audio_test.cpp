@@ -121,20 +121,64 @@ TEST_F(Device, AClipWithoutSamplesPlaysSilentlyForItsLengthAndIsReportedOnce) {
   EXPECT_NE(std::string::npos, log.Entries()[0].text.find("voice/hello"));
 }
 
-TEST(AudioFallback, WithoutADeviceOneLineAndSilenceThatKeepsTime) {
+TEST(DeviceAudioTest, WithoutADeviceOneLineAndSilenceThatKeepsTimeFromTheStart) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   LogCapture log;
-  auto audio = OpenAudio("");
-  unsetenv("SDL_AUDIODRIVER");
-  ASSERT_TRUE(audio);
-  EXPECT_NE(nullptr, dynamic_cast<HeadlessAudio*>(audio.get()));
-  ASSERT_EQ(1u, log.Entries().size());
-  EXPECT_NE(std::string::npos, log.Entries()[0].text.find("silence"));
+  DeviceAudio audio("");
+  // Nothing waits for the device: a clip plays (silently) at once, opened or not.
   const SoundClip clip{"sfx/pop", 0.25f, "pop.wav"};
-  const VoiceId v = audio->Play(clip, 1.f, false, {});
-  EXPECT_TRUE(audio->IsPlaying(v));
-  audio->Advance(0.25f);
-  EXPECT_FALSE(audio->IsPlaying(v));
+  const VoiceId early = audio.Play(clip, 1.f, false, {});
+  EXPECT_TRUE(audio.IsPlaying(early));
+  EXPECT_FALSE(audio.WaitForDevice());
+  unsetenv("SDL_AUDIODRIVER");
+  audio.Advance(0.2f);
+  EXPECT_TRUE(audio.IsPlaying(early));
+  const VoiceId later = audio.Play(clip, 1.f, false, {});
+  audio.Advance(0.1f);
+  EXPECT_FALSE(audio.IsPlaying(early));
+  EXPECT_TRUE(audio.IsPlaying(later));
+  audio.Advance(0.2f);
+  EXPECT_FALSE(audio.IsPlaying(later));
+  ASSERT_EQ(1u, log.CountAt(LogLevel::Error));
+  EXPECT_NE(std::string::npos, log.Entries()[0].text.find("silence"));
+}
+
+// A clip played at once, before the device has (most likely) opened, is heard once it opens:
+// the silent clock would keep this one for its stated 5 s, the device ends it with its samples.
+TEST(DeviceAudioTest, AVoiceBegunWhileTheDeviceOpensSoundsOnceItIsOpen) {
+  TestSupport::TempFolder folder;
+  ASSERT_TRUE(Files::WriteBytes(folder.File("tone.wav"), ToneWav(0.1f)));
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  DeviceAudio audio(folder.Path());
+  const VoiceId voice = audio.Play({"sfx/tone", 5.f, "tone.wav"}, 1.f, false, {});
+  ASSERT_TRUE(audio.WaitForDevice());
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_TRUE(audio.IsPlaying(voice));
+  for (int i = 0; i < 100 && audio.IsPlaying(voice); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    audio.Advance(0.01f);
+  }
+  EXPECT_FALSE(audio.IsPlaying(voice));
+}
+
+TEST(DeviceAudioTest, APauseAskedForWhileTheDeviceOpensHoldsItsVoices) {
+  TestSupport::TempFolder folder;
+  ASSERT_TRUE(Files::WriteBytes(folder.File("tone.wav"), ToneWav(0.1f)));
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  DeviceAudio audio(folder.Path());
+  audio.SetPaused(true);
+  ASSERT_TRUE(audio.WaitForDevice());
+  unsetenv("SDL_AUDIODRIVER");
+  const VoiceId voice = audio.Play({"sfx/tone", 0.1f, "tone.wav"}, 1.f, false, {});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  audio.Advance(0.3f);
+  EXPECT_TRUE(audio.IsPlaying(voice));
+  audio.SetPaused(false);
+  for (int i = 0; i < 300 && audio.IsPlaying(voice); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    audio.Advance(0.01f);
+  }
+  EXPECT_FALSE(audio.IsPlaying(voice));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "platform/files.h"
@@ -351,6 +352,192 @@ TEST_F(FixtureScene, CopiesForOnePlacementGoOnceUnused) {
   dot->SetActive(true);
   shot->Render(world);
   EXPECT_TRUE(Near(kRed, shot->PixelAt(100, 100)));
+}
+
+// A picture that covers the whole target spares its background fill only while it is there.
+TEST_F(FixtureScene, TheBackgroundIsBackOnceAPictureCoveringItAllGoes) {
+  // A picture, and a plain fill.
+  for (const Sprite* sprite : std::initializer_list<const Sprite*>{&whiteRect, nullptr}) {
+    SCOPED_TRACE(sprite ? "picture" : "fill");
+    Node* wall = Box(canvas, "Wall", {0.f, 0.f}, {200.f, 200.f}, kBlue, sprite);
+    Node* dot = Box(canvas, "Dot", {60.f, 60.f}, {20.f, 20.f}, {1.f, 0.f, 0.f, 0.5f});
+    std::string error;
+    auto shot = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
+    ASSERT_TRUE(shot) << error;
+    for (int frame = 0; frame < 3; ++frame) {
+      shot->Render(world);
+      EXPECT_TRUE(Near(kBlue, shot->PixelAt(10, 190))) << frame;
+      EXPECT_TRUE(Near(Over(kRed, 0.5f, kBlue), shot->PixelAt(160, 160))) << frame;
+    }
+    wall->SetActive(false);
+    shot->Render(world);
+    EXPECT_TRUE(Near(kCream, shot->PixelAt(10, 190)));
+    EXPECT_TRUE(Near(Over(kRed, 0.5f, kCream), shot->PixelAt(160, 160)));
+    wall->Destroy();
+    dot->Destroy();
+    world.Frame(0.f);
+  }
+}
+
+// Past the budget the least recently drawn pictures go; what the frame drew stays, budget or
+// not.
+TEST_F(FixtureScene, TexturesPastTheBudgetGoLeastRecentlyDrawnFirst) {
+  Sprite a{"a", {64.f, 64.f}, "shape:circle", nullptr},
+      b{"b", {64.f, 64.f}, "shape:triangle", nullptr},
+      c{"c", {64.f, 64.f}, "shape:roundrect:8", nullptr};
+  std::vector<Node*> boxes;
+  for (const Sprite* sprite : {&a, &b, &c})
+    boxes.push_back(Box(canvas, sprite->name, {0.f, 0.f}, {64.f, 64.f}, kRed, sprite));
+  std::string error;
+  auto shot = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
+  ASSERT_TRUE(shot) << error;
+  Renderer& renderer = shot->GetRenderer();
+  const auto showOnly = [&](std::size_t which) {
+    for (std::size_t i = 0; i < boxes.size(); ++i) boxes[i]->SetActive(i == which);
+    shot->Render(world);
+    return renderer.LastFrame();
+  };
+  const std::size_t one = showOnly(0).textureBytes;
+  ASSERT_GT(one, 0u);
+  renderer.SetTextureBudget(2 * one);
+  showOnly(1);
+  EXPECT_EQ(2 * one, showOnly(2).textureBytes);  // a went, b and c stay
+  EXPECT_EQ(0, showOnly(1).texturesMade);
+  EXPECT_EQ(1, showOnly(0).texturesMade);  // a again, and now c goes
+  EXPECT_EQ(0, showOnly(1).texturesMade);
+  EXPECT_EQ(1, showOnly(2).texturesMade);
+  // A frame that shows more than the budget keeps all it shows.
+  renderer.SetTextureBudget(one / 2);
+  for (Node* box : boxes) box->SetActive(true);
+  shot->Render(world);
+  EXPECT_GE(renderer.LastFrame().textureBytes, 3 * one);
+  EXPECT_TRUE(Near(kRed, shot->PixelAt(100, 100)));
+}
+
+// Scenes A and B each show a picture of their own and one they share; C only the shared one.
+class TwoScenes : public SceneSource {
+ public:
+  explicit TwoScenes(const Sprite* shared) : shared_(shared) {}
+  const std::vector<std::string>& BuildList() const override { return names_; }
+  bool BuildScene(const std::string& name, std::vector<std::unique_ptr<Node>>& roots,
+                  std::string&) override {
+    auto canvas = std::make_unique<Node>("Canvas");
+    canvas->AddComponent<CanvasScaler>()->SetReferenceResolution({200.f, 200.f});
+    const Sprite* own = name == "A" ? &a_ : name == "B" ? &b_ : shared_;
+    for (const auto& [sprite, x] : {std::pair{own, -50.f}, std::pair{shared_, 50.f}}) {
+      Node* n = canvas->CreateChild(sprite->name);
+      n->Rect().SetAnchoredPosition({x, 0.f});
+      n->Rect().SetSizeDelta({64.f, 64.f});
+      n->AddComponent<Image>()->SetSprite(sprite);
+    }
+    roots.push_back(std::move(canvas));
+    return true;
+  }
+
+ private:
+  const Sprite* shared_;
+  Sprite a_{"a", {64.f, 64.f}, "shape:circle", nullptr};
+  Sprite b_{"b", {64.f, 64.f}, "shape:triangle", nullptr};
+  std::vector<std::string> names_{"A", "B", "C"};
+};
+
+// The pictures only a scene that was left showed go once another scene has been on screen a
+// second, or once a third scene has drawn its first frame; popping out and straight back
+// finds them still there.
+TEST(RendererScenes, ALeftScenesPicturesGoOnceAnotherHasShownASecondOrAThirdCame) {
+  const Sprite shared{"shared", {64.f, 64.f}, "shape:rect", nullptr};
+  TwoScenes scenes(&shared);
+  World world;
+  world.SetScreenSize({200.f, 200.f});
+  world.SetSceneSource(&scenes);
+  std::string error;
+  auto shot = OffscreenCanvas::Create(200, 200, TestRenderOptions(), &error);
+  ASSERT_TRUE(shot) << error;
+  Renderer& renderer = shot->GetRenderer();
+  const auto show = [&](const char* scene, int frames) {
+    EXPECT_TRUE(world.LoadSceneNow(scene, &error)) << error;
+    int made = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+      shot->Render(world);
+      made += renderer.LastFrame().texturesMade;
+    }
+    return made;
+  };
+  show("A", 3);  // A's picture, the shared one, and their steady copies
+  const std::size_t inA = renderer.LastFrame().textureBytes;
+  EXPECT_EQ(std::size_t{4 * 64 * 64 * 4}, inA);  // every one of them is 64 × 64
+  EXPECT_EQ(2, show("B", 10));                   // B's own picture and its steady copy
+  EXPECT_EQ(0, show("A", 1));                    // back in time: nothing made again
+  EXPECT_EQ(0, show("B", 60));
+  EXPECT_GT(renderer.LastFrame().textureBytes, inA);
+  // B has been on screen a second: A's picture and its copy went.
+  shot->Render(world);
+  EXPECT_EQ(inA, renderer.LastFrame().textureBytes);
+  EXPECT_EQ(1, show("A", 1));
+  // Only the scene before the one on screen keeps its pictures: A through C and back finds
+  // them, A through C and B does not.
+  EXPECT_EQ(0, show("C", 1));
+  EXPECT_EQ(0, show("A", 1));
+  EXPECT_EQ(0, show("C", 1));
+  EXPECT_EQ(1, show("B", 1));  // B's went when C came after A
+  EXPECT_EQ(1, show("A", 1));
+}
+
+// Each scene one picture filling the screen.
+class PictureScenes : public SceneSource {
+ public:
+  std::vector<std::string> names;
+  std::map<std::string, const Sprite*> pictures;
+  const std::vector<std::string>& BuildList() const override { return names; }
+  bool BuildScene(const std::string& name, std::vector<std::unique_ptr<Node>>& roots,
+                  std::string&) override {
+    auto canvas = std::make_unique<Node>("Canvas");
+    canvas->AddComponent<CanvasScaler>()->SetReferenceResolution({200.f, 200.f});
+    Node* n = canvas->CreateChild("Picture");
+    n->Rect().SetSizeDelta({200.f, 200.f});
+    n->AddComponent<Image>()->SetSprite(pictures.at(name));
+    roots.push_back(std::move(canvas));
+    return true;
+  }
+};
+
+// A texture a cached picture was read into, kept once its scene was let go, shows the next
+// picture of its size and nothing of the old one.
+TEST(RendererScenes, ATextureKeptForLaterShowsTheNextPictureReadIntoIt) {
+  TestSupport::TempFolder folder;
+  ASSERT_TRUE(Files::CreateDirectory(folder.File("art")));
+  std::vector<Sprite> sprites;
+  for (const char* colour : {"red", "blue", "lime"}) {
+    ASSERT_TRUE(Files::WriteText(
+        folder.File("art/" + std::string(colour) + ".svg"),
+        std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\">"
+                    "<rect width=\"200\" height=\"200\" fill=\"") +
+            colour + "\"/></svg>"));
+    sprites.push_back({colour, {200.f, 200.f}, "svg:" + std::string(colour) + ".svg", nullptr});
+  }
+  RenderOptions options = TestRenderOptions();
+  options.contentDir = folder.Path();
+  options.spriteCacheDir = folder.File("cache");
+  std::string error;
+  // Each picture drawn into the cache first, so that the scenes read them.
+  for (int round = 0; round < 2; ++round) {
+    PictureScenes scenes;
+    scenes.names = {"A", "B", "C", "D"};
+    scenes.pictures = {
+        {"A", &sprites[0]}, {"B", &sprites[1]}, {"C", &sprites[1]}, {"D", &sprites[2]}};
+    World world;
+    world.SetScreenSize({200.f, 200.f});
+    world.SetSceneSource(&scenes);
+    auto shot = OffscreenCanvas::Create(200, 200, options, &error);
+    ASSERT_TRUE(shot) << error;
+    for (const char* scene : {"A", "B", "C", "D"}) {
+      ASSERT_TRUE(world.LoadSceneNow(scene, &error)) << error;
+      shot->Render(world);
+    }
+    // D's lime was read into the texture red had: A's picture went at C's first frame.
+    EXPECT_TRUE(Near(kGreen, shot->PixelAt(100, 100))) << round;
+    EXPECT_TRUE(Near(kGreen, shot->PixelAt(1, 1))) << round;
+  }
 }
 
 TEST_F(FixtureScene, LabelsDrawTheirLettersInsideTheirRectangleInTheirColour) {
