@@ -22,7 +22,10 @@ std::vector<std::uint8_t> ToneWav(float seconds) {
   auto put = [&out](std::uint32_t v, int n) {
     for (int i = 0; i < n; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
   };
-  auto tag = [&out](const char* t) { out.insert(out.end(), t, t + 4); };
+  // Byte by byte: g++ 12 at -O3 takes a ranged insert here for an overflow (-Wstringop-overflow).
+  auto tag = [&out](const char* t) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
+  };
   tag("RIFF");
   put(36 + bytes, 4);
   tag("WAVE");
