@@ -1,6 +1,7 @@
 // The periphery's templates as the game ships them, running together under one engine root.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 
 #include "periphery/cross_promo_manager.h"
@@ -19,8 +20,10 @@ std::string Shipped(const std::string& name) {
       .value_or("");
 }
 
-TEST(ShippedDialogs, ConsentAndRatingWorkFromTheShippedTemplates) {
-  TestSupport::TempFolder data;
+// A one-scene program with the persisters, the pretend system and the named shipped
+// periphery templates.
+std::vector<std::pair<std::string, std::string>> ShippedContent(
+    std::initializer_list<const char*> periphery) {
   std::vector<std::pair<std::string, std::string>> content{
       {"build.json", R"({"scenes": ["Boot"]})"},
       {"templates/systems/persisters.json",
@@ -28,8 +31,15 @@ TEST(ShippedDialogs, ConsentAndRatingWorkFromTheShippedTemplates) {
           "children": [{"template": "periphery/persisters"}]})"},
       {"templates/systems/ptd.json",
        R"({"name": "Ptd", "components": [{"type": "PtdSystem", "m_PPTOSActive": true}]})"}};
-  for (const char* name : {"persisters", "parentalgate", "crosspromo", "rate", "privacy"})
+  for (const char* name : periphery)
     content.emplace_back(std::string("templates/periphery/") + name + ".json", Shipped(name));
+  return content;
+}
+
+TEST(ShippedDialogs, ConsentAndRatingWorkFromTheShippedTemplates) {
+  TestSupport::TempFolder data;
+  const auto content =
+      ShippedContent({"persisters", "parentalgate", "crosspromo", "rate", "privacy"});
   PeripheryTest::ProgramRun run(data.File("data"), content,
                                 R"("systems/persisters", "systems/ptd", "periphery/parentalgate",
                                    "periphery/crosspromo", "periphery/rate", "periphery/privacy")");
@@ -64,15 +74,7 @@ TEST(ShippedDialogs, ConsentAndRatingWorkFromTheShippedTemplates) {
 
 TEST(ShippedDialogs, WithoutAddressesThePolicyAndTermsShowTheShippedTextsInTheGame) {
   TestSupport::TempFolder data;
-  std::vector<std::pair<std::string, std::string>> content{
-      {"build.json", R"({"scenes": ["Boot"]})"},
-      {"templates/systems/persisters.json",
-       R"({"name": "GamePersisters", "components": [{"type": "GamePersisters"}],
-          "children": [{"template": "periphery/persisters"}]})"},
-      {"templates/systems/ptd.json",
-       R"({"name": "Ptd", "components": [{"type": "PtdSystem", "m_PPTOSActive": true}]})"}};
-  for (const char* name : {"persisters", "parentalgate", "privacy"})
-    content.emplace_back(std::string("templates/periphery/") + name + ".json", Shipped(name));
+  auto content = ShippedContent({"persisters", "parentalgate", "privacy"});
   std::map<std::string, std::string> texts;
   for (const char* name : {"PrivacyPolicy", "TermsOfService"}) {
     texts[name] = Platform::Files::ReadText(std::string(QUILLFERN_CONTENT_DIR) + "/resources/" +
