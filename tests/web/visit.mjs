@@ -218,9 +218,14 @@ class Visit {
     return this.page.waitForTimeout(ms);
   }
 
-  // Straight into a scene, as the map's doors lead.
+  // Asks for a scene, as the map's doors lead, without waiting for it.
+  load(scene) {
+    return this.page.evaluate((name) => Module.ccall("hv_test_load_scene", "number", ["string"], [name]), scene);
+  }
+
+  // Straight into a scene.
   async open(scene) {
-    await this.page.evaluate((name) => Module.ccall("hv_test_load_scene", "number", ["string"], [name]), scene);
+    await this.load(scene);
     await this.waitScene(scene);
   }
 
@@ -659,7 +664,9 @@ async function offlineCopy(browser) {
       await visit.open("AisleFruit");
       await visit.wait(2000);
       if ((await visit.scene()) !== "AisleFruit") fail(`${label}: the new build cut the aisle short`);
-      await visit.open("Map");
+      // The new build may reload the page as soon as the map shows, before a poll could see it,
+      // so only the menu after the reload is waited for.
+      await visit.load("Map");
       // The page starts again on the new build and comes back to the menu.
       const end = Date.now() + 20000;
       let active = "";
